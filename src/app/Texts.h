@@ -1,0 +1,8 @@
+#pragma once
+// The program's own user-visible texts that more than one place shows or logs.
+// Czech texts are Windows-1250 bytes; sources stay ASCII with hex escapes.
+// Each subsystem may keep texts only it uses beside its code.
+
+inline constexpr const char kCaptionSad[] = ":-(";
+inline constexpr const char kTextCannotStartLogging[] = "Nelze zah\xe1jit logov\xe1n\xed";
+inline constexpr const char kTextOutOfMemory[] = "Nedostatek pam\xecti pro oper\xe1tor new";

@@ -1,0 +1,30 @@
+#pragma once
+// Modal message boxes with no owner window and an OK button.
+// Texts and captions are Windows-1250 bytes; the box converts them to UTF-8
+// for display. Tests capture boxes instead of showing them, so no test blocks.
+
+#include <string>
+#include <vector>
+
+enum class MessageIcon { None, Stop, Exclamation, Information };
+
+struct CapturedMessage {
+    std::string text;     // Windows-1250 bytes, as passed
+    std::string caption;  // Windows-1250 bytes; empty when hasCaption is false
+    bool hasCaption;
+    MessageIcon icon;
+};
+
+// Returns only after the box is closed. A null caption shows the system
+// default "Error". Without a display the text goes to standard error and the
+// call returns as if OK had been pressed.
+void ShowMessageBox(const char* text, const char* caption, MessageIcon icon);
+
+// While capturing, boxes are recorded here instead of being shown.
+void BeginMessageCapture();
+void EndMessageCapture();
+bool IsCapturingMessages();
+std::vector<CapturedMessage>& CapturedMessages();
+
+// Windows-1250 to UTF-8, for anything that displays the program's own texts.
+std::string Cp1250ToUtf8(const char* text);
