@@ -1,0 +1,152 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The entry of folder whose name equals component ignoring ASCII case.
+bool FindCaseInsensitive(const std::string& folder, const std::string& component, std::string& found)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return false;
+    std::vector<std::string> matches;
+    while (dirent* entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, component.c_str()) == 0)
+            matches.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    if (matches.empty())
+        return false;
+    std::sort(matches.begin(), matches.end());
+    found = matches.front();
+    return true;
+}
+
+// A read-only stream over a whole file held in memory, with CR LF folded to LF.
+struct TextCookie {
+    std::vector<char> bytes;
+    size_t position = 0;
+};
+
+ssize_t TextRead(void* cookie, char* buffer, size_t size)
+{
+    TextCookie* text = static_cast<TextCookie*>(cookie);
+    const size_t left = text->bytes.size() - text->position;
+    const size_t n = std::min(size, left);
+    std::memcpy(buffer, text->bytes.data() + text->position, n);
+    text->position += n;
+    return static_cast<ssize_t>(n);
+}
+
+int TextSeek(void* cookie, off64_t* offset, int whence)
+{
+    TextCookie* text = static_cast<TextCookie*>(cookie);
+    off64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<off64_t>(text->position);
+    else if (whence == SEEK_END)
+        base = static_cast<off64_t>(text->bytes.size());
+    const off64_t target = base + *offset;
+    if (target < 0)
+        return -1;
+    text->position = std::min(static_cast<size_t>(target), text->bytes.size());
+    *offset = static_cast<off64_t>(text->position);
+    return 0;
+}
+
+int TextClose(void* cookie)
+{
+    delete static_cast<TextCookie*>(cookie);
+    return 0;
+}
+
+std::FILE* OpenTextForReading(const std::string& path)
+{
+    std::FILE* raw = std::fopen(path.c_str(), "rb");
+    if (!raw)
+        return nullptr;
+    TextCookie* text = new TextCookie;
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, raw)) > 0)
+        text->bytes.insert(text->bytes.end(), chunk, chunk + n);
+    std::fclose(raw);
+
+    size_t out = 0;
+    for (size_t i = 0; i < text->bytes.size(); ++i) {
+        if (text->bytes[i] == '\r' && i + 1 < text->bytes.size() && text->bytes[i + 1] == '\n')
+            continue;
+        text->bytes[out++] = text->bytes[i];
+    }
+    text->bytes.resize(out);
+
+    cookie_io_functions_t io{};
+    io.read = TextRead;
+    io.seek = TextSeek;
+    io.close = TextClose;
+    std::FILE* stream = ::fopencookie(text, "r", io);
+    if (!stream)
+        delete text;
+    return stream;
+}
+
+}  // namespace
+
+std::string ResolvePath(const char* name)
+{
+    std::string path = name ? name : "";
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.empty() || Exists(path))
+        return path;
+
+    std::string resolved;
+    size_t start = 0;
+    if (path[0] == '/') {
+        resolved = "/";
+        start = 1;
+    }
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string component = path.substr(start, end - start);
+        if (!component.empty()) {
+            std::string candidate = resolved + component;
+            std::string found;
+            if (!Exists(candidate) && component != "." && component != ".." &&
+                FindCaseInsensitive(resolved, component, found))
+                candidate = resolved + found;
+            resolved = candidate;
+        }
+        if (end < path.size())
+            resolved += '/';
+        start = end + 1;
+    }
+    return resolved;
+}
+
+std::FILE* OpenFile(const char* name, const char* mode)
+{
+    if (!name || !mode)
+        return nullptr;
+    const std::string path = ResolvePath(name);
+    const bool reading = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+    const bool binary = std::strchr(mode, 'b') != nullptr;
+    if (reading && !binary)
+        return OpenTextForReading(path);
+    return std::fopen(path.c_str(), mode);
+}
