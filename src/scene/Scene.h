@@ -12,6 +12,7 @@
 // physics step and collision in physics/.
 
 #include <cstdint>
+#include <string>  // MakeUniqueName
 
 #include "physics/math/Vector3.h"
 #include "render/Light.h"
@@ -59,7 +60,7 @@ public:
     // Replaces the font name; a name past 199 characters is cut there.
     void SetFontName(const char* name);
 
-    // Growth: each appends n records in their initial state, after the old ones
+    // Growth, the same for all six arrays: each appends n records in their initial state, after the old ones
     // copied element by element into an array of exactly count + n. A count of
     // 0 or below changes and allocates nothing, and so does growth past what an
     // int32 count can hold.
@@ -81,9 +82,8 @@ public:
     // False when the geometry file cannot be opened (reported), true otherwise.
     bool LoadScene(const char* fileName);
     // The raw name, or the raw name followed by the smallest counter that no
-    // object of the scene carries yet. uniqueName gets at most capacity - 1
-    // characters and a terminating zero.
-    void MakeUniqueName(const char* rawName, char* uniqueName, int32_t capacity) const;
+    // object of the scene carries yet.
+    std::string MakeUniqueName(const char* rawName) const;
     // True when the block was found and applied.
     bool LoadGlobalAttributes(const char* fileName);
     bool LoadObjectAttributes(const char* fileName, const char* objectName);

@@ -124,10 +124,10 @@ public:
     // Composes one step of the selected track (axis and translation read in the
     // parent's local axes when a parent is given); past the last step rewinds.
     // Clears the selection.
-    void ApplyTrackStep(const SceneObject* parent);
+    void ApplyTrackStep(SceneObject* parent);
     // Composes the undo of every step taken on the selected track, sets it back
     // to step 0 and clears the selection.
-    void RewindTrack(const SceneObject* parent);
+    void RewindTrack(SceneObject* parent);
     // Columns: the marker vertices minus the centre vertex; no translation.
     Matrix4 LocalFrame() const;
     // A copy of the vertex.
