@@ -1,0 +1,111 @@
+#pragma once
+// The program's one window: the window and its class, the device and
+// rendering contexts, the full-screen switch, the projection kept in step
+// with the client area, and what the window procedure hears about keys,
+// mouse buttons and window position. It also holds the settings the settings
+// file writes into it and the joystick records the input poll reads.
+
+#include <cstdint>
+
+#include "platform/Joystick.h"
+#include "platform/WindowTypes.h"
+
+class Logger;
+
+class AppWindow {
+public:
+    // Defaults, then a capture request and a capability query for joystick 1.
+    AppWindow();
+    // The same with another title (class name and window title).
+    explicit AppWindow(const char* title);
+    // Writes "Destructing Korvel" through the log writer, if there is one.
+    ~AppWindow();
+
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    // Stores the log writer; the AppWindow does not own it.
+    void SetLog(Logger* logger);
+
+    // Full screen at the rectangle's right x bottom and the colour bits. On
+    // success the style becomes WS_POPUP; on refusal a message box, false,
+    // style unchanged.
+    bool ChangeDisplayMode();
+
+    // Registers the class, makes the window at (0, 0) sized for the wanted
+    // client area, shows and raises it. WM_CREATE makes the GL context inside.
+    // False after the failure was logged and shown. Only the instance and the
+    // show command are used.
+    bool CreateAppWindow(InstanceHandle instance, InstanceHandle previousInstance,
+                         const char* commandLine, int showCommand);
+
+    // Double-buffered RGBA with the colour bits and a 16-bit depth buffer.
+    // False after the failure was logged and shown.
+    bool SetupPixelFormat(DeviceContextHandle deviceContext);
+
+    // Pixel format (a failure posts the quit message), rendering context made
+    // current, projection for width / height, and the four GL strings logged.
+    void CreateGLContext(DeviceContextHandle deviceContext, int width, int height, float nearDist,
+                         float farDist);
+
+    // Reads the client rectangle and sets the projection for its aspect. A
+    // client area of height 0 (minimised) keeps the projection it had.
+    void Resize(float nearDist, float farDist);
+
+    // Settings file, first pass: everything but scene loading. False when the
+    // file cannot be opened. Defined with the settings reader.
+    bool ReadSettings(const char* fileName);
+    // Settings file, second pass: loads each named scene. False when the file
+    // cannot be opened. Defined with the settings reader.
+    bool LoadScenes(const char* fileName);
+    // Once per frame: mouse, joystick, Escape, the light key and the player
+    // controllers. Defined with the input code.
+    void PollInput();
+
+    // Handlers of the window procedure; each answers 1.
+    long OnCreate(WindowHandle window);
+    long OnMove();
+    long OnSize();
+    long OnPaint();
+    long OnClose();
+    long OnKey(uintptr_t wordParam, bool down);
+    long OnButton(int button, bool down);
+
+    // Mouse-button indices.
+    enum { kButtonLeft = 0, kButtonMiddle = 1, kButtonRight = 2 };
+
+    WindowClassInfo windowClass{};
+    WindowHandle window = nullptr;
+    DeviceContextHandle deviceContext = nullptr;  // buffers are swapped and the font built on it
+    RenderingContextHandle renderingContext = nullptr;
+    // Before creation the wanted client area (right = width, bottom = height),
+    // then the outer rectangle, after each resize the client rectangle.
+    Rect windowRect{0, 0, 640, 480};
+    uint8_t colourBits = 16;
+    uint32_t windowStyle = WS_OVERLAPPEDWINDOW;
+    char title[200];
+    Logger* log = nullptr;
+
+    uint8_t keyStates[256];  // by virtual-key code; 1 while down
+    bool fullScreen = false;
+    float nearDistance = 0.1f;
+    float farDistance = 500.0f;
+    bool safeRendering = false;  // immediate-mode renderer
+    float mouseSensitivity = 0.1f;
+    int32_t mouseCentreX = 0;  // screen point the cursor is returned to; set by WM_MOVE
+    int32_t mouseCentreY = 0;
+    bool mouseButtons[3];  // left, middle, right; 1 while down
+    float joystickSensitivity = 1e-05f;
+    JoystickReading joystickReading{};  // written by the input poll
+    JoystickCaps joystickCaps{};
+    uint32_t joystickCentreX = 0;
+    uint32_t joystickCentreY = 0;
+
+private:
+    void Init(const char* titleText);
+};
+
+// The window procedure of the class. It reaches the AppWindow through the
+// global pointer; once shut-down has released it, every message gets the
+// default handling.
+long WindowProc(WindowHandle window, uint32_t message, uintptr_t wordParam, intptr_t longParam);

@@ -1,0 +1,41 @@
+#pragma once
+// Start-up, the frame loop and shut-down of the process.
+
+#include <cstdint>
+
+#include "platform/WindowTypes.h"
+
+class Scene;
+
+// The entry function: start-up, then the frame loop until the quit message.
+// Returns 1 when the quit message is read, whatever its code; 2 when the
+// window could not be created (after the shut-down sequence has run).
+int KorvelMain(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
+               int showCommand);
+
+// Installed for failed allocations: logs and shows the out-of-memory text,
+// then exits with code 1. Never returns.
+void OutOfMemoryHandler();
+
+// Start-up up to the frame loop. False when the window could not be created.
+bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
+             int showCommand);
+// Drains the queue, polls input, steps physics, draws, updates the window and
+// waits out the frame period, until the quit message. Returns 1.
+int RunFrameLoop();
+// Drains pending messages once; false when the quit message was read.
+bool DrainMessages();
+
+// Run by WM_DESTROY: restores the display, releases cursor, joystick and
+// contexts, posts the quit message and releases the AppWindow, the Scene and
+// the Logger, leaving their global pointers null.
+void ShutDown();
+
+// The billboard placement generator, never seeded: *state starts at 1; each
+// draw steps it and yields a value in 0..32767.
+int NextBillboardRandom(uint32_t* state);
+
+// Appends the 20 billboards, places them and makes billboard 3 additive.
+void AddTestBillboards(Scene* scene);
+
+constexpr int kTestBillboardCount = 20;

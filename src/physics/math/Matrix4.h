@@ -1,0 +1,44 @@
+#pragma once
+// The 4 x 4 transform: sixteen floats m0..m15 stored row by row (entry 4*r + c
+// is row r, column c), acting on column vectors with the translation in m3, m7,
+// m11. Composing operations pre-multiply (M <- B * M), so a motion added later
+// acts after the motion already in M. A positive rotation turns a point
+// clockwise seen from the tip of its axis: about +z, (1, 0, 0) goes to
+// (cos a, -sin a, 0). Comparisons are exact; nothing here allocates.
+
+#include "physics/math/Vector3.h"
+
+class Matrix4 {
+public:
+    float m[16];
+
+    // The identity.
+    Matrix4();
+
+    void SetIdentity();
+    // All sixteen entries equal the identity's exactly.
+    bool IsIdentity() const;
+    // As IsIdentity, but m3, m7, m11 and m15 are not compared.
+    bool IsIdentityIgnoringTranslation() const;
+
+    // In place: transposes the 3 x 3 block and negates m3, m7, m11; the bottom
+    // row is kept. The inverse of a pure rotation or of a pure translation,
+    // not of a matrix that does both.
+    void TransposeNegate();
+
+    void CopyTo(Matrix4& destination) const;
+
+    // M <- b * M.
+    void PreMultiply(const Matrix4& b);
+    // M <- T * M.
+    void Translate(float x, float y, float z);
+    // M <- R * M about the axis (x, y, z), which need not be of unit length.
+    // An angle of exactly 0.0 or a zero axis leaves M untouched.
+    void Rotate(float angle, float x, float y, float z);
+    // M <- S * M.
+    void Scale(float x, float y, float z);
+
+    // p <- M p with an implied fourth coordinate 1; the bottom row is not read.
+    // p may alias anything, its coordinates are all read before any is written.
+    void TransformPoint(Vector3& p) const;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The thread's message queue. Window-system events (keys, buttons, moves,
+// resizes, close requests, exposure, focus) are turned into window messages
+// when the queue is peeked; posted messages wait in order ahead of them, and
+// the quit message is handed out once no posted message is left, as the
+// Windows queue does.
+
+#include "platform/WindowTypes.h"
+
+// Peek-only flag: the message stays in the queue.
+constexpr uint32_t PM_NOREMOVE = 0x0000;
+constexpr uint32_t PM_REMOVE = 0x0001;
+
+// True when a message waits; with PM_REMOVE it is taken out into *message.
+// Window and range filters are not supported: every message matches.
+bool PeekWindowMessage(WindowMessage* message, uint32_t removeFlags);
+
+// Takes the next message out. Returns false (0) for the quit message and true
+// otherwise. Waits for a window-system event when nothing is queued.
+bool GetWindowMessage(WindowMessage* message);
+
+// No character messages are made; true for key messages, false otherwise.
+bool TranslateWindowMessage(const WindowMessage* message);
+
+// Hands the message to its window's procedure and returns its answer.
+// A message to no window, or to a destroyed one, is dropped with answer 0.
+long DispatchWindowMessage(const WindowMessage* message);
+
+// Appends a message for the window. False when the window does not exist.
+bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wordParam,
+                       intptr_t longParam);
+
+// Marks the quit message with the given code as pending.
+void PostQuitMessage(int exitCode);
+
+// Forgets every queued message and a pending quit; for tests and for the end
+// of a run inside one process.
+void ClearMessageQueue();
+
+// The conversion of one key event into its message, shared by the
+// window-system side and the tests: physical key as a USB HID keyboard usage
+// id; Alt keys and keys pressed while Alt is held become system keys.
+WindowMessage MakeKeyMessage(WindowHandle window, int usbUsage, bool down, bool altHeld,
+                             bool repeat);
