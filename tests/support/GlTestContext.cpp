@@ -1,0 +1,57 @@
+#include "support/GlTestContext.h"
+
+#include <SDL.h>
+
+namespace {
+
+struct GlTestContextState {
+    bool tried = false;
+    bool ready = false;
+    std::string error;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    ~GlTestContextState() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (tried) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+GlTestContextState& State() {
+    static GlTestContextState state;
+    return state;
+}
+
+}  // namespace
+
+bool EnsureGlTestContext() {
+    GlTestContextState& state = State();
+    if (state.tried) return state.ready;
+    state.tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    // The engine speaks fixed-function GL 1.1: ask for nothing newer.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    state.window = SDL_CreateWindow("korvel test", 0, 0, 64, 64,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!state.window) {
+        state.error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    state.context = SDL_GL_CreateContext(state.window);
+    if (!state.context || SDL_GL_MakeCurrent(state.window, state.context) != 0) {
+        state.error = std::string("no GL context: ") + SDL_GetError();
+        return false;
+    }
+    state.ready = true;
+    return true;
+}
+
+const std::string& GlTestContextError() {
+    return State().error;
+}
