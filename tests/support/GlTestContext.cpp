@@ -26,6 +26,10 @@ GlTestContextState& State() {
 }  // namespace
 
 bool EnsureGlTestContext() {
+    return EnsureGlTestContext(64, 64);
+}
+
+bool EnsureGlTestContext(int width, int height) {
     GlTestContextState& state = State();
     if (state.tried) return state.ready;
     state.tried = true;
@@ -36,8 +40,12 @@ bool EnsureGlTestContext() {
     // The engine speaks fixed-function GL 1.1: ask for nothing newer.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    state.window = SDL_CreateWindow("korvel test", 0, 0, 64, 64,
+    state.window = SDL_CreateWindow("korvel test", 0, 0, width, height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!state.window) {
         state.error = std::string("no window: ") + SDL_GetError();
@@ -54,4 +62,8 @@ bool EnsureGlTestContext() {
 
 const std::string& GlTestContextError() {
     return State().error;
+}
+
+void SwapGlTestContext() {
+    if (State().window) SDL_GL_SwapWindow(State().window);
 }
