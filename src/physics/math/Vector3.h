@@ -37,15 +37,15 @@ public:
         z = static_cast<float>(z / length);
     }
 
-    // Scales to |len| with one factor len / length, so it is not bit-equal to
-    // Normalize followed by a multiply. A negative len reverses the direction;
-    // a vector of length exactly 0.0 is left unchanged.
+    // Scales to |len| with one stored float factor len / length, so it is not
+    // bit-equal to Normalize followed by a multiply. A negative len reverses
+    // the direction; a vector of length exactly 0.0 is left unchanged.
     void SetLength(float len)
     {
         const double length = Length();
         if (length == 0.0)
             return;
-        const double factor = len / length;
+        const float factor = static_cast<float>(len / length);
         x = static_cast<float>(x * factor);
         y = static_cast<float>(y * factor);
         z = static_cast<float>(z * factor);

@@ -1,0 +1,137 @@
+#include "scene/Scene.h"
+
+#include <cstring>
+#include <limits>
+
+#include "app/Logger.h"
+#include "app/Texts.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+constexpr char kDefaultFontName[] = "Courier New";
+constexpr char kTextObjectNotFound[] =
+    "Objekt hledan\xfd funkc\xed pGetObject nebyl nalezen.";
+
+// The one growth rule of every Scene array: a new array of exactly count + n
+// records in their initial state, the old records copied into it at their
+// indices, the old array released. Allocation failure ends the process in the
+// new-handler, so nothing is ever left half-grown.
+template <typename Record, typename Copy>
+void Grow(Record*& array, int32_t& count, int32_t n, Copy copy)
+{
+    if (n <= 0 || n > std::numeric_limits<int32_t>::max() - count)
+        return;
+    Record* grown = new Record[count + n];
+    for (int32_t i = 0; i < count; ++i)
+        copy(array[i], grown[i]);
+    delete[] array;
+    array = grown;
+    count += n;
+}
+
+template <typename Record>
+void CopyRecord(const Record& source, Record& destination)
+{
+    source.CopyTo(destination);
+}
+
+}  // namespace
+
+Scene::Scene()
+    : logger(nullptr),
+      frameTimer(nullptr),
+      objectCount(0),
+      billboardCount(0),
+      playerCount(0),
+      groupCount(0),
+      textureCount(0),
+      lightCount(0),
+      fontListBase(0),
+      objects(nullptr),
+      billboards(nullptr),
+      players(nullptr),
+      groups(nullptr),
+      textures(nullptr),
+      lights(nullptr)
+{
+    std::memset(fontName, 0, sizeof fontName);
+    std::strcpy(fontName, kDefaultFontName);
+}
+
+Scene::~Scene()
+{
+    delete[] objects;
+    delete[] billboards;
+    delete[] players;
+    delete[] groups;
+    delete[] textures;
+    delete[] lights;
+}
+
+void Scene::SetLog(Logger* log)
+{
+    logger = log;
+}
+
+void Scene::SetTimer(FrameTimer* timer)
+{
+    frameTimer = timer;
+}
+
+void Scene::SetFontName(const char* name)
+{
+    std::strncpy(fontName, name, kFontNameCapacity - 1);
+    fontName[kFontNameCapacity - 1] = '\0';
+}
+
+void Scene::AddObjects(int32_t n)
+{
+    Grow(objects, objectCount, n, CopyRecord<SceneObject>);
+}
+
+void Scene::AddBillboards(int32_t n)
+{
+    Grow(billboards, billboardCount, n, CopyRecord<Billboard>);
+}
+
+void Scene::AddPlayers(int32_t n)
+{
+    Grow(players, playerCount, n, CopyRecord<Player>);
+}
+
+void Scene::AddGroups(int32_t n)
+{
+    Grow(groups, groupCount, n, CopyRecord<GroupList>);
+}
+
+void Scene::AddTextures(int32_t n)
+{
+    Grow(textures, textureCount, n, CopyRecord<Texture>);
+}
+
+void Scene::AddLights(int32_t n)
+{
+    // A light is a plain record; copying it keeps its GL slot, so the copy
+    // stays the light that holds that slot.
+    Grow(lights, lightCount, n, [](const Light& source, Light& destination) { destination = source; });
+}
+
+int32_t Scene::FindObject(const char* name) const
+{
+    for (int32_t i = 0; i < objectCount; ++i) {
+        if (std::strcmp(objects[i].name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+SceneObject* Scene::pGetObject(const char* name)
+{
+    const int32_t index = FindObject(name);
+    if (index == -1) {
+        ShowMessageBox(kTextObjectNotFound, kCaptionSad, MessageIcon::None);
+        return nullptr;
+    }
+    return &objects[index];
+}

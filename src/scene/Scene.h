@@ -1,0 +1,114 @@
+#pragma once
+// The one scene container: everything the program draws, moves and controls.
+// Records are addressed by int32 index (-1 none) and only ever appended, so
+// indices stay valid for the whole run; a reference or pointer to a record is
+// invalid after its array grew. Each array holds exactly its count of records,
+// and its pointer is null while the count is 0. The Scene owns all six arrays
+// and everything the records own.
+//
+// Operations of other subsystems are declared here and defined where their
+// work is: loading in scene/SceneLoader*.cpp and scene/SceneAttributes*.cpp,
+// textures in textures/, GL state, drawing and the font in render/, the
+// physics step and collision in physics/.
+
+#include <cstdint>
+#include <string>  // MakeUniqueName
+
+#include "physics/math/Vector3.h"
+#include "render/Light.h"
+#include "scene/Billboard.h"
+#include "scene/GroupList.h"
+#include "scene/Player.h"
+#include "scene/SceneObject.h"
+#include "textures/Texture.h"
+
+class AppWindow;
+class FrameTimer;
+class Logger;
+
+class Scene {
+public:
+    static constexpr int kFontNameCapacity = 200;  // room for 199 characters
+
+    Logger* logger;              // may be null: entries are then dropped
+    FrameTimer* frameTimer;      // set by SetTimer right after construction
+    int32_t objectCount;
+    int32_t billboardCount;
+    int32_t playerCount;
+    int32_t groupCount;
+    int32_t textureCount;
+    int32_t lightCount;
+    char fontName[kFontNameCapacity];  // "Courier New" until the settings name another
+    uint32_t fontListBase;       // first of the font's 96 display lists, once built
+    SceneObject* objects;
+    Billboard* billboards;
+    Player* players;
+    GroupList* groups;           // group number g is entry g
+    Texture* textures;
+    Light* lights;
+
+    // Empty: no records, no log writer, font "Courier New".
+    Scene();
+    ~Scene();
+
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void SetLog(Logger* log);
+    void SetTimer(FrameTimer* timer);
+
+    // Replaces the font name; a name past 199 characters is cut there.
+    void SetFontName(const char* name);
+
+    // Growth, the same for all six arrays: each appends n records in their initial state, after the old ones
+    // copied element by element into an array of exactly count + n. A count of
+    // 0 or below changes and allocates nothing, and so does growth past what an
+    // int32 count can hold.
+    void AddObjects(int32_t n);
+    void AddBillboards(int32_t n);
+    void AddPlayers(int32_t n);
+    void AddGroups(int32_t n);
+    void AddTextures(int32_t n);
+    void AddLights(int32_t n);
+
+    // Index of the first object whose name equals the given one exactly, -1 if none.
+    int32_t FindObject(const char* name) const;
+    // The first object of that name; when there is none a message box says so
+    // and the result is null.
+    SceneObject* pGetObject(const char* name);
+
+    // Scene files (scene/SceneLoader*.cpp, scene/SceneAttributes*.cpp).
+    //
+    // False when the geometry file cannot be opened (reported), true otherwise.
+    bool LoadScene(const char* fileName);
+    // The raw name, or the raw name followed by the smallest counter that no
+    // object of the scene carries yet.
+    std::string MakeUniqueName(const char* rawName) const;
+    // True when the block was found and applied.
+    bool LoadGlobalAttributes(const char* fileName);
+    bool LoadObjectAttributes(const char* fileName, const char* objectName);
+
+    // Texture registry (textures/): index of the record loaded from that file
+    // name, -1 if none.
+    int32_t FindTexture(const char* fileName) const;
+
+    // GL state, frame drawing and the font (render/). Need a current context.
+    void InitGLState();
+    void LogGLCapabilities();
+    void DrawFrame(AppWindow* window);
+    void DrawFrameImmediate(AppWindow* window);
+    void DrawBillboards(int32_t playerIndex);
+    void BuildFont(AppWindow* window, const char* faceName);
+    void DeleteFont();
+    // printf-style; at most 255 characters are drawn at the raster position.
+    void PrintText(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Once per frame (physics/): gravity, collide-and-slide, group carry,
+    // tracks, and every transform baked; afterwards every transform is identity.
+    void PhysicsStep();
+    // Moves object objectIndex's collision ellipsoid from start (its centre,
+    // world) by motion (world) and returns where the centre may go.
+    Vector3 MoveWithCollision(int32_t objectIndex, Vector3 start, Vector3 motion);
+    // One collide-and-slide step in scaled space; calls itself.
+    Vector3 SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity);
+};

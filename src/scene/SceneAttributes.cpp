@@ -1,0 +1,244 @@
+#include "scene/SceneAttributes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/AttributeText.h"
+#include "app/Logger.h"
+#include "app/Texts.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "scene/Scene.h"
+#include "scene/SceneLoaderTexts.h"
+
+namespace {
+
+constexpr const char kGlobalBlockName[] = "GLOBALS";
+
+// The blank after some keywords is part of them: "*TEXTURE\t" is no entry.
+constexpr const char kKeyTexture[] = "*TEXTURE ";
+constexpr const char kKeyLight[] = "*LIGHT ";
+constexpr const char kKeyGroupMember[] = "*GROUPMEMBER ";
+constexpr const char kKeyGroupParent[] = "*GROUPPARENT ";
+constexpr const char kKeyPlayerSpawnPoint[] = "*PLAYERSPAWNPOINT ";
+constexpr const char kKeyPhysics[] = "*PHYSICS";
+constexpr const char kKeyCameraObject[] = "*CAMERAOBJECT";
+constexpr const char kKeyPlayerObject[] = "*PLAYEROBJECT";
+constexpr const char kKeyCollider[] = "*COLLIDER";
+constexpr const char kKeyNoCollider[] = "*NOCOLLIDER";
+constexpr const char kKeyInvisible[] = "*INVISIBLE";
+
+// Group numbers index a table that grows to hold them, 50 slots a group; a
+// number past this would only allocate, never be a scene anyone built.
+constexpr int32_t kLargestGroupNumber = 65535;
+
+void Log(Logger* logger, const char* text, const char* value)
+{
+    Logger::Log(logger, (std::string(text) + value).c_str());
+}
+
+// Opens the attribute file and reads the named block; null (with the log
+// entry for what was missing) when there is no file or no such block.
+char* ReadNamedBlock(Logger* logger, const char* fileName, const char* blockName, const char* missingText,
+                     const char* missingValue)
+{
+    std::FILE* file = OpenFile(fileName, "r");
+    if (!file) {
+        Log(logger, kTextNoAttributeFile, fileName);
+        return nullptr;
+    }
+    if (!FindNamedBlock(file, blockName)) {
+        std::fclose(file);
+        Log(logger, missingText, missingValue);
+        return nullptr;
+    }
+    char* block = ReadBraceBlock(file);
+    std::fclose(file);
+    return block;
+}
+
+// One "*TEXTURE " entry: a new record, sharing the GL texture of an earlier
+// record whose name the requested one contains, or loaded from the file.
+// Returns the new record's index.
+int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText)
+{
+    const int32_t found = scene.FindTexture(name);
+    scene.AddTextures(1);
+    // take the record after AddTextures: it moved the array
+    const int32_t added = scene.textureCount - 1;
+    Texture& texture = scene.textures[added];
+    if (found != -1) {
+        scene.textures[found].CopyTo(texture);
+        Log(scene.logger, kTextTextureRecycled, name);
+        return added;
+    }
+    if (std::strstr(name, ".rgb"))
+        texture.LoadRgb(name);
+    else if (std::strstr(name, ".tga"))
+        texture.LoadTga(name);
+    Log(scene.logger, loadedText, name);
+    return added;
+}
+
+void ReadTextureName(char* cursor, char (&name)[Texture::kNameCapacity])
+{
+    // A longer name is cut to what the record can hold.
+    ReadName(cursor, name, sizeof name);
+}
+
+void AddLightEntry(Scene& scene, char*& cursor)
+{
+    scene.AddLights(1);
+    Light& light = scene.lights[scene.lightCount - 1];
+    light.SwitchOn();
+    float v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = ReadFloat(cursor);
+    light.SetAmbient(v[0], v[1], v[2], v[3]);
+    for (int i = 0; i < 4; ++i)
+        v[i] = ReadFloat(cursor);
+    light.SetDiffuse(v[0], v[1], v[2], v[3]);
+    for (int i = 0; i < 4; ++i)
+        v[i] = ReadFloat(cursor);
+    light.SetSpecular(v[0], v[1], v[2], v[3]);
+    for (int i = 0; i < 4; ++i)
+        v[i] = ReadFloat(cursor);
+    light.SetPosition(v[0], v[1], v[2], v[3]);
+    for (int i = 0; i < 3; ++i)
+        v[i] = ReadFloat(cursor);
+    light.SetSpotDirection(v[0], v[1], v[2]);
+    light.SetSpotExponent(ReadFloat(cursor));
+    light.SetSpotCutoff(ReadFloat(cursor));
+    light.SetConstantAttenuation(ReadFloat(cursor));
+    light.SetLinearAttenuation(ReadFloat(cursor));
+    light.SetQuadraticAttenuation(ReadFloat(cursor));
+}
+
+bool IsPlayer(const Scene& scene, int32_t p)
+{
+    return p >= 0 && p < scene.playerCount;
+}
+
+// Grows the group table to hold group g; false for a number no table holds.
+bool MakeGroup(Scene& scene, int32_t g)
+{
+    if (g < 0 || g > kLargestGroupNumber)
+        return false;
+    if (scene.groupCount < g + 1)
+        scene.AddGroups(g + 1 - scene.groupCount);
+    return true;
+}
+
+void ApplySpawnPoint(Scene& scene, int32_t o, int32_t p)
+{
+    if (!IsPlayer(scene, p))
+        return;
+    const int32_t q = scene.players[p].playerObjectIndex;
+    if (q == -1) {
+        ShowMessageBox(kTextSpawnWithoutPlayerObject, kCaptionSad, MessageIcon::Stop);
+        return;
+    }
+    if (q < 0 || q >= scene.objectCount || scene.objects[o].VertexCount() < 1)
+        return;
+    SceneObject& player = scene.objects[q];
+    // The move waits in the transform; the first physics step bakes it
+    // without gravity or collision because of the spawn state.
+    player.attributeSlots[SceneObject::kSpawnStateSlot] = SceneObject::kSpawnedThisFrame;
+    const Vector3 d = scene.objects[o].vertices[0] - player.VertexAt(player.centreVertexIndex);
+    player.transform.Translate(d.x, d.y, d.z);
+}
+
+void ApplyObjectBlock(Scene& scene, int32_t o, char* block)
+{
+    char* at;
+    while ((at = FindKeyword(block, kKeyGroupMember))) {
+        const int32_t g = ReadInt(at);
+        if (MakeGroup(scene, g))
+            scene.groups[g].AddMember(o);  // a full group drops it
+    }
+    while ((at = FindKeyword(block, kKeyGroupParent))) {
+        const int32_t g = ReadInt(at);
+        if (MakeGroup(scene, g))
+            scene.objects[o].groupIndex = g;
+    }
+    while ((at = FindKeyword(block, kKeyPlayerSpawnPoint)))
+        ApplySpawnPoint(scene, o, ReadInt(at));
+    while ((at = FindKeyword(block, kKeyTexture))) {
+        char name[Texture::kNameCapacity];
+        ReadTextureName(at, name);
+        scene.objects[o].textureIndex = AddTextureEntry(scene, name, kTextTextureLoaded);
+    }
+    while ((at = FindKeyword(block, kKeyPhysics))) {
+        SceneObject& object = scene.objects[o];
+        object.AddPhysicsBody();
+        object.physicsBody->gravity = ReadFloat(at);
+        object.physicsBody->bounce = ReadFloat(at);
+        object.physicsBody->friction = ReadFloat(at);
+    }
+    while ((at = FindKeyword(block, kKeyCameraObject))) {
+        const int32_t p = ReadInt(at);
+        const int32_t eye = ReadInt(at);
+        const int32_t target = ReadInt(at);
+        // The renderer reads both vertices every frame; ones the object lacks
+        // would be read outside its mesh.
+        const int32_t vertexCount = scene.objects[o].VertexCount();
+        const bool verticesExist = eye >= 0 && eye < vertexCount && target >= 0 && target < vertexCount;
+        if (IsPlayer(scene, p) && verticesExist) {
+            Player& player = scene.players[p];
+            player.cameraObjectIndex = o;
+            player.eyeVertexIndex = eye;
+            player.targetVertexIndex = target;
+        }
+    }
+    while ((at = FindKeyword(block, kKeyPlayerObject))) {
+        const int32_t p = ReadInt(at);
+        if (IsPlayer(scene, p))
+            scene.players[p].playerObjectIndex = o;
+    }
+    while ((at = FindKeyword(block, kKeyCollider)))
+        scene.objects[o].AddCollisionPacket();
+    while ((at = FindKeyword(block, kKeyNoCollider)))
+        scene.objects[o].attributeSlots[SceneObject::kColliderFlagSlot] = SceneObject::kNotCollider;
+    while ((at = FindKeyword(block, kKeyInvisible)))
+        scene.objects[o].attributeSlots[SceneObject::kInvisibleFlagSlot] = SceneObject::kInvisible;
+}
+
+}  // namespace
+
+bool LoadObjectAttributesAt(Scene& scene, const char* fileName, int32_t objectIndex)
+{
+    if (objectIndex < 0 || objectIndex >= scene.objectCount)
+        return false;
+    const std::string objectName = scene.objects[objectIndex].name;
+    char* block = ReadNamedBlock(scene.logger, fileName, objectName.c_str(), kTextNoObjectAttributes,
+                                 objectName.c_str());
+    if (!block)
+        return false;
+    ApplyObjectBlock(scene, objectIndex, block);
+    delete[] block;
+    return true;
+}
+
+bool Scene::LoadObjectAttributes(const char* fileName, const char* objectName)
+{
+    // Names are unique, so this is the object stored under the name.
+    return LoadObjectAttributesAt(*this, fileName, FindObject(objectName));
+}
+
+bool Scene::LoadGlobalAttributes(const char* fileName)
+{
+    char* block = ReadNamedBlock(logger, fileName, kGlobalBlockName, kTextNoGlobalAttributes, fileName);
+    if (!block)
+        return false;
+    char* at;
+    while ((at = FindKeyword(block, kKeyTexture))) {
+        char name[Texture::kNameCapacity];
+        ReadTextureName(at, name);
+        AddTextureEntry(*this, name, kTextGlobalTextureLoaded);
+    }
+    while ((at = FindKeyword(block, kKeyLight)))
+        AddLightEntry(*this, at);
+    delete[] block;
+    return true;
+}

@@ -1,0 +1,239 @@
+#include "scene/SceneLoader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "app/Logger.h"
+#include "app/Texts.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "scene/Scene.h"
+#include "scene/SceneAttributes.h"
+#include "scene/SceneLoaderTexts.h"
+
+namespace {
+
+// Object names with how many objects carry each, and per raw name the first
+// counter still worth trying. Names are only ever added while a file loads,
+// except "NoName", which the object being named still carries, so a counter
+// that was taken once stays taken and the search for a raw name never has to
+// start again from 0: naming n objects costs O(n) look-ups, not O(n^2)
+// comparisons.
+class UniqueNames {
+public:
+    explicit UniqueNames(const Scene& scene)
+    {
+        for (int32_t i = 0; i < scene.objectCount; ++i)
+            ++namesInUse[scene.objects[i].name];
+    }
+
+    // The raw name, or the raw name followed by the smallest counter from 1
+    // whose result no object carries.
+    std::string Make(const std::string& raw)
+    {
+        int& counter = nextCounter[raw];
+        for (;; ++counter) {
+            std::string candidate = counter == 0 ? raw : raw + std::to_string(counter);
+            if (!InUse(candidate))
+                return candidate;
+        }
+    }
+
+    void Rename(const std::string& from, const std::string& to)
+    {
+        --namesInUse[from];
+        ++namesInUse[to];
+    }
+
+private:
+    bool InUse(const std::string& name) const
+    {
+        const auto it = namesInUse.find(name);
+        return it != namesInUse.end() && it->second > 0;
+    }
+
+    std::unordered_map<std::string, int> namesInUse;
+    std::unordered_map<std::string, int> nextCounter;
+};
+
+// Reads a validated geometry file front to back.
+class GeometryCursor {
+public:
+    explicit GeometryCursor(const unsigned char* bytes) : at(bytes) {}
+
+    int32_t Int()
+    {
+        const int32_t value = GeometryInt(at);
+        at += 4;
+        return value;
+    }
+    float Float()
+    {
+        const float value = GeometryFloat(at);
+        at += 4;
+        return value;
+    }
+    Vector3 Triple()
+    {
+        const float x = Float();
+        const float y = Float();
+        const float z = Float();
+        return Vector3(x, y, z);
+    }
+    std::string Name()
+    {
+        std::string name = GeometryObjectName(at);
+        at += kGeometryNameBytes;
+        return name;
+    }
+
+private:
+    const unsigned char* at;
+};
+
+void ReadWholeFile(std::FILE* file, std::vector<unsigned char>& bytes)
+{
+    unsigned char chunk[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+}
+
+void Report(Logger* logger, const std::string& text)
+{
+    Logger::Log(logger, text.c_str());
+    ShowMessageBox(text.c_str(), kCaptionSad, MessageIcon::Stop);
+}
+
+std::string DamageText(const char* fileName, const GeometryFileFault& fault)
+{
+    std::string text = std::string(kTextDamagedSceneFile) + fileName;
+    if (fault.objectNumber > 0)
+        text += std::string(kTextDamagedObject) + std::to_string(fault.objectNumber) + " (" + fault.objectName + ")";
+    return text + ": " + fault.problem;
+}
+
+void StoreName(SceneObject& object, const std::string& name)
+{
+    const std::size_t length = std::min<std::size_t>(name.size(), SceneObject::kNameCapacity - 1);
+    name.copy(object.name, length);
+    object.name[length] = '\0';
+}
+
+// Fills one object from its record; returns its vertex and triangle counts
+// as the file gives them.
+void ReadObject(GeometryCursor& in, SceneObject& o, UniqueNames& names, int64_t& vertexTotal,
+                int64_t& triangleTotal)
+{
+    const std::string unique = names.Make(in.Name());
+    names.Rename(o.name, unique);
+    StoreName(o, unique);
+
+    const int32_t vertexCount = in.Int();
+    o.ResizeVertices(vertexCount);
+    vertexTotal += vertexCount;
+    const int32_t triangleCount = in.Int();
+    o.ResizeTriangles(triangleCount);
+    triangleTotal += triangleCount;
+
+    o.centreVertexIndex = in.Int();
+    o.scratchVertexIndex = in.Int();
+    o.xMarkerVertexIndex = in.Int();
+    o.yMarkerVertexIndex = in.Int();
+    o.zMarkerVertexIndex = in.Int();
+
+    const int32_t texCoordCount = in.Int();
+    if (texCoordCount != 0)
+        o.ResizeTexCoords(texCoordCount);
+    const int32_t texTriangleCount = in.Int();
+    if (texTriangleCount != 0)
+        o.ResizeTexTriangles(texTriangleCount);
+    const int32_t trackCount = in.Int();
+    if (trackCount != 0)
+        o.ResizeTracks(trackCount);
+
+    for (int32_t v = 0; v < vertexCount; ++v)
+        o.vertices[v] = in.Triple();
+    for (int32_t k = 0; k < 3 * triangleCount; ++k)
+        o.indices[k] = in.Int();
+    for (int32_t t = 0; t < texCoordCount; ++t)
+        o.texCoords[t] = in.Triple();
+    for (int32_t k = 0; k < 3 * texTriangleCount; ++k)
+        o.texIndices[k] = in.Int();
+    for (int32_t v = 0; v < vertexCount; ++v)
+        o.colours[v] = in.Triple();
+
+    for (int32_t j = 0; j < trackCount; ++j) {
+        MotionTrack& track = o.tracks[j];
+        const int32_t stepCount = in.Int();
+        track.ResizeSteps(stepCount);
+        for (int32_t s = 0; s < stepCount; ++s) {
+            track.translations[s] = in.Triple();
+            track.axes[s] = in.Triple();
+            track.angles[s] = in.Float();
+            track.fourthVectors[s] = in.Triple();
+        }
+    }
+
+    o.ComputeNormals();
+    // The file was checked, so the renumbering cannot refuse it.
+    if (texTriangleCount != 0)
+        o.ReindexByTexture();
+    o.ComputeBoundRadius();
+}
+
+}  // namespace
+
+std::string Scene::MakeUniqueName(const char* rawName) const
+{
+    UniqueNames names(*this);
+    return names.Make(rawName);
+}
+
+bool Scene::LoadScene(const char* fileName)
+{
+    std::FILE* file = OpenFile(fileName, "rb");
+    if (!file) {
+        Report(logger, std::string(kTextFileMissing) + fileName);
+        return false;
+    }
+    std::string attributeFileName;
+    const bool hasAttributeFile = DeriveAttributeFileName(fileName, attributeFileName);
+    Logger::Log(logger, (std::string(kTextLoadingScene) + fileName).c_str());
+    if (!hasAttributeFile)
+        Logger::Log(logger, (std::string(kTextNoAttributeFileName) + fileName).c_str());
+
+    // The whole file is checked before anything is appended, so a damaged one
+    // leaves the scene as it was; its length bounds every count in it.
+    std::vector<unsigned char> bytes;
+    ReadWholeFile(file, bytes);
+    std::fclose(file);
+    GeometryFileFault fault;
+    if (!CheckGeometryFile(bytes.data(), bytes.size(), fault)) {
+        Report(logger, DamageText(fileName, fault));
+        return false;
+    }
+
+    GeometryCursor in(bytes.data());
+    const int32_t objectsInFile = in.Int();
+    const int32_t first = objectCount;
+    AddObjects(objectsInFile);
+    UniqueNames names(*this);
+    int64_t vertexTotal = 0;
+    int64_t triangleTotal = 0;
+    for (int32_t i = first; i < first + objectsInFile; ++i) {
+        ReadObject(in, objects[i], names, vertexTotal, triangleTotal);
+        if (hasAttributeFile)
+            LoadObjectAttributesAt(*this, attributeFileName.c_str(), i);
+    }
+    if (hasAttributeFile)
+        LoadGlobalAttributes(attributeFileName.c_str());
+
+    const std::string summary = std::string(kTextSceneLoaded) + std::to_string(objectsInFile) + kTextObjectsSuffix +
+                                std::to_string(triangleTotal) + kTextPolygonsSuffix + std::to_string(vertexTotal) +
+                                kTextVerticesSuffix;
+    Logger::Log(logger, summary.c_str());
+    return true;
+}

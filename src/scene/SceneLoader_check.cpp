@@ -1,0 +1,222 @@
+#include "scene/SceneLoader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "scene/SceneLoaderTexts.h"
+
+namespace {
+
+// Counts are turned into float and index counts (three per element), which
+// must stay inside int32.
+constexpr int64_t kLargestElementCount = INT32_MAX / 3;
+
+class GeometryWalker {
+public:
+    GeometryWalker(const unsigned char* bytes, std::size_t size, GeometryFileFault& fault)
+        : bytes(bytes), size(size), fault(fault)
+    {
+    }
+
+    bool Walk();
+
+private:
+    bool WalkObject();
+    bool Fail(const std::string& problem)
+    {
+        fault.problem = problem;
+        return false;
+    }
+    std::size_t Remaining() const { return size - position; }
+    bool Has(uint64_t count, std::size_t elementBytes) const
+    {
+        return count <= Remaining() / elementBytes;
+    }
+    // A count read from the file: not negative, and its elements fit the bytes left.
+    bool CheckCount(int32_t count, std::size_t elementBytes, const char* countField, const char* arrayField);
+    bool CheckIndices(const char* field, std::size_t triples, int32_t limit);
+    bool CheckIndex(const char* field, int32_t index, int32_t limit);
+
+    const unsigned char* bytes;
+    std::size_t size;
+    std::size_t position = 0;
+    GeometryFileFault& fault;
+};
+
+std::string CountProblem(const char* field, int32_t count, const char* what)
+{
+    return std::string(field) + " " + std::to_string(count) + ": " + what;
+}
+
+bool GeometryWalker::CheckCount(int32_t count, std::size_t elementBytes, const char* countField,
+                                const char* arrayField)
+{
+    if (count < 0)
+        return Fail(std::string(countField) + " " + kTextNegative + ": " + std::to_string(count));
+    if (count > kLargestElementCount || !Has(uint64_t(count), elementBytes))
+        return Fail(CountProblem(arrayField, count, kTextTruncated));
+    return true;
+}
+
+bool GeometryWalker::CheckIndex(const char* field, int32_t index, int32_t limit)
+{
+    if (index >= 0 && index < limit)
+        return true;
+    std::string problem = std::string(field) + " " + std::to_string(index) + " " + kTextOutOfRange;
+    if (limit > 0)
+        problem += std::string(" 0 ") + kTextUpTo + " " + std::to_string(limit - 1);
+    return Fail(problem);
+}
+
+// Checks triples of indices at the current position against [0, limit) and
+// passes over them.
+bool GeometryWalker::CheckIndices(const char* field, std::size_t triples, int32_t limit)
+{
+    for (std::size_t i = 0; i < 3 * triples; ++i) {
+        if (!CheckIndex(field, GeometryInt(bytes + position + 4 * i), limit))
+            return false;
+    }
+    return true;
+}
+
+bool GeometryWalker::Walk()
+{
+    fault = GeometryFileFault();
+    if (!Has(1, 4))
+        return Fail(std::string(kFieldObjectCount) + ": " + kTextTruncated);
+    const int32_t objectCount = GeometryInt(bytes);
+    position = 4;
+    if (objectCount < 0)
+        return Fail(std::string(kFieldObjectCount) + " " + kTextNegative + ": " + std::to_string(objectCount));
+    if (!Has(uint64_t(objectCount), kGeometryObjectHeaderBytes))
+        return Fail(CountProblem(kFieldObjectCount, objectCount, kTextTruncated));
+    for (int32_t k = 0; k < objectCount; ++k) {
+        fault.objectNumber = k + 1;
+        fault.objectName.clear();
+        if (!WalkObject())
+            return false;
+    }
+    fault = GeometryFileFault();
+    return true;
+}
+
+bool GeometryWalker::WalkObject()
+{
+    if (!Has(1, kGeometryObjectHeaderBytes))
+        return Fail(std::string(kFieldObjectHeader) + ": " + kTextTruncated);
+    const unsigned char* header = bytes + position;
+    fault.objectName = GeometryObjectName(header);
+    const unsigned char* fields = header + kGeometryNameBytes;
+    const int32_t vertexCount = GeometryInt(fields + 0);
+    const int32_t triangleCount = GeometryInt(fields + 4);
+    const int32_t designated[5] = {GeometryInt(fields + 8), GeometryInt(fields + 12), GeometryInt(fields + 16),
+                                   GeometryInt(fields + 20), GeometryInt(fields + 24)};
+    const int32_t texCoordCount = GeometryInt(fields + 28);
+    const int32_t texTriangleCount = GeometryInt(fields + 32);
+    const int32_t trackCount = GeometryInt(fields + 36);
+    position += kGeometryObjectHeaderBytes;
+
+    // Negative counts first, in file order, so the message names the lie
+    // rather than a consequence of it.
+    const struct {
+        int32_t count;
+        const char* field;
+    } counts[] = {{vertexCount, kFieldVertexCount},     {triangleCount, kFieldTriangleCount},
+                  {texCoordCount, kFieldTexCoordCount}, {texTriangleCount, kFieldTexTriangleCount},
+                  {trackCount, kFieldTrackCount}};
+    for (const auto& c : counts) {
+        if (c.count < 0)
+            return Fail(std::string(c.field) + " " + kTextNegative + ": " + std::to_string(c.count));
+    }
+
+    // With texture triangles the vertices are renumbered into T + 4 slots,
+    // and every vertex index must survive that.
+    const bool hasTexTriangles = texTriangleCount != 0;
+    int32_t vertexLimit = vertexCount;
+    if (hasTexTriangles && texCoordCount <= kLargestElementCount - 4)
+        vertexLimit = std::min<int64_t>(vertexCount, int64_t(texCoordCount) + 4);
+
+    if (!CheckCount(vertexCount, kGeometryTripleBytes, kFieldVertexCount, kFieldVertices))
+        return false;
+    position += kGeometryTripleBytes * std::size_t(vertexCount);
+
+    if (!CheckCount(triangleCount, kGeometryTripleBytes, kFieldTriangleCount, kFieldTriangles))
+        return false;
+    if (!CheckIndices(kFieldTriangleVertex, std::size_t(triangleCount), vertexLimit))
+        return false;
+    position += kGeometryTripleBytes * std::size_t(triangleCount);
+
+    if (!CheckCount(texCoordCount, kGeometryTripleBytes, kFieldTexCoordCount, kFieldTexCoords))
+        return false;
+    position += kGeometryTripleBytes * std::size_t(texCoordCount);
+
+    if (!CheckCount(texTriangleCount, kGeometryTripleBytes, kFieldTexTriangleCount, kFieldTexTriangles))
+        return false;
+    if (hasTexTriangles) {
+        if (texTriangleCount < triangleCount)
+            return Fail(kTextFewerTexTriangles);
+        // Only the first F are used; they must name texture coordinates.
+        if (!CheckIndices(kFieldTexTriangleIndex, std::size_t(triangleCount), texCoordCount))
+            return false;
+    }
+    position += kGeometryTripleBytes * std::size_t(texTriangleCount);
+
+    if (!CheckCount(vertexCount, kGeometryTripleBytes, kFieldVertexCount, kFieldColours))
+        return false;
+    position += kGeometryTripleBytes * std::size_t(vertexCount);
+
+    // Each track is at least its step count field.
+    if (!Has(uint64_t(trackCount), 4))
+        return Fail(CountProblem(kFieldTrackCount, trackCount, kTextTruncated));
+    for (int32_t j = 0; j < trackCount; ++j) {
+        if (!Has(1, 4))
+            return Fail(std::string(kFieldStepCount) + ": " + kTextTruncated);
+        const int32_t stepCount = GeometryInt(bytes + position);
+        position += 4;
+        if (!CheckCount(stepCount, kGeometryStepBytes, kFieldStepCount, kFieldSteps))
+            return false;
+        position += kGeometryStepBytes * std::size_t(stepCount);
+    }
+
+    const char* designatedFields[5] = {kFieldCentreVertex, kFieldScratchVertex, kFieldXMarker, kFieldYMarker,
+                                       kFieldZMarker};
+    for (int i = 0; i < 5; ++i) {
+        if (!CheckIndex(designatedFields[i], designated[i], vertexLimit))
+            return false;
+    }
+    if (texCoordCount != 0 && !hasTexTriangles && texCoordCount < vertexCount)
+        return Fail(kTextFewerTexCoords);
+    return true;
+}
+
+}  // namespace
+
+std::string GeometryObjectName(const unsigned char* field)
+{
+    std::size_t length = 0;
+    while (length < kGeometryNameBytes && field[length] != 0)
+        ++length;
+    return std::string(reinterpret_cast<const char*>(field), length);
+}
+
+bool DeriveAttributeFileName(const char* geometryFileName, std::string& attributeFileName)
+{
+    attributeFileName.clear();
+    const std::string name = geometryFileName;
+    std::size_t at = name.find("bin");
+    if (at == std::string::npos) {
+        std::string folded = name;
+        for (char& c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        at = folded.find("bin");
+    }
+    if (at == std::string::npos)
+        return false;
+    attributeFileName = name.substr(0, at) + "atr";
+    return true;
+}
+
+bool CheckGeometryFile(const unsigned char* bytes, std::size_t size, GeometryFileFault& fault)
+{
+    return GeometryWalker(bytes, size, fault).Walk();
+}

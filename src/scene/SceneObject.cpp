@@ -1,0 +1,186 @@
+#include "scene/SceneObject.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kInitialVertexCount = 10;
+constexpr int32_t kInitialTriangleCount = 10;
+constexpr char kDefaultName[] = "NoName";
+
+const Vector3 kWhite(1.0f, 1.0f, 1.0f);
+
+// Replaces the array by one of exactly newCount elements, keeping the first
+// min(old, new); the rest are default-constructed (zero for Vector3, no
+// defined value for int32). A count of 0 leaves no array at all.
+template <typename T>
+void ResizeArray(T*& array, int32_t oldCount, int32_t newCount)
+{
+    T* resized = newCount > 0 ? new T[newCount] : nullptr;
+    if (array)
+        std::copy(array, array + std::min(oldCount, newCount), resized);
+    delete[] array;
+    array = resized;
+}
+
+}  // namespace
+
+SceneObject::SceneObject()
+    : vertices(new Vector3[kInitialVertexCount]),
+      texCoords(nullptr),
+      indices(new int32_t[3 * kInitialTriangleCount]),
+      texIndices(nullptr),
+      colours(new Vector3[kInitialVertexCount]),
+      normals(new Vector3[kInitialVertexCount]),
+      tracks(nullptr),
+      collisionPacket(nullptr),
+      physicsBody(nullptr),
+      centreVertexIndex(0),
+      xMarkerVertexIndex(0),
+      yMarkerVertexIndex(0),
+      zMarkerVertexIndex(0),
+      // Every object in use comes from a scene file, which sets it; 0 keeps
+      // an unloaded object's index inside its vertices.
+      scratchVertexIndex(0),
+      boundingRadius(1.0f),
+      indexCount(3 * kInitialTriangleCount),
+      texIndexCount(0),
+      vertexFloatCount(3 * kInitialVertexCount),
+      texCoordFloatCount(0),
+      selectedTrack(-1),
+      trackCount(0),
+      textureIndex(-1),
+      groupIndex(-1)
+{
+    std::fill(indices, indices + indexCount, 0);
+    std::fill(colours, colours + kInitialVertexCount, kWhite);
+    std::fill(normals, normals + kInitialVertexCount, kWhite);
+    std::memset(name, 0, sizeof name);
+    std::strcpy(name, kDefaultName);
+    std::fill(attributeSlots, attributeSlots + kAttributeSlotCount, kSlotUnset);
+}
+
+SceneObject::~SceneObject()
+{
+    delete[] vertices;
+    delete[] texCoords;
+    delete[] indices;
+    delete[] texIndices;
+    delete[] colours;
+    delete[] normals;
+    delete[] tracks;
+    delete collisionPacket;
+    delete physicsBody;
+}
+
+void SceneObject::AddCollisionPacket()
+{
+    delete collisionPacket;
+    collisionPacket = new CollisionPacket;
+}
+
+void SceneObject::AddPhysicsBody()
+{
+    delete physicsBody;
+    physicsBody = new PhysicsBody;
+}
+
+void SceneObject::ResizeVertices(int32_t n)
+{
+    n = std::max(n, 0);
+    const int32_t oldCount = VertexCount();
+    ResizeArray(vertices, oldCount, n);
+    ResizeArray(colours, oldCount, n);
+    ResizeArray(normals, oldCount, n);
+    for (int32_t i = oldCount; i < n; ++i)
+        colours[i] = kWhite;
+    vertexFloatCount = 3 * n;
+}
+
+void SceneObject::ResizeTexCoords(int32_t n)
+{
+    n = std::max(n, 0);
+    ResizeArray(texCoords, TexCoordCount(), n);
+    texCoordFloatCount = 3 * n;
+}
+
+void SceneObject::ResizeTriangles(int32_t n)
+{
+    n = std::max(n, 0);
+    ResizeArray(indices, indexCount, 3 * n);
+    indexCount = 3 * n;
+}
+
+void SceneObject::ResizeTexTriangles(int32_t n)
+{
+    n = std::max(n, 0);
+    ResizeArray(texIndices, texIndexCount, 3 * n);
+    texIndexCount = 3 * n;
+}
+
+void SceneObject::ResizeTracks(int32_t n)
+{
+    n = std::max(n, 0);
+    // Tracks own their steps, so kept ones are copied, not moved bitwise.
+    MotionTrack* resized = n > 0 ? new MotionTrack[n] : nullptr;
+    for (int32_t i = 0; i < std::min(trackCount, n); ++i)
+        tracks[i].CopyTo(resized[i]);
+    delete[] tracks;
+    tracks = resized;
+    trackCount = n;
+}
+
+void SceneObject::CopyTo(SceneObject& destination) const
+{
+    if (&destination == this)
+        return;
+
+    destination.ResizeVertices(VertexCount());
+    destination.ResizeTriangles(TriangleCount());
+    std::copy(vertices, vertices + VertexCount(), destination.vertices);
+    std::copy(colours, colours + VertexCount(), destination.colours);
+    std::copy(normals, normals + VertexCount(), destination.normals);
+    std::copy(indices, indices + 3 * TriangleCount(), destination.indices);
+
+    destination.ResizeTexCoords(TexCoordCount());
+    destination.ResizeTexTriangles(texIndexCount / 3);
+    if (texCoords)
+        std::copy(texCoords, texCoords + TexCoordCount(), destination.texCoords);
+    if (texIndices)
+        std::copy(texIndices, texIndices + 3 * (texIndexCount / 3), destination.texIndices);
+
+    destination.ResizeTracks(trackCount);
+    for (int32_t i = 0; i < trackCount; ++i)
+        tracks[i].CopyTo(destination.tracks[i]);
+
+    if (collisionPacket) {
+        if (!destination.collisionPacket)
+            destination.collisionPacket = new CollisionPacket;
+        collisionPacket->CopyTo(*destination.collisionPacket);
+    } else {
+        delete destination.collisionPacket;
+        destination.collisionPacket = nullptr;
+    }
+    if (physicsBody) {
+        if (!destination.physicsBody)
+            destination.physicsBody = new PhysicsBody;
+        physicsBody->CopyTo(*destination.physicsBody);
+    } else {
+        delete destination.physicsBody;
+        destination.physicsBody = nullptr;
+    }
+
+    destination.groupIndex = groupIndex;
+    destination.textureIndex = textureIndex;
+    transform.CopyTo(destination.transform);
+    std::memcpy(destination.name, name, sizeof name);
+    destination.selectedTrack = selectedTrack;
+    destination.centreVertexIndex = centreVertexIndex;
+    destination.xMarkerVertexIndex = xMarkerVertexIndex;
+    destination.yMarkerVertexIndex = yMarkerVertexIndex;
+    destination.zMarkerVertexIndex = zMarkerVertexIndex;
+    destination.scratchVertexIndex = scratchVertexIndex;
+    destination.boundingRadius = boundingRadius;
+    std::copy(attributeSlots, attributeSlots + kAttributeSlotCount, destination.attributeSlots);
+}

@@ -1,0 +1,269 @@
+#include "textures/SgiImage.h"
+
+#include "app/Texts.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char kTextSgiOutOfMemory[] = "Nedostatek Pam\xecti";
+const char kTextSgiFileMissing[] = "Nenalezen soubor s Texturou";
+const char kTextSgiCannotLoad[] = "Textura nejde nahr\xe1t";
+
+const long kSgiHeaderBytes = 512;
+const int kSgiBasicHeaderBytes = 12;
+const int kRunLengthStorage = 1;
+const long kScratchRowsPerPixelRow = 256;
+
+const unsigned char kPacketCountMask = 0x7f;
+const unsigned char kPacketLiteralBit = 0x80;
+
+void Show(const char* text) {
+    ShowMessageBox(text, kCaptionSad, MessageIcon::None);
+}
+
+[[noreturn]] void OutOfMemory() {
+    Show(kTextSgiOutOfMemory);
+    std::exit(1);
+}
+
+void* AllocateOrExit(size_t bytes) {
+    // calloc: a zero-sized table must still be a valid pointer to free
+    void* block = std::calloc(bytes ? bytes : 1, 1);
+    if (!block) OutOfMemory();
+    return block;
+}
+
+uint16_t BigEndian16(const unsigned char* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+bool IsRunLength(const SgiImage* image) {
+    return (image->type >> 8) == kRunLengthStorage;
+}
+
+long TableEntries(const SgiImage* image) {
+    return static_cast<long>(image->ysize) * image->zsize;
+}
+
+long ScratchBytes(const SgiImage* image) {
+    return kScratchRowsPerPixelRow * image->xsize;
+}
+
+// Reads a table of big-endian 32-bit entries; false when the file runs out.
+bool ReadTable(std::FILE* file, long entries, uint32_t* table) {
+    unsigned char bytes[4];
+    for (long i = 0; i < entries; ++i) {
+        if (std::fread(bytes, 1, 4, file) != 4) return false;
+        table[i] = BigEndian32(bytes);
+    }
+    return true;
+}
+
+// Where row y of channel z lies in the file; false when it lies outside the
+// file or the tables, or would not fit the scratch buffer.
+bool LocateRow(const SgiImage* image, int y, int z, long& position, long& bytes) {
+    if (y < 0 || y >= image->ysize || z < 0) return false;
+    const long k = y + static_cast<long>(z) * image->ysize;
+    if (IsRunLength(image)) {
+        if (k >= TableEntries(image)) return false;
+        position = static_cast<long>(image->rowOffsets[k]);
+        bytes = image->rowLengths[k];
+        if (bytes < 0 || bytes > ScratchBytes(image)) return false;
+    } else {
+        position = kSgiHeaderBytes + k * image->xsize;
+        bytes = image->xsize;
+    }
+    return position <= image->fileBytes && bytes <= image->fileBytes - position;
+}
+
+// Decodes packets into at most xsize bytes; stops at a count of 0 or when the
+// encoded bytes run out, whichever comes first.
+void DecodeRow(const unsigned char* in, long inBytes, unsigned char* out, long outBytes) {
+    long i = 0;
+    long o = 0;
+    while (i < inBytes && o < outBytes) {
+        const unsigned char control = in[i++];
+        long count = control & kPacketCountMask;
+        if (count == 0) break;
+        if (count > outBytes - o) count = outBytes - o;
+        if (control & kPacketLiteralBit) {
+            if (count > inBytes - i) count = inBytes - i;
+            std::memcpy(out + o, in + i, static_cast<size_t>(count));
+            i += control & kPacketCountMask;
+        } else {
+            if (i >= inBytes) break;
+            std::memset(out + o, in[i++], static_cast<size_t>(count));
+        }
+        o += count;
+    }
+}
+
+int ChannelsRead(const SgiImage* image) {
+    if (image->zsize >= 4) return 4;
+    return image->zsize == 0 ? 1 : image->zsize;
+}
+
+bool RowsInsideFile(const SgiImage* image) {
+    const int channels = ChannelsRead(image);
+    long position = 0;
+    long bytes = 0;
+    if (!IsRunLength(image))  // verbatim rows follow one another: the last one decides
+        return image->ysize == 0 || LocateRow(image, image->ysize - 1, channels - 1, position, bytes);
+    for (int z = 0; z < channels; ++z)
+        for (int y = 0; y < image->ysize; ++y)
+            if (!LocateRow(image, y, z, position, bytes)) return false;
+    return true;
+}
+
+}  // namespace
+
+SgiImage* OpenSgiImage(const char* fileName) {
+    SgiImage* image = static_cast<SgiImage*>(AllocateOrExit(sizeof(SgiImage)));
+
+    image->file = OpenFile(fileName, "rb");
+    if (!image->file) {
+        Show(kTextSgiFileMissing);
+        std::perror(fileName);
+        std::exit(1);
+    }
+
+    unsigned char header[kSgiBasicHeaderBytes];
+    const bool headerRead = std::fread(header, 1, sizeof(header), image->file) == sizeof(header);
+    image->magic = BigEndian16(header);
+    image->type = static_cast<uint16_t>((header[2] << 8) | header[3]);
+    image->dimension = BigEndian16(header + 4);
+    image->xsize = BigEndian16(header + 6);
+    image->ysize = BigEndian16(header + 8);
+    image->zsize = BigEndian16(header + 10);
+
+    image->fileBytes = -1;
+    if (std::fseek(image->file, 0, SEEK_END) == 0) image->fileBytes = std::ftell(image->file);
+
+    const bool sane = headerRead && image->fileBytes >= kSgiHeaderBytes &&
+                      image->xsize <= kSgiLargestSide && image->ysize <= kSgiLargestSide &&
+                      !(IsRunLength(image) && image->zsize == 0);
+    // Both tables must lie inside the file before anything is sized by them.
+    const bool tablesFit =
+        sane && (!IsRunLength(image) ||
+                 TableEntries(image) <= (image->fileBytes - kSgiHeaderBytes) / 8);
+    if (!tablesFit) {
+        Show(kTextSgiCannotLoad);
+        std::fclose(image->file);
+        std::free(image);
+        return nullptr;
+    }
+
+    image->scratch = static_cast<unsigned char*>(AllocateOrExit(ScratchBytes(image)));
+    if (IsRunLength(image)) {
+        const long n = TableEntries(image);
+        image->rowOffsets = static_cast<uint32_t*>(AllocateOrExit(n * sizeof(uint32_t)));
+        image->rowLengths = static_cast<int32_t*>(AllocateOrExit(n * sizeof(int32_t)));
+        uint32_t* lengths = reinterpret_cast<uint32_t*>(image->rowLengths);
+        if (std::fseek(image->file, kSgiHeaderBytes, SEEK_SET) != 0 ||
+            !ReadTable(image->file, n, image->rowOffsets) || !ReadTable(image->file, n, lengths)) {
+            Show(kTextSgiCannotLoad);
+            CloseSgiImage(image);
+            return nullptr;
+        }
+    }
+    return image;
+}
+
+bool ReadSgiRow(SgiImage* image, unsigned char* destination, int y, int z) {
+    std::memset(destination, 0, image->xsize);
+    long position = 0;
+    long bytes = 0;
+    if (!LocateRow(image, y, z, position, bytes)) return false;
+    if (std::fseek(image->file, position, SEEK_SET) != 0) return false;
+    if (IsRunLength(image)) {
+        if (std::fread(image->scratch, 1, static_cast<size_t>(bytes), image->file) !=
+            static_cast<size_t>(bytes))
+            return false;
+        DecodeRow(image->scratch, bytes, destination, image->xsize);
+        return true;
+    }
+    return std::fread(destination, 1, image->xsize, image->file) == image->xsize;
+}
+
+void CloseSgiImage(SgiImage* image) {
+    std::fclose(image->file);
+    std::free(image->scratch);
+    std::free(image->rowOffsets);
+    std::free(image->rowLengths);
+    std::free(image);
+}
+
+unsigned char* ReadSgiImage(const char* fileName, int32_t& width, int32_t& height,
+                            int32_t& components) {
+    SgiImage* image = OpenSgiImage(fileName);
+    if (!image) return nullptr;
+    width = image->xsize;
+    height = image->ysize;
+    components = image->zsize;
+
+    const size_t rowBytes = image->xsize;
+    const size_t pixelCount = rowBytes * image->ysize;
+    unsigned char* block = nullptr;
+    unsigned char* red = nullptr;
+    unsigned char* green = nullptr;
+    unsigned char* blue = nullptr;
+    unsigned char* alpha = nullptr;
+    bool loaded = RowsInsideFile(image);
+    if (loaded) {
+        // never a null block for an empty image: null means failure to the caller
+        block = static_cast<unsigned char*>(std::malloc(pixelCount ? pixelCount * 4 : 1));
+        red = static_cast<unsigned char*>(std::malloc(rowBytes ? rowBytes : 1));
+        green = static_cast<unsigned char*>(std::malloc(rowBytes ? rowBytes : 1));
+        blue = static_cast<unsigned char*>(std::malloc(rowBytes ? rowBytes : 1));
+        alpha = static_cast<unsigned char*>(std::malloc(rowBytes ? rowBytes : 1));
+        loaded = block && red && green && blue && alpha;
+    }
+
+    unsigned char* out = block;
+    for (int y = 0; loaded && y < image->ysize; ++y) {
+        if (image->zsize >= 4) {
+            loaded = ReadSgiRow(image, red, y, 0) && ReadSgiRow(image, green, y, 1) &&
+                     ReadSgiRow(image, blue, y, 2) && ReadSgiRow(image, alpha, y, 3);
+            for (size_t x = 0; loaded && x < rowBytes; ++x, out += 4) {
+                out[0] = red[x]; out[1] = green[x]; out[2] = blue[x]; out[3] = alpha[x];
+            }
+        } else if (image->zsize == 3) {
+            loaded = ReadSgiRow(image, red, y, 0) && ReadSgiRow(image, green, y, 1) &&
+                     ReadSgiRow(image, blue, y, 2);
+            for (size_t x = 0; loaded && x < rowBytes; ++x, out += 4) {
+                out[0] = red[x]; out[1] = green[x]; out[2] = blue[x]; out[3] = 255;
+            }
+        } else if (image->zsize == 2) {
+            loaded = ReadSgiRow(image, red, y, 0) && ReadSgiRow(image, alpha, y, 1);
+            for (size_t x = 0; loaded && x < rowBytes; ++x, out += 4) {
+                out[0] = out[1] = out[2] = red[x]; out[3] = alpha[x];
+            }
+        } else {
+            loaded = ReadSgiRow(image, red, y, 0);
+            for (size_t x = 0; loaded && x < rowBytes; ++x, out += 4) {
+                out[0] = out[1] = out[2] = red[x]; out[3] = 255;
+            }
+        }
+    }
+
+    CloseSgiImage(image);
+    std::free(red);
+    std::free(green);
+    std::free(blue);
+    std::free(alpha);
+    if (!loaded) {
+        std::free(block);
+        Show(kTextSgiCannotLoad);
+        return nullptr;
+    }
+    return block;
+}

@@ -1,0 +1,130 @@
+#include "support/SceneFixture.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kNameFieldBytes = 50;
+
+void PutInt(std::string& out, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((bits >> (8 * i)) & 0xff);
+}
+
+void PutFloat(std::string& out, float value)
+{
+    int32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    PutInt(out, bits);
+}
+
+void PutVec3(std::string& out, const FixtureVec3& v)
+{
+    PutFloat(out, v.x);
+    PutFloat(out, v.y);
+    PutFloat(out, v.z);
+}
+
+void PutTriangle(std::string& out, const FixtureTriangle& t)
+{
+    PutInt(out, t.a);
+    PutInt(out, t.b);
+    PutInt(out, t.c);
+}
+
+template <class T>
+int32_t CountOf(const std::optional<int32_t>& override, const std::vector<T>& items)
+{
+    return override ? *override : static_cast<int32_t>(items.size());
+}
+
+void PutObject(std::string& out, const FixtureObject& o)
+{
+    std::string name = o.name.substr(0, kNameFieldBytes);
+    name.resize(kNameFieldBytes, '\0');
+    out += name;
+    PutInt(out, CountOf(o.vertexCount, o.vertices));
+    PutInt(out, CountOf(o.triangleCount, o.triangles));
+    PutInt(out, o.centre);
+    PutInt(out, o.scratch);
+    PutInt(out, o.xMarker);
+    PutInt(out, o.yMarker);
+    PutInt(out, o.zMarker);
+    PutInt(out, CountOf(o.texCoordCount, o.texCoords));
+    PutInt(out, CountOf(o.texTriangleCount, o.texTriangles));
+    PutInt(out, CountOf(o.trackCount, o.tracks));
+    for (const FixtureVec3& v : o.vertices)
+        PutVec3(out, v);
+    for (const FixtureTriangle& t : o.triangles)
+        PutTriangle(out, t);
+    for (const FixtureVec3& t : o.texCoords)
+        PutVec3(out, t);
+    for (const FixtureTriangle& t : o.texTriangles)
+        PutTriangle(out, t);
+    if (o.colours.empty()) {
+        for (std::size_t i = 0; i < o.vertices.size(); ++i)
+            PutVec3(out, FixtureVec3{1.0f, 1.0f, 1.0f});
+    } else {
+        for (const FixtureVec3& c : o.colours)
+            PutVec3(out, c);
+    }
+    for (const FixtureTrack& track : o.tracks) {
+        PutInt(out, CountOf(track.stepCount, track.steps));
+        for (const FixtureStep& s : track.steps) {
+            PutVec3(out, s.translation);
+            PutVec3(out, s.axis);
+            PutFloat(out, s.angle);
+            PutVec3(out, s.fourth);
+        }
+    }
+}
+
+}  // namespace
+
+std::string EncodeSceneFile(const FixtureScene& scene)
+{
+    std::string out;
+    PutInt(out, CountOf(scene.objectCount, scene.objects));
+    for (const FixtureObject& o : scene.objects)
+        PutObject(out, o);
+    return out;
+}
+
+FixtureObject TriangleObject(const std::string& name)
+{
+    FixtureObject o;
+    o.name = name;
+    o.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    o.triangles = {{0, 1, 2}};
+    return o;
+}
+
+FixtureObject TexturedQuadObject(const std::string& name)
+{
+    FixtureObject o;
+    o.name = name;
+    o.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    o.triangles = {{0, 1, 2}, {0, 2, 3}};
+    o.texCoords = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    o.texTriangles = {{0, 1, 2}, {3, 4, 5}};
+    return o;
+}
+
+std::string AttributeBlock(const std::string& name, const std::string& entries)
+{
+    return name + " {\n" + entries + "\n}\n";
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
