@@ -11,11 +11,8 @@ struct GlTestContextState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
 
-    ~GlTestContextState() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        if (tried) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // Never torn down: the process ends with it, and unloading the GL driver
+    // at exit would only hide its allocations from leak checkers.
 };
 
 GlTestContextState& State() {
@@ -66,4 +63,11 @@ const std::string& GlTestContextError() {
 
 void SwapGlTestContext() {
     if (State().window) SDL_GL_SwapWindow(State().window);
+}
+
+// SDL's video start-up opens a D-Bus connection whose buffers the D-Bus
+// library keeps to the end; that is not ours to free. Read by leak checking in
+// sanitizer builds only.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
 }
