@@ -259,3 +259,27 @@ TEST(SgiImageTest, MissingFileEndsTheProcessAfterItsBox) {
                 "nothing.rgb: No such file or directory.*"
                 "\\[box Nenalezen soubor s Texturou\\|:-\\(\\]");
 }
+
+TEST(SgiImageTest, EveryCutAndCorruptedRunLengthFileIsReadSafely) {
+    TempDir dir;
+    const std::string good = Bytes(EncodedSamples(5, 3, 4));
+    for (size_t length = 0; length < good.size(); ++length) {
+        ReadResult r;
+        Read(dir, good.substr(0, length), r);
+        EXPECT_EQ(r.pixels, nullptr) << "cut at " << length;
+        ASSERT_EQ(r.messages.size(), 1u) << "cut at " << length;
+    }
+    // Bytes changed in the tables and rows: any image or a refusal, never more
+    // than one box; the sanitizer build checks that nothing outside is touched.
+    uint32_t seed = 12345;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+    for (int round = 0; round < 500; ++round) {
+        std::string bytes = good;
+        for (int flips = 1 + next() % 3; flips > 0; --flips)
+            bytes[512 + next() % (bytes.size() - 512)] = static_cast<char>(next());
+        ReadResult r;
+        Read(dir, bytes, r);
+        EXPECT_LE(r.messages.size(), 1u);
+        EXPECT_EQ(r.pixels == nullptr, r.messages.size() == 1u);
+    }
+}

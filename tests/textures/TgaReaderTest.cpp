@@ -46,7 +46,7 @@ std::string Bytes(const TgaFile& f) {
 }
 
 struct ReadResult {
-    unsigned char* pixels;
+    unsigned char* pixels = nullptr;
     int32_t width = -1;
     int32_t height = -1;
     int32_t components = 3;
@@ -214,4 +214,19 @@ TEST(TgaReaderTest, FileEndingInsidePixelDataIsBadDataButReportsItsSize) {
     EXPECT_EQ(r.messages[0].text, "\x8apatn\xe1 TGA data");
     EXPECT_EQ(r.messages[0].caption, ":-(");
     EXPECT_EQ(r.messages[0].icon, MessageIcon::None);
+}
+
+TEST(TgaReaderTest, EveryCutOfAFileIsRefusedWithOneBox) {
+    TempDir dir;
+    TgaFile f;
+    f.width = 4;
+    f.height = 2;
+    const std::string good = Bytes(f);
+    for (size_t length = 0; length < good.size(); ++length) {
+        dir.Write("cut.tga", good.substr(0, length));
+        ReadResult r;
+        Read(dir.File("cut.tga"), r);
+        EXPECT_EQ(r.pixels, nullptr) << length;
+        EXPECT_EQ(r.messages.size(), 1u) << length;
+    }
 }

@@ -1,0 +1,132 @@
+// Swept unit-sphere detection against one obstacle, in the scaled space of the
+// moving object's ellipsoid. Triangle meshes are tested face first, then their
+// nearest edge; other movers are upright cylinders.
+
+#include "scene/SceneObject.h"
+
+#include <algorithm>  // max of the radii
+
+#include "physics/Intersection.h"
+
+namespace {
+
+// The moving ellipsoid is a sphere of this radius in scaled space.
+const float kUnitRadius = 1.0f;
+// Edges whose line lies this far or more from the centre's line of motion are
+// not tested; kept below the radius, so a grazing sweep is not recorded.
+const float kEdgeReach = 0.99f;
+const float kThird = 3.0f;
+
+// Keeps the nearest contact of the sweep; ties keep the one found first.
+void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 contact)
+{
+    if (!(t > 0.0 && t <= sweepLength))
+        return;
+    if (packet.foundCollision && !(t < packet.nearestDistance))
+        return;
+    packet.nearestDistance = static_cast<float>(t);
+    packet.intersectionPoint = contact;
+    packet.foundCollision = true;
+    packet.inAir = false;
+}
+
+}  // namespace
+
+void SceneObject::SweepAgainstObject(const SceneObject& other)
+{
+    if (collisionPacket == nullptr)
+        return;
+    CollisionPacket& packet = *collisionPacket;
+    const Vector3 v = packet.velocity;
+    const Vector3 radii = packet.radii;
+    const double sweepLength = v.Length();
+    const Vector3 s = packet.sourcePoint;
+    Vector3 direction = v;
+    direction.Normalize();
+
+    if (other.collisionPacket != nullptr) {
+        const Vector3 otherRadii = other.collisionPacket->radii;
+        const Vector3 c = other.VertexAt(other.centreVertexIndex) / radii;
+        // The radius covers the other mover's horizontal extent only, the
+        // height both movers' vertical extents.
+        const float radius = std::max(otherRadii.x / radii.x, otherRadii.y / radii.y);
+        const float halfHeight = static_cast<float>((static_cast<double>(radii.z) + otherRadii.z) / radii.z);
+        const double t = RayCylinderDistance(s, v, c, radius, halfHeight);
+        if (t <= 0.0)
+            return;
+        Record(packet, t, sweepLength, s + direction * static_cast<float>(t));
+        return;
+    }
+
+    // Early-out only: it mixes world and scaled lengths.
+    const Vector3 ownCentre = VertexAt(centreVertexIndex);
+    const Vector3 otherCentre = other.VertexAt(other.centreVertexIndex);
+    const float largestRadius = std::max(radii.x, std::max(radii.y, radii.z));
+    if (!((otherCentre - ownCentre).Length() < other.boundingRadius + sweepLength + largestRadius))
+        return;
+
+    if (other.vertices == nullptr || other.indices == nullptr)
+        return;
+    const int32_t vertexCount = other.VertexCount();
+    const int32_t triangleCount = other.TriangleCount();
+    for (int32_t i = 0; i < triangleCount; ++i) {
+        packet.edgeHit = false;
+        const int32_t ia = other.indices[3 * i];
+        const int32_t ib = other.indices[3 * i + 1];
+        const int32_t ic = other.indices[3 * i + 2];
+        if (ia < 0 || ia >= vertexCount || ib < 0 || ib >= vertexCount || ic < 0 || ic >= vertexCount)
+            continue;
+        const Vector3 a = other.vertices[ia] / radii;
+        const Vector3 b = other.vertices[ib] / radii;
+        const Vector3 c = other.vertices[ic] / radii;
+
+        const Vector3 middle = (a + b + c) / kThird;
+        const double spread = std::max((a - middle).Length(), std::max((b - middle).Length(), (c - middle).Length()));
+        if (!((middle - s).Length() < spread + sweepLength + kUnitRadius))
+            continue;
+
+        const Vector3 e1 = b - a;
+        const Vector3 e2 = c - a;
+        if (e1.IsZero() || e2.IsZero())
+            continue;
+        // Not culled by facing: a triangle is met from either side.
+        Vector3 n = e1.Cross(e2);
+        n.Normalize();
+
+        // The point of the sphere nearest the plane when in front of it.
+        const Vector3 nearest = s - n;
+        double t;
+        Vector3 onPlane;
+        if (ClassifyPoint(nearest, a, n) == Behind) {
+            // Already through the plane: the candidate is the penetration depth.
+            t = RayPlaneDistance(nearest, n, a, n);
+            onPlane = nearest + n * static_cast<float>(t);
+        } else {
+            t = RayPlaneDistance(nearest, direction, a, n);
+            onPlane = nearest + direction * static_cast<float>(t);
+        }
+
+        Vector3 contact = onPlane;
+        if (!PointInTriangle(onPlane, a, b, c)) {
+            packet.edgeHit = true;
+            Vector3 edgeStart;
+            Vector3 edgeEnd;
+            NearestTriangleEdge(s, a, b, c, edgeStart, edgeEnd);
+            Vector3 along = edgeEnd - edgeStart;
+            along.Normalize();
+            Vector3 across = along.Cross(direction);  // perpendicular to edge and motion
+            across.Normalize();
+            if (across.IsZero()) {
+                // Edge parallel to the motion, or of no length.
+                contact = edgeStart;
+            } else {
+                const Vector3 q = OffsetFromPlane(s, across, edgeStart);
+                if ((s - q).Length() >= kEdgeReach)
+                    continue;
+                contact = ClosestPointOnSegment(q + v, edgeStart, edgeEnd);
+            }
+            t = RaySphereDistance(contact, -direction, s, kUnitRadius);
+        }
+        Record(packet, t, sweepLength, contact);
+    }
+}

@@ -1,0 +1,116 @@
+// Collide and slide: sweep the unit sphere in scaled space, stop just short of
+// the nearest contact, slide the rest of the motion along the plane touching
+// the sphere there, and sweep again with what is left.
+
+#include "scene/Scene.h"
+
+#include "app/Logger.h"
+#include "physics/Intersection.h"
+
+namespace {
+
+// Every length threshold of the slide, in scaled space: shorter motions are
+// dropped, free moves fall short by it, contacts are kept this far off.
+const float kCloseDistance = 0.01f;
+// The lift off the safe position when the limit fires; a double on purpose.
+const double kSafeLift = 0.01;
+// Consecutive collision steps before the object is put back where it was safe.
+const int32_t kMaxCollisionSteps = 15;
+
+const char kTextRecursionLimit[] = "Critical collision recursion value reached: moving to safe position";
+
+}  // namespace
+
+Vector3 Scene::MoveWithCollision(int32_t objectIndex, Vector3 start, Vector3 motion)
+{
+    SceneObject& object = objects[objectIndex];
+    if (object.collisionPacket == nullptr)
+        return start + motion;
+    CollisionPacket& packet = *object.collisionPacket;
+    const Vector3 radii = packet.radii;
+    packet.inAir = true;
+    const Vector3 reached = SlideStep(objectIndex, start / radii, motion / radii) * radii;
+    // Friction once per move, after all its bounces, and only if it touched.
+    PhysicsBody* body = object.physicsBody;
+    if (!packet.inAir && body != nullptr) {
+        const double keep = 1.0 - static_cast<double>(body->friction);
+        body->velocity.x = static_cast<float>(body->velocity.x * keep);
+        body->velocity.y = static_cast<float>(body->velocity.y * keep);
+        body->velocity.z = static_cast<float>(body->velocity.z * keep);
+    }
+    return reached;
+}
+
+Vector3 Scene::SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity)
+{
+    // Each turn of this loop is one collision step; the step count in the
+    // packet bounds it, so a long slide cannot exhaust the stack.
+    SceneObject& object = objects[objectIndex];
+    CollisionPacket& packet = *object.collisionPacket;
+    for (;;) {
+        const Vector3 destination = position + velocity;
+        // A negligible leftover ends the move without touching the packet,
+        // its step count included.
+        if (velocity.Length() < kCloseDistance)
+            return position;
+
+        packet.velocity = velocity;
+        packet.sourcePoint = position;
+        packet.foundCollision = false;
+        packet.edgeHit = false;
+        packet.nearestDistance = -1.0f;
+        if (packet.recursionDepth == 0)
+            packet.safePosition = position;
+
+        for (int32_t j = 0; j < objectCount; ++j) {
+            if (j == objectIndex || objects[j].attributeSlots[SceneObject::kColliderFlagSlot] == SceneObject::kNotCollider)
+                continue;
+            object.SweepAgainstObject(objects[j]);
+        }
+
+        if (!packet.foundCollision) {
+            Vector3 free = velocity;
+            free.SetLength(static_cast<float>(velocity.Length() - kCloseDistance));
+            packet.recursionDepth = 0;
+            return position + free;
+        }
+
+        packet.recursionDepth += 1;
+        if (packet.recursionDepth > kMaxCollisionSteps) {
+            Logger::Log(logger, kTextRecursionLimit);
+            packet.recursionDepth = 0;
+            const Vector3 safe = packet.safePosition;
+            return Vector3(safe.x, safe.y, static_cast<float>(safe.z + kSafeLift));
+        }
+
+        Vector3 stop = packet.sourcePoint;
+        if (packet.nearestDistance >= kCloseDistance) {
+            Vector3 shortened = velocity;
+            shortened.SetLength(static_cast<float>(packet.nearestDistance - kCloseDistance));
+            stop = packet.sourcePoint + shortened;
+        }
+
+        // Not normalised: in scaled space it is about one radius long after a
+        // face or edge contact, short after a cylinder contact.
+        const Vector3 contact = packet.intersectionPoint;
+        const Vector3 normal = stop - contact;
+        const double t = RayPlaneDistance(destination, normal, contact, normal);
+        const Vector3 projected = destination + normal * static_cast<float>(t);
+        const Vector3 slide = (projected - contact) + normal * kCloseDistance;
+
+        packet.safePosition = position;
+        if (object.physicsBody != nullptr)
+            object.physicsBody->BounceOff(normal);
+
+        position = stop;
+        velocity = slide;
+    }
+}
+
+void PhysicsBody::BounceOff(Vector3 n)
+{
+    const double k = velocity.Dot(n) * (static_cast<double>(bounce) + 1.0);
+    velocity.x = static_cast<float>(velocity.x - n.x * k);
+    velocity.y = static_cast<float>(velocity.y - n.y * k);
+    velocity.z = static_cast<float>(velocity.z - n.z * k);
+}
