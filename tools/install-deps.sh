@@ -9,6 +9,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   libgtest-dev libgmock-dev
   xvfb xauth
+  xdotool x11-apps
 )
 
 missing=()
