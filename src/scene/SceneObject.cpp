@@ -72,6 +72,7 @@ SceneObject::~SceneObject()
     delete[] tracks;
     delete collisionPacket;
     delete physicsBody;
+    DropCollisionGrid();
 }
 
 void SceneObject::AddCollisionPacket()
@@ -88,6 +89,7 @@ void SceneObject::AddPhysicsBody()
 
 void SceneObject::ResizeVertices(int32_t n)
 {
+    DropCollisionGrid();
     n = std::max(n, 0);
     const int32_t oldCount = VertexCount();
     ResizeArray(vertices, oldCount, n);
@@ -100,6 +102,7 @@ void SceneObject::ResizeVertices(int32_t n)
 
 void SceneObject::ResizeTexCoords(int32_t n)
 {
+    DropCollisionGrid();
     n = std::max(n, 0);
     ResizeArray(texCoords, TexCoordCount(), n);
     texCoordFloatCount = 3 * n;
@@ -107,6 +110,7 @@ void SceneObject::ResizeTexCoords(int32_t n)
 
 void SceneObject::ResizeTriangles(int32_t n)
 {
+    DropCollisionGrid();
     n = std::max(n, 0);
     ResizeArray(indices, indexCount, 3 * n);
     indexCount = 3 * n;
@@ -114,6 +118,7 @@ void SceneObject::ResizeTriangles(int32_t n)
 
 void SceneObject::ResizeTexTriangles(int32_t n)
 {
+    DropCollisionGrid();
     n = std::max(n, 0);
     ResizeArray(texIndices, texIndexCount, 3 * n);
     texIndexCount = 3 * n;
@@ -121,6 +126,7 @@ void SceneObject::ResizeTexTriangles(int32_t n)
 
 void SceneObject::ResizeTracks(int32_t n)
 {
+    DropCollisionGrid();
     n = std::max(n, 0);
     // Tracks own their steps, so kept ones are copied, not moved bitwise.
     MotionTrack* resized = n > 0 ? new MotionTrack[n] : nullptr;
@@ -183,4 +189,5 @@ void SceneObject::CopyTo(SceneObject& destination) const
     destination.scratchVertexIndex = scratchVertexIndex;
     destination.boundingRadius = boundingRadius;
     std::copy(attributeSlots, attributeSlots + kAttributeSlotCount, destination.attributeSlots);
+    CopyCollisionGridTo(destination);
 }
