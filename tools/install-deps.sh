@@ -9,6 +9,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   libgtest-dev libgmock-dev
   xvfb xauth
+  xdotool x11-apps
 )
 
 # Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs.

@@ -11,3 +11,8 @@ int ShowPlatformCursor(bool show);
 // Keeps the cursor inside the screen rectangle; null releases it.
 bool ClipPlatformCursor(const Rect* rect);
 bool IsPlatformCursorClipped();
+
+// Tests: how often the cursor was placed, and how often clipping was removed,
+// since the window system was last released.
+int PlatformCursorSetCount();
+int PlatformCursorUnclipCount();

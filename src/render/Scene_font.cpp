@@ -1,0 +1,105 @@
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "app/Logger.h"
+#include "app/Texts.h"
+#include "platform/FontFace.h"
+#include "platform/MessageBox.h"
+#include "scene/Scene.h"
+
+namespace {
+
+constexpr unsigned kFirstCharacter = 32;
+constexpr int kCharacterCount = 96;  // codes 32 to 127
+constexpr int kCharacterHeightPixels = 10;
+constexpr int kPrintBufferSize = 256;
+
+constexpr char kTextCreateFontFailed[] = "Error: CreateFont";
+constexpr char kTextSelectFontFailed[] = "Error: Select Object in BuildFont";
+constexpr char kTextFontListsFailed[] = "wglUseFontBitmaps failed";
+constexpr char kTextFontBuilt[] = ": Font built succesfully";
+
+void Report(Logger* logger, const char* text) {
+    ShowMessageBox(text, kCaptionSad, MessageIcon::Stop);
+    Logger::Log(logger, text);
+}
+
+// One list per character: its bitmap at the raster position, then the pen
+// moves on by the advance. False when a glyph cannot be rendered or GL has
+// no lists to give (no context); the lists already made stay as they are.
+bool CompileCharacterLists(FontFace& face, GLuint base) {
+    if (base == 0 || !face.IsOpen()) {
+        return false;
+    }
+    // The bitmaps are packed rows of whole bytes; the lists keep them as
+    // unpacked now, whatever pixel storage the caller has set.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    bool ok = true;
+    FontGlyph glyph;
+    for (int k = 0; k < kCharacterCount && ok; ++k) {
+        if (!face.RenderGlyph(kFirstCharacter + k, &glyph)) {
+            ok = false;
+            break;
+        }
+        static const GLubyte kNoBits = 0;
+        glNewList(base + k, GL_COMPILE);
+        glBitmap(glyph.width, glyph.height, static_cast<GLfloat>(glyph.originX),
+                 static_cast<GLfloat>(glyph.originY), static_cast<GLfloat>(glyph.advanceX), 0.0f,
+                 glyph.bits.empty() ? &kNoBits : glyph.bits.data());
+        glEndList();
+    }
+    glPopClientAttrib();
+    return ok;
+}
+
+}  // namespace
+
+void Scene::BuildFont(AppWindow* window, const char* faceName) {
+    fontListBase = glGenLists(kCharacterCount);
+
+    FontFace face;
+    if (!face.Open(faceName, FontFace::kWeightBold)) {
+        // Goes on with no face: the lists below cannot be made and stay empty.
+        Report(logger, kTextCreateFontFailed);
+    } else if (!face.SetCharacterHeight(kCharacterHeightPixels)) {
+        Report(logger, kTextSelectFontFailed);
+    }
+
+    if (!CompileCharacterLists(face, fontListBase)) {
+        Logger::Log(logger, kTextFontListsFailed);
+        return;
+    }
+
+    char line[Scene::kFontNameCapacity + sizeof kTextFontBuilt];
+    std::snprintf(line, sizeof line, "%s%s", faceName, kTextFontBuilt);
+    Logger::Log(logger, line);
+}
+
+void Scene::DeleteFont() { glDeleteLists(fontListBase, kCharacterCount); }
+
+void Scene::PrintText(const char* format, ...) {
+    if (format == nullptr) {
+        return;
+    }
+    // A longer text is cut at the buffer's 255 characters.
+    char text[kPrintBufferSize];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+
+    glPushAttrib(GL_LIST_BIT);
+    // Byte c calls list base - 32 + c, the list of character c for 32..127.
+    glListBase(fontListBase - kFirstCharacter);
+    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+    glPopAttrib();
+}

@@ -1,0 +1,190 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "app/AppWindow.h"
+#include "app/FrameTimer.h"
+#include "platform/GLContext.h"
+#include "render/PlayerCamera.h"
+#include "render/WindowRasterPos.h"
+#include "scene/Scene.h"
+
+namespace {
+
+constexpr float kReadoutWindowX = 10.0f;
+constexpr float kReadoutWindowY = 10.0f;
+
+bool HasTexture(const Scene& scene, const SceneObject& object) {
+    return object.textureIndex >= 0 && object.textureIndex < scene.textureCount &&
+           scene.textures != nullptr;
+}
+
+bool HasTexCoords(const SceneObject& object) {
+    return object.texCoords != nullptr && object.texCoordFloatCount > 0;
+}
+
+bool IsInvisible(const SceneObject& object) {
+    return object.attributeSlots[SceneObject::kInvisibleFlagSlot] == SceneObject::kInvisible;
+}
+
+void EnableTexturing(const Scene& scene, const SceneObject& object) {
+    if (!glIsEnabled(GL_TEXTURE_2D)) {
+        glEnable(GL_TEXTURE_2D);
+    }
+    glBindTexture(GL_TEXTURE_2D, scene.textures[object.textureIndex].glTextureName);
+}
+
+void DisableTexturing() {
+    if (glIsEnabled(GL_TEXTURE_2D)) {
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+// Positions and directions go out again under the camera transform, so the
+// stored values stay world coordinates whatever matrix was current when they
+// were set.
+void SendLightPlacements(const Scene& scene) {
+    for (int32_t i = 0; i < scene.lightCount; ++i) {
+        const Light& light = scene.lights[i];
+        if (light.slot == Light::kNoSlot) {
+            continue;
+        }
+        glLightfv(static_cast<GLenum>(light.slot), GL_SPOT_DIRECTION, light.spotDirection);
+        glLightfv(static_cast<GLenum>(light.slot), GL_POSITION, light.position);
+    }
+}
+
+// Whole frames per second of the last frame interval, 0 before the first
+// interval was measured. Drawn white, unlit and untextured, so it reads the
+// same whatever the scene left current; the attributes are restored after.
+void DrawFrameRateReadout(Scene& scene) {
+    const uint32_t intervalMs = scene.frameTimer != nullptr ? scene.frameTimer->frameIntervalMs : 0;
+    const double framesPerSecond = intervalMs == 0 ? 0.0 : static_cast<double>(1000u / intervalMs);
+
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    SetWindowRasterPos(kReadoutWindowX, kReadoutWindowY);
+    scene.PrintText("%f", framesPerSecond);
+    glPopAttrib();
+}
+
+void DrawObjectsFromArrays(Scene& scene) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    for (int32_t i = 0; i < scene.objectCount; ++i) {
+        const SceneObject& object = scene.objects[i];
+        if (IsInvisible(object)) {
+            continue;
+        }
+        // Without coordinates of its own the texture would be sampled at
+        // whatever coordinate is current, so such an object goes untextured.
+        const bool textured = HasTexture(scene, object) && HasTexCoords(object);
+        if (textured) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            EnableTexturing(scene, object);
+        } else {
+            DisableTexturing();
+        }
+        glVertexPointer(3, GL_FLOAT, 0, object.vertices);
+        if (textured) {
+            glTexCoordPointer(3, GL_FLOAT, 0, object.texCoords);
+        }
+        glNormalPointer(GL_FLOAT, 0, object.normals);
+        glColorPointer(3, GL_FLOAT, 0, object.colours);
+        glDrawElements(GL_TRIANGLES, object.indexCount, GL_UNSIGNED_INT, object.indices);
+        if (textured) {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+}
+
+void DrawObjectsImmediate(Scene& scene) {
+    for (int32_t i = 0; i < scene.objectCount; ++i) {
+        const SceneObject& object = scene.objects[i];
+        if (IsInvisible(object)) {
+            continue;
+        }
+        // Unlike the array path, a texture without coordinates is still bound:
+        // the whole object takes the texel at the current coordinate.
+        const bool hasTexture = HasTexture(scene, object);
+        if (hasTexture) {
+            EnableTexturing(scene, object);
+        } else {
+            DisableTexturing();
+        }
+        const bool sendTexCoords = hasTexture && HasTexCoords(object);
+        glBegin(GL_TRIANGLES);
+        const int32_t triangleCount = object.indexCount / 3;
+        for (int32_t t = 0; t < triangleCount; ++t) {
+            for (int corner = 0; corner < 3; ++corner) {
+                const int32_t v = object.indices[3 * t + corner];
+                if (sendTexCoords) {
+                    const Vector3& uvw = object.texCoords[v];
+                    glTexCoord3f(uvw.x, uvw.y, uvw.z);
+                }
+                const Vector3& colour = object.colours[v];
+                glColor3f(colour.x, colour.y, colour.z);
+                const Vector3& normal = object.normals[v];
+                glNormal3f(normal.x, normal.y, normal.z);
+                const Vector3& vertex = object.vertices[v];
+                glVertex3f(vertex.x, vertex.y, vertex.z);
+            }
+        }
+        glEnd();
+    }
+}
+
+// One pass per player into its own viewport. A player without a usable
+// camera still gets its viewport and the readout, under the identity view,
+// but no objects or billboards: there is nothing to look from.
+void DrawPlayerPasses(Scene& scene, void (*drawObjects)(Scene&)) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int32_t p = 0; p < scene.playerCount; ++p) {
+        const Player& player = scene.players[p];
+        glViewport(player.viewportX, player.viewportY, player.viewportWidth,
+                   player.viewportHeight);
+        glPushMatrix();
+        Vector3 eye;
+        Vector3 target;
+        const bool hasCamera = CameraVertex(scene, player, player.eyeVertexIndex, &eye) &&
+                               CameraVertex(scene, player, player.targetVertexIndex, &target);
+        if (hasCamera) {
+            gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, player.upVector.x,
+                      player.upVector.y, player.upVector.z);
+        }
+        glPushMatrix();
+        if (hasCamera) {
+            SendLightPlacements(scene);
+        }
+        DrawFrameRateReadout(scene);
+        if (hasCamera) {
+            drawObjects(scene);
+            scene.DrawBillboards(p);
+        }
+        glPopMatrix();
+        glPopMatrix();
+    }
+}
+
+void ShowFrame(AppWindow* window) {
+    if (window != nullptr && window->deviceContext != nullptr) {
+        SwapDeviceBuffers(window->deviceContext);
+    }
+}
+
+}  // namespace
+
+void Scene::DrawFrame(AppWindow* window) {
+    DrawPlayerPasses(*this, DrawObjectsFromArrays);
+    ShowFrame(window);
+}
+
+void Scene::DrawFrameImmediate(AppWindow* window) {
+    DrawPlayerPasses(*this, DrawObjectsImmediate);
+    ShowFrame(window);
+}
