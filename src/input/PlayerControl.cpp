@@ -191,10 +191,10 @@ void PlayerControl::ReleaseAction(Scene& scene, int p, int k)
 
     const GroupList& group = scene.groups[p];
     for (int slot = 0; slot < group.slotCount; ++slot) {
+        // Free slots hold -1; a member without a track k is only deselected
+        // by the rewind.
         SceneObject* member = ObjectAt(scene, group.memberSlots[slot]);
-        // A member without a track k has nothing to rewind; selecting it
-        // would send the physics step past the member's tracks.
-        if (!member || k >= member->trackCount) continue;
+        if (!member) continue;
         member->selectedTrack = k;
         member->RewindTrack(body);
     }
