@@ -1,6 +1,8 @@
 #include "support/SceneFixture.h"
 
 #include <cstring>
+#include <fstream>
+#include <utility>
 
 namespace {
 
@@ -83,6 +85,13 @@ void PutObject(std::string& out, const FixtureObject& o)
 
 }  // namespace
 
+FixtureScene SceneOf(std::vector<FixtureObject> objects)
+{
+    FixtureScene scene;
+    scene.objects = std::move(objects);
+    return scene;
+}
+
 std::string EncodeSceneFile(const FixtureScene& scene)
 {
     std::string out;
@@ -126,5 +135,39 @@ std::string WithCrLf(const std::string& text)
             out += '\r';
         out += c;
     }
+    return out;
+}
+
+std::vector<std::string> LogEntries(const std::string& logFileName)
+{
+    std::ifstream in(logFileName, std::ios::binary);
+    std::vector<std::string> entries;
+    std::string line;
+    while (std::getline(in, line)) {
+        // "d.m.y h:m:s " comes first: two blanks end it.
+        const std::size_t first = line.find(' ');
+        const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+        if (second == std::string::npos)
+            continue;  // the blank line after the logger's own entries
+        std::string text = line.substr(second + 1);
+        if (text == "Logging started..." || text == "Logging ended...")
+            continue;
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+std::string TgaFile(int width, int height, int bits)
+{
+    std::string out(18, '\0');
+    out[2] = 2;
+    out[12] = static_cast<char>(width & 0xff);
+    out[13] = static_cast<char>(width >> 8);
+    out[14] = static_cast<char>(height & 0xff);
+    out[15] = static_cast<char>(height >> 8);
+    out[16] = static_cast<char>(bits);
+    const char pixel[4] = {10, 20, 30, 40};
+    for (int i = 0; i < width * height; ++i)
+        out.append(pixel, bits / 8);
     return out;
 }

@@ -51,6 +51,9 @@ struct FixtureScene {
     std::optional<int32_t> objectCount;  // written instead of objects.size()
 };
 
+// A scene of these objects, with the true object count.
+FixtureScene SceneOf(std::vector<FixtureObject> objects);
+
 // The file's bytes: little-endian fields in file order, no padding.
 std::string EncodeSceneFile(const FixtureScene& scene);
 
@@ -67,3 +70,11 @@ std::string AttributeBlock(const std::string& name, const std::string& entries);
 
 // The text with every LF turned into CR LF, as a Windows editor saves it.
 std::string WithCrLf(const std::string& text);
+
+// The entries of a log file in order, each without its time stamp and line
+// break, leaving out the logger's own start and end entries.
+std::vector<std::string> LogEntries(const std::string& logFileName);
+
+// An uncompressed true-colour TGA of the given size and depth (24 or 32),
+// every pixel the same blue, green, red (and alpha) bytes.
+std::string TgaFile(int width, int height, int bits);

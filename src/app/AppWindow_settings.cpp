@@ -1,0 +1,171 @@
+// The two readings of the settings file: everything but the scenes before the
+// window exists, then the scenes once the GL context and the font are there.
+
+#include "app/AppWindow.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "app/AttributeText.h"
+#include "app/FrameTimer.h"
+#include "app/Globals.h"
+#include "app/Texts.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "scene/Player.h"
+#include "scene/Scene.h"
+
+namespace {
+
+const char kTextSettingsMissing[] = "Nebyl nalezen soubor s nastaven\xedm";
+const char kTextFrameRateLimitZero[] = "Framerate limit nem\xf9\x9e" "e b\xfdt nula";
+const char kTextMouseSensitivityZero[] = "Pozor! Citlivost my\x9ai je nastavena na 0";
+const char kTextJoystickSensitivityZero[] = "Pozor! Citlivost joysticku je nastavena na 0";
+const char kTextNearPlaneZero[] = "Pozor! NEARCLIPPINGPLANE je nastavena na 0";
+const char kTextFarPlaneZero[] = "Pozor! FARCLIPPINGPLANE je nastavena na 0";
+
+// A *LOADMESH name has the room of every other file name the scene keeps.
+constexpr std::size_t kSceneFileNameCapacity = 200;
+
+void Warn(const char* text)
+{
+    ShowMessageBox(text, kCaptionSad, MessageIcon::None);
+}
+
+// The whole settings block, or nullptr after telling the user the file is missing.
+char* ReadSettingsBlock(const char* fileName)
+{
+    std::FILE* file = OpenFile(fileName, "r");
+    if (!file) {
+        Warn(kTextSettingsMissing);
+        return nullptr;
+    }
+    char* block = ReadBraceBlock(file);
+    std::fclose(file);
+    return block;
+}
+
+// The player a per-player entry names, or nullptr when there is no such
+// player: the entry is then ignored without a word.
+Player* PlayerAt(Scene* scene, int index)
+{
+    if (!scene || index < 0 || index >= scene->playerCount)
+        return nullptr;
+    return &scene->players[index];
+}
+
+// A sensitivity or clipping distance of 0 is kept, but the user is warned:
+// it makes the mouse or joystick turn nothing, or the projection degenerate.
+void ReadWarnedFloat(char* block, const char* keyword, float& field, const char* zeroWarning)
+{
+    while (char* cursor = FindKeyword(block, keyword)) {
+        field = ReadFloat(cursor);
+        if (field == 0.0f)
+            Warn(zeroWarning);
+    }
+}
+
+}  // namespace
+
+bool AppWindow::ReadSettings(const char* fileName)
+{
+    char* block = ReadSettingsBlock(fileName);
+    if (!block)
+        return false;
+
+    Scene* scene = gScene;
+    FrameTimer* timer = gFrameTimer;
+
+    // The order is fixed whatever the order of the file: the players exist
+    // before any per-player entry is applied, and for a single value the last
+    // occurrence in the file wins.
+    while (char* cursor = FindKeyword(block, "*RESOLUTION")) {
+        const int width = ReadInt(cursor);
+        const int height = ReadInt(cursor);
+        const int bits = ReadInt(cursor);
+        windowRect.right = width;
+        windowRect.bottom = height;
+        colourBits = static_cast<uint8_t>(bits);
+    }
+    while (char* cursor = FindKeyword(block, "*FONT")) {
+        if (scene)
+            ReadName(cursor, scene->fontName, sizeof scene->fontName);
+    }
+    while (char* cursor = FindKeyword(block, "*REFFERENCESPEED")) {
+        const int speed = ReadInt(cursor);
+        if (timer)
+            timer->referenceSpeed = speed;
+    }
+    while (char* cursor = FindKeyword(block, "*FRAMERATELIMIT")) {
+        const int framesPerSecond = ReadInt(cursor);
+        // No period follows from 0: the one in force stays.
+        if (framesPerSecond == 0)
+            Warn(kTextFrameRateLimitZero);
+        else if (timer)
+            timer->framePeriodMs = 1000 / framesPerSecond;
+    }
+    while (char* cursor = FindKeyword(block, "*PLAYERCOUNT")) {
+        const int count = ReadInt(cursor);
+        if (scene && count > 0)
+            scene->AddPlayers(count);
+    }
+    while (char* cursor = FindKeyword(block, "*PLAYERHEADLIMIT")) {
+        if (Player* player = PlayerAt(scene, ReadInt(cursor)))
+            player->headLimit = ReadFloat(cursor);
+    }
+    while (char* cursor = FindKeyword(block, "*PLAYERKEYBOARDCONTROLS")) {
+        Player* player = PlayerAt(scene, ReadInt(cursor));
+        if (!player)
+            continue;
+        // The file lists the turning keys first, the slots keep the moves first.
+        static const int kSlotOfPosition[Player::kKeySlotCount] = {
+            Player::kKeyYawMinus, Player::kKeyYawPlus, Player::kKeyPitchPlus,
+            Player::kKeyPitchMinus, Player::kKeyMove0, Player::kKeyMove1,
+            Player::kKeyMove2, Player::kKeySpare,
+        };
+        for (int position = 0; position < Player::kKeySlotCount; ++position)
+            player->keySlots[kSlotOfPosition[position]] = static_cast<uint8_t>(ReadInt(cursor));
+    }
+    ReadWarnedFloat(block, "*MOUSESENSITIVITY", mouseSensitivity, kTextMouseSensitivityZero);
+    ReadWarnedFloat(block, "*JOYSTICKSENSITIVITY", joystickSensitivity,
+                    kTextJoystickSensitivityZero);
+    while (char* cursor = FindKeyword(block, "*PLAYERCONTROLLER")) {
+        if (Player* player = PlayerAt(scene, ReadInt(cursor)))
+            player->controller = ReadInt(cursor);
+    }
+    while (char* cursor = FindKeyword(block, "*PLAYERVIEWPORT")) {
+        Player* player = PlayerAt(scene, ReadInt(cursor));
+        if (!player)
+            continue;
+        player->viewportX = ReadInt(cursor);
+        player->viewportY = ReadInt(cursor);
+        player->viewportWidth = ReadInt(cursor);
+        player->viewportHeight = ReadInt(cursor);
+    }
+    ReadWarnedFloat(block, "*NEARCLIPPINGPLANE", nearDistance, kTextNearPlaneZero);
+    ReadWarnedFloat(block, "*FARCLIPPINGPLANE", farDistance, kTextFarPlaneZero);
+    while (FindKeyword(block, "*FULLSCREEN"))
+        fullScreen = true;
+    while (FindKeyword(block, "*SAFE"))
+        safeRendering = true;
+
+    delete[] block;
+    return true;
+}
+
+bool AppWindow::LoadScenes(const char* fileName)
+{
+    char* block = ReadSettingsBlock(fileName);
+    if (!block)
+        return false;
+
+    while (char* cursor = FindKeyword(block, "*LOADMESH")) {
+        char sceneFileName[kSceneFileNameCapacity];
+        ReadName(cursor, sceneFileName, sizeof sceneFileName);
+        if (gScene)
+            gScene->LoadScene(sceneFileName);
+    }
+
+    delete[] block;
+    return true;
+}
