@@ -122,8 +122,8 @@ void StoreName(SceneObject& object, const std::string& name)
     object.name[length] = '\0';
 }
 
-// Fills one object from its record; returns its vertex and triangle counts
-// as the file gives them.
+// Fills one object from its record and adds its vertex and triangle counts,
+// as the file gives them (before any renumbering), to the totals.
 void ReadObject(GeometryCursor& in, SceneObject& o, UniqueNames& names, int64_t& vertexTotal,
                 int64_t& triangleTotal)
 {
