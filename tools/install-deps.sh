@@ -12,6 +12,14 @@ packages=(
   xdotool x11-apps
 )
 
+# Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs.
+for group in "$@"; do
+  case "$group" in
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
