@@ -1,0 +1,88 @@
+#pragma once
+// Small in-memory scenes for the motion, physics and collision tests.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "physics/math/Vector3.h"
+#include "scene/Scene.h"
+
+// Replaces the object's mesh; normals become (0, 0, 1) and the bounding radius
+// is computed about the centre vertex.
+inline void SetMesh(SceneObject& object, const std::vector<Vector3>& vertices, const std::vector<int32_t>& indices,
+                    int32_t centre)
+{
+    object.ResizeVertices(static_cast<int32_t>(vertices.size()));
+    object.ResizeTriangles(static_cast<int32_t>(indices.size() / 3));
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        object.vertices[i] = vertices[i];
+        object.normals[i] = Vector3(0.0f, 0.0f, 1.0f);
+    }
+    for (size_t i = 0; i < indices.size(); ++i)
+        object.indices[i] = indices[i];
+    object.centreVertexIndex = centre;
+    object.xMarkerVertexIndex = centre;
+    object.yMarkerVertexIndex = centre;
+    object.zMarkerVertexIndex = centre;
+    object.scratchVertexIndex = centre;
+    object.ComputeBoundRadius();
+}
+
+// Two triangles (a, b, c) and (a, c, d), facing (b - a) x (c - a); the centre is
+// an extra vertex in the middle.
+inline void MakeQuad(SceneObject& object, Vector3 a, Vector3 b, Vector3 c, Vector3 d)
+{
+    const Vector3 middle = (a + b + c + d) / 4.0f;
+    SetMesh(object, {a, b, c, d, middle}, {0, 1, 2, 0, 2, 3}, 4);
+}
+
+// A floor at height z over [x0, x1] x [y0, y1], facing up.
+inline void MakeFloor(SceneObject& object, float z, float x0, float x1, float y0, float y1)
+{
+    MakeQuad(object, Vector3(x0, y0, z), Vector3(x1, y0, z), Vector3(x1, y1, z), Vector3(x0, y1, z));
+}
+
+// A wall in the plane y = y over [x0, x1] x [z0, z1], facing -y.
+inline void MakeWallFacingMinusY(SceneObject& object, float y, float x0, float x1, float z0, float z1)
+{
+    MakeQuad(object, Vector3(x0, y, z0), Vector3(x1, y, z0), Vector3(x1, y, z1), Vector3(x0, y, z1));
+}
+
+// A wall in the plane x = x over [y0, y1] x [z0, z1], facing -x.
+inline void MakeWallFacingMinusX(SceneObject& object, float x, float y0, float y1, float z0, float z1)
+{
+    MakeQuad(object, Vector3(x, y0, z0), Vector3(x, y0, z1), Vector3(x, y1, z1), Vector3(x, y1, z0));
+}
+
+// Centre vertex 0, unit markers 1 to 3 along x, y and z, scratch vertex 4, and
+// one degenerate triangle, so as a mesh obstacle it is never met.
+inline void MakeMarkedObject(SceneObject& object, Vector3 centre)
+{
+    SetMesh(object,
+            {centre, centre + Vector3(1, 0, 0), centre + Vector3(0, 1, 0), centre + Vector3(0, 0, 1), centre},
+            {0, 0, 0}, 0);
+    object.xMarkerVertexIndex = 1;
+    object.yMarkerVertexIndex = 2;
+    object.zMarkerVertexIndex = 3;
+    object.scratchVertexIndex = 4;
+}
+
+// A marked object with a collision packet, and a physics body when asked.
+inline void MakeBody(SceneObject& object, Vector3 centre, bool physics)
+{
+    MakeMarkedObject(object, centre);
+    object.AddCollisionPacket();
+    if (physics)
+        object.AddPhysicsBody();
+}
+
+inline Vector3 Centre(const SceneObject& object)
+{
+    return object.vertices[object.centreVertexIndex];
+}
+
+inline bool SameBits(const void* a, const void* b, size_t size)
+{
+    return std::memcmp(a, b, size) == 0;
+}
