@@ -51,6 +51,10 @@ struct GeometryFileFault {
     int32_t objectNumber = 0;  // 1 for the first object of the file; 0: the object count itself
     std::string objectName;    // as read from the file; empty when its header was cut off
     std::string problem;       // Windows-1250 text naming the field and what is wrong with it
+    // Byte offset of the field found faulty: the count or index itself, the
+    // texture triangle or coordinate count that is too small, or the end of
+    // the file where a header or step count is cut off.
+    std::size_t offset = 0;
 };
 
 // Walks the whole file without keeping any of it. True when every count is
