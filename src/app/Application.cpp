@@ -19,10 +19,6 @@
 #include "scene/Billboard.h"
 #include "scene/Scene.h"
 
-// The settings reader is not in the tree yet; its two passes are switched on
-// as soon as it is.
-#define KORVEL_HAS_SETTINGS 0
-
 namespace {
 const char kSettingsFileName[] = "settings.atr";
 // Exit code when the window could not be created: there would be no way to
@@ -77,9 +73,7 @@ bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const cha
     gAppWindow->SetLog(gLogger);
     gScene->SetLog(gLogger);
 
-#if KORVEL_HAS_SETTINGS
     gAppWindow->ReadSettings(kSettingsFileName);
-#endif
     if (gAppWindow->fullScreen)
         gAppWindow->ChangeDisplayMode();
     if (!gAppWindow->CreateAppWindow(instance, previousInstance, commandLine, showCommand))
@@ -87,9 +81,7 @@ bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const cha
     gScene->InitGLState();
     gScene->LogGLCapabilities();
     gScene->BuildFont(gAppWindow, gScene->fontName);
-#if KORVEL_HAS_SETTINGS
     gAppWindow->LoadScenes(kSettingsFileName);
-#endif
     AddTestBillboards(gScene);
     return true;
 }

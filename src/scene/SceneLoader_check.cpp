@@ -1,7 +1,6 @@
 #include "scene/SceneLoader.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "scene/SceneLoaderTexts.h"
 
@@ -223,8 +222,10 @@ bool DeriveAttributeFileName(const char* geometryFileName, std::string& attribut
     std::size_t at = name.find("bin");
     if (at == std::string::npos) {
         std::string folded = name;
-        for (char& c : folded)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : folded) {
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
         at = folded.find("bin");
     }
     if (at == std::string::npos)
