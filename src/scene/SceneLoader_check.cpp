@@ -1,7 +1,6 @@
 #include "scene/SceneLoader.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "scene/SceneLoaderTexts.h"
 
@@ -220,13 +219,7 @@ bool DeriveAttributeFileName(const char* geometryFileName, std::string& attribut
 {
     attributeFileName.clear();
     const std::string name = geometryFileName;
-    std::size_t at = name.find("bin");
-    if (at == std::string::npos) {
-        std::string folded = name;
-        for (char& c : folded)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        at = folded.find("bin");
-    }
+    const std::size_t at = name.find("bin");
     if (at == std::string::npos)
         return false;
     attributeFileName = name.substr(0, at) + "atr";
