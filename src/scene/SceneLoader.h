@@ -41,9 +41,9 @@ std::string GeometryObjectName(const unsigned char* field);
 
 // The attribute file of a geometry file: the name up to its first "bin",
 // then "atr" ("level1.bin" gives "level1.atr", "cabin.bin" gives "caatr").
-// A name whose only "bin" is in other letter case ("LEVEL1.BIN", saved on
-// Windows) is cut at that one, and OpenFile finds the file in any case.
-// False, with an empty result, when the name holds no "bin" at all.
+// The search is case-sensitive: "LEVEL1.BIN" holds no "bin", so existing
+// scenes named that way keep loading without attributes, as they always did.
+// False, with an empty result, when the name holds no "bin".
 bool DeriveAttributeFileName(const char* geometryFileName, std::string& attributeFileName);
 
 // What CheckGeometryFile found first.

@@ -219,15 +219,7 @@ bool DeriveAttributeFileName(const char* geometryFileName, std::string& attribut
 {
     attributeFileName.clear();
     const std::string name = geometryFileName;
-    std::size_t at = name.find("bin");
-    if (at == std::string::npos) {
-        std::string folded = name;
-        for (char& c : folded) {
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        }
-        at = folded.find("bin");
-    }
+    const std::size_t at = name.find("bin");
     if (at == std::string::npos)
         return false;
     attributeFileName = name.substr(0, at) + "atr";
