@@ -15,7 +15,6 @@ TEST(StartUpLog, HoldsTheCapabilityReportAndTheBuiltFont) {
     BeginMessageCapture();
     const bool started = StartUp(nullptr, nullptr, "", SW_SHOWNORMAL);
     ShutDown();
-    ReleaseWindowSystem();
     EndMessageCapture();
     ASSERT_TRUE(started);
 
