@@ -10,7 +10,16 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth
   xdotool x11-apps
+  libx11-dev
 )
+
+# Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs.
+for group in "$@"; do
+  case "$group" in
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -47,6 +47,8 @@ ssize_t TextRead(void* cookie, char* buffer, size_t size)
     TextCookie* text = static_cast<TextCookie*>(cookie);
     const size_t left = text->bytes.size() - text->position;
     const size_t n = std::min(size, left);
+    if (n == 0)
+        return 0;
     std::memcpy(buffer, text->bytes.data() + text->position, n);
     text->position += n;
     return static_cast<ssize_t>(n);

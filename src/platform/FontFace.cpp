@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H  // FT_GlyphSlot_Embolden for families without a bold cut
 
+#include <cstdlib>  // atexit
 #include <cstring>
 
 namespace {
@@ -12,10 +13,23 @@ namespace {
 // Null means the system's configuration; otherwise a private one that knows
 // only the fonts of one folder.
 FcConfig* gFontConfig = nullptr;
+bool gFontconfigStarted = false;
+
+// Fontconfig keeps the system configuration until told to let go; done at
+// exit, when no pattern of ours is left.
+void ReleaseFontconfig() {
+    if (gFontConfig != nullptr) {
+        FcConfigDestroy(gFontConfig);
+        gFontConfig = nullptr;
+    }
+    FcFini();
+}
 
 FcConfig* CurrentConfig() {
-    if (gFontConfig == nullptr) {
+    if (!gFontconfigStarted) {
+        gFontconfigStarted = true;
         FcInit();
+        std::atexit(ReleaseFontconfig);
     }
     return gFontConfig;
 }
@@ -196,6 +210,7 @@ void SetFontDirectory(const char* folder) {
     if (folder == nullptr) {
         return;
     }
+    CurrentConfig();
     gFontConfig = FcConfigCreate();
     FcConfigAppFontAddDir(gFontConfig, reinterpret_cast<const FcChar8*>(folder));
 }

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-MotionTrack::MotionTrack()
-    : stepCount(kInitialStepCount),
+MotionTrack::MotionTrack() : MotionTrack(kInitialStepCount) {}
+
+MotionTrack::MotionTrack(int32_t initialStepCount)
+    : stepCount(std::max(initialStepCount, 0)),
       currentStep(0),
-      translations(new Vector3[kInitialStepCount]),
-      axes(new Vector3[kInitialStepCount]),
-      angles(new float[kInitialStepCount]),
-      fourthVectors(new Vector3[kInitialStepCount])
+      translations(stepCount > 0 ? new Vector3[stepCount] : nullptr),
+      axes(stepCount > 0 ? new Vector3[stepCount] : nullptr),
+      angles(stepCount > 0 ? new float[stepCount] : nullptr),
+      fourthVectors(stepCount > 0 ? new Vector3[stepCount] : nullptr)
 {
 }
 

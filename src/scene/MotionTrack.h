@@ -20,6 +20,8 @@ public:
 
     // 100 steps, current step 0, translations, axes and fourth vectors zero.
     MotionTrack();
+    // The same with the given number of steps (below 0 counts as 0).
+    explicit MotionTrack(int32_t initialStepCount);
     ~MotionTrack();
 
     // Copies go through CopyTo, so no two tracks ever share step arrays.

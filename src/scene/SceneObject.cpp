@@ -2,8 +2,30 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
+
+// Tracks are built one by one so that each can be given its own step count;
+// new[] could only run the default constructor.
+MotionTrack* NewTracks(int32_t n, int32_t stepsPerTrack)
+{
+    if (n <= 0)
+        return nullptr;
+    MotionTrack* tracks = static_cast<MotionTrack*>(::operator new[](sizeof(MotionTrack) * size_t(n)));
+    for (int32_t i = 0; i < n; ++i)
+        new (&tracks[i]) MotionTrack(stepsPerTrack);
+    return tracks;
+}
+
+void DeleteTracks(MotionTrack* tracks, int32_t n)
+{
+    if (!tracks)
+        return;
+    for (int32_t i = 0; i < n; ++i)
+        tracks[i].~MotionTrack();
+    ::operator delete[](tracks);
+}
 
 constexpr int32_t kInitialVertexCount = 10;
 constexpr int32_t kInitialTriangleCount = 10;
@@ -69,7 +91,7 @@ SceneObject::~SceneObject()
     delete[] texIndices;
     delete[] colours;
     delete[] normals;
-    delete[] tracks;
+    DeleteTracks(tracks, trackCount);
     delete collisionPacket;
     delete physicsBody;
     DropCollisionGrid();
@@ -124,15 +146,15 @@ void SceneObject::ResizeTexTriangles(int32_t n)
     texIndexCount = 3 * n;
 }
 
-void SceneObject::ResizeTracks(int32_t n)
+void SceneObject::ResizeTracks(int32_t n, int32_t stepsPerNewTrack)
 {
     DropCollisionGrid();
     n = std::max(n, 0);
     // Tracks own their steps, so kept ones are copied, not moved bitwise.
-    MotionTrack* resized = n > 0 ? new MotionTrack[n] : nullptr;
+    MotionTrack* resized = NewTracks(n, stepsPerNewTrack);
     for (int32_t i = 0; i < std::min(trackCount, n); ++i)
         tracks[i].CopyTo(resized[i]);
-    delete[] tracks;
+    DeleteTracks(tracks, trackCount);
     tracks = resized;
     trackCount = n;
 }

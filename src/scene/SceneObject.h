@@ -96,7 +96,10 @@ public:
     void ResizeTexCoords(int32_t n);
     void ResizeTriangles(int32_t n);
     void ResizeTexTriangles(int32_t n);
-    void ResizeTracks(int32_t n);
+    // New tracks get stepsPerNewTrack steps; a loader that sets every track's
+    // step count itself passes 0, so a file naming many tracks cannot make it
+    // build 100 steps for each before it reads them.
+    void ResizeTracks(int32_t n, int32_t stepsPerNewTrack = MotionTrack::kInitialStepCount);
 
     // Smooth normals: each vertex gets the normalised average of the unit face
     // normals (P - Q) x (Q - R) of the triangles that use it, equal weights,

@@ -12,11 +12,13 @@
 #include "platform/Cursor.h"
 #include "platform/Joystick.h"
 #include "platform/Keys.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -279,4 +281,36 @@ TEST(PollInput, KeypadOneRaisesLightZeroHalfAUnitPerTurn)
     rig.app->keyStates[vk::Numpad1] = 0;
     rig.app->PollInput();
     EXPECT_EQ(rig.scene.lights[0].position[1], 7.0f);
+}
+
+TEST(PollInput, SettingsKeyBindingsReachTheirRoles)
+{
+    // The file lists yaw -, yaw +, pitch +, pitch -, move 0, move 1, move 2,
+    // spare; the bindings replace the arrows and page keys.
+    TempDir dir;
+    dir.Write("settings.atr", "*PLAYERKEYBOARDCONTROLS 0 65 68 87 83 73 75 74 76\n}\n");
+    struct Case { uint8_t key; Matrix4 body; Matrix4 camera; };
+    Matrix4 back, forward, none;
+    back.Translate(0.0f, -1.0f, 0.0f);
+    forward.Translate(0.0f, 1.0f, 0.0f);
+    const Case cases[] = {
+        {65, Yaw(-0.1f), none},  {68, Yaw(0.1f), none},   {87, none, Pitch(0.1f)},
+        {83, none, Pitch(-0.1f)}, {73, back, none},        {75, forward, none},
+        // without physics records move 2 goes like move 1
+        {74, forward, none},      {76, none, none},        {vk::Up, none, none},
+        {vk::Prior, none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        PollRig rig;
+        const int p = rig.AddPlayer(Player::kControllerKeyboard);
+        BeginMessageCapture();
+        EXPECT_TRUE(rig.app->ReadSettings(dir.File("settings.atr").c_str()));
+        EXPECT_TRUE(CapturedMessages().empty());
+        EndMessageCapture();
+        rig.app->keyStates[c.key] = 1;
+        rig.app->PollInput();
+        EXPECT_TRUE(SameMatrix(rig.Body(p), c.body));
+        EXPECT_TRUE(SameMatrix(rig.Camera(p), c.camera));
+    }
 }

@@ -337,3 +337,17 @@ TEST(MeshTest, BoundRadiusIsTheFarthestVertexFromTheCentre)
         EXPECT_EQ(object.boundingRadius, c.radius);
     }
 }
+
+TEST(MeshTest, NewTracksCanStartWithoutSteps)
+{
+    SceneObject object;
+    object.ResizeTracks(2);
+    object.tracks[0].translations[0] = Vector3(1.0f, 2.0f, 3.0f);
+    object.ResizeTracks(4, 0);
+    EXPECT_EQ(object.tracks[0].stepCount, MotionTrack::kInitialStepCount);
+    EXPECT_EQ(object.tracks[0].translations[0].y, 2.0f);
+    EXPECT_EQ(object.tracks[3].stepCount, 0);
+    EXPECT_EQ(object.tracks[3].translations, nullptr);
+    object.tracks[3].ResizeSteps(3);
+    EXPECT_EQ(object.tracks[3].stepCount, 3);
+}
