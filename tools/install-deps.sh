@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth
   xdotool x11-apps
+  libx11-dev
   libassimp-dev libstb-dev
 )
 

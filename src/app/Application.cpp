@@ -19,12 +19,6 @@
 #include "scene/Billboard.h"
 #include "scene/Scene.h"
 
-// Steps whose code another part of the engine has not defined yet. Each is
-// switched on as soon as its definition is in the tree.
-#define KORVEL_HAS_SETTINGS 0
-#define KORVEL_HAS_RENDERER 0
-#define KORVEL_HAS_PHYSICS 0
-
 namespace {
 const char kSettingsFileName[] = "settings.atr";
 // Exit code when the window could not be created: there would be no way to
@@ -79,21 +73,15 @@ bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const cha
     gAppWindow->SetLog(gLogger);
     gScene->SetLog(gLogger);
 
-#if KORVEL_HAS_SETTINGS
     gAppWindow->ReadSettings(kSettingsFileName);
-#endif
     if (gAppWindow->fullScreen)
         gAppWindow->ChangeDisplayMode();
     if (!gAppWindow->CreateAppWindow(instance, previousInstance, commandLine, showCommand))
         return false;
-#if KORVEL_HAS_RENDERER
     gScene->InitGLState();
     gScene->LogGLCapabilities();
     gScene->BuildFont(gAppWindow, gScene->fontName);
-#endif
-#if KORVEL_HAS_SETTINGS
     gAppWindow->LoadScenes(kSettingsFileName);
-#endif
     AddTestBillboards(gScene);
     return true;
 }
@@ -111,26 +99,26 @@ bool DrainMessages()
     return true;
 }
 
+bool RunOneFrame()
+{
+    if (!DrainMessages())
+        return false;
+    gAppWindow->PollInput();
+    gScene->PhysicsStep();
+    if (gAppWindow->safeRendering)
+        gScene->DrawFrameImmediate(gAppWindow);
+    else
+        gScene->DrawFrame(gAppWindow);
+    UpdatePlatformWindow(gAppWindow->window);
+    gFrameTimer->Limit();
+    return true;
+}
+
 int RunFrameLoop()
 {
-    for (;;) {
-        if (!DrainMessages())
-            return kExitQuit;
-        gAppWindow->PollInput();
-#if KORVEL_HAS_PHYSICS
-        gScene->PhysicsStep();
-#endif
-#if KORVEL_HAS_RENDERER
-        if (gAppWindow->safeRendering)
-            gScene->DrawFrameImmediate(gAppWindow);
-        else
-            gScene->DrawFrame(gAppWindow);
-#else
-        SwapDeviceBuffers(gAppWindow->deviceContext);
-#endif
-        UpdatePlatformWindow(gAppWindow->window);
-        gFrameTimer->Limit();
+    while (RunOneFrame()) {
     }
+    return kExitQuit;
 }
 
 void ShutDown()

@@ -49,9 +49,9 @@ Vector3 AxisOf(const SceneObject& object, int markerIndex)
 Vector3 AddScaled(Vector3 v, Vector3 d, double scale)
 {
     Vector3 r;
-    r.x = (float)((double)v.x + scale * (double)d.x);
-    r.y = (float)((double)v.y + scale * (double)d.y);
-    r.z = (float)((double)v.z + scale * (double)d.z);
+    r.x = static_cast<float>(static_cast<double>(v.x) + scale * d.x);
+    r.y = static_cast<float>(static_cast<double>(v.y) + scale * d.y);
+    r.z = static_cast<float>(static_cast<double>(v.z) + scale * d.z);
     return r;
 }
 
@@ -62,8 +62,7 @@ bool ControllerActs(Scene& scene, int p, int controllerType)
     Player* player = PlayerAt(scene, p);
     if (!player || player->controller != controllerType) return false;
     SceneObject* body = ObjectAt(scene, player->playerObjectIndex);
-    if (body && body->attributeSlots[SceneObject::kSpawnStateSlot] == SceneObject::kSpawnedThisFrame) return false;
-    return true;
+    return !body || body->attributeSlots[SceneObject::kSpawnStateSlot] != SceneObject::kSpawnedThisFrame;
 }
 
 } // namespace
@@ -71,10 +70,8 @@ bool ControllerActs(Scene& scene, int p, int controllerType)
 void PlayerControl::KeyboardControl(Scene& scene, int p, const uint8_t* keyStates)
 {
     if (!ControllerActs(scene, p, Player::kControllerKeyboard)) return;
-    // Copy the slots: Move and Turn never grow the player array, but the
-    // bindings are small and a copy keeps the reads obviously valid.
-    uint8_t keys[8];
-    for (int i = 0; i < 8; ++i) keys[i] = scene.players[p].keySlots[i];
+    // Nothing below grows the player array, so the bindings stay put.
+    const uint8_t* keys = scene.players[p].keySlots;
     auto held = [&](int slot) { return keyStates[keys[slot]] != 0; };
 
     if (held(Player::kKeyPitchPlus)) Turn(scene, 4, kKeyTurnPerFrame, p);
@@ -93,7 +90,8 @@ void PlayerControl::KeyboardControl(Scene& scene, int p, const uint8_t* keyState
 namespace {
 
 // Mouse and joystick share one scheme: y pitches (negated, so pushing up looks
-// up like Page Up), x yaws, the first button walks forward, the second back.
+// up like Page Up), x yaws like the right arrow, the first button moves like
+// the up arrow and the second like the down arrow.
 void PointerControl(PlayerControl& control, Scene& scene, int p, Vector3 delta,
                     bool firstButton, bool secondButton)
 {
@@ -135,15 +133,15 @@ void PlayerControl::Turn(Scene& scene, int mode, float angle, int p)
 
     SceneObject* camera = ObjectAt(scene, player->cameraObjectIndex);
     if (!camera) return;
-    float signedAngle = mode == 4 ? angle : -angle;
-    Vector3 axis = AxisOf(*camera, camera->xMarkerVertexIndex);
-    Matrix4 before = camera->transform;
+    const float signedAngle = mode == 4 ? angle : -angle;
+    const Vector3 axis = AxisOf(*camera, camera->xMarkerVertexIndex);
+    const Matrix4 before = camera->transform;
     camera->transform.Rotate(signedAngle, axis.x, axis.y, axis.z);
     // The transform is the identity at the start of every turn, so this is the
     // camera's up axis after all of this turn's pitches so far.
     Vector3 up = AxisOf(*camera, camera->zMarkerVertexIndex);
     camera->transform.TransformPoint(up);
-    if ((double)player->headLimit > (double)up.z) camera->transform = before;
+    if (player->headLimit > up.z) camera->transform = before;
 }
 
 void PlayerControl::Move(Scene& scene, int direction, float amount, int p)
@@ -161,10 +159,12 @@ void PlayerControl::Move(Scene& scene, int direction, float amount, int p)
     // Walking pushes only from the ground; the track still plays in the air.
     if (!body->collisionPacket->inAir) {
         Vector3& velocity = body->physicsBody->velocity;
-        if (direction == 0) velocity = AddScaled(velocity, AxisOf(*body, body->yMarkerVertexIndex), -(double)amount);
-        else if (direction == 1) velocity = AddScaled(velocity, AxisOf(*body, body->yMarkerVertexIndex), (double)amount);
-        else velocity = velocity + AxisOf(*body, body->xMarkerVertexIndex);
-        if (velocity.Length() > (double)player->maxSpeedPerFrame) velocity.SetLength(player->maxSpeedPerFrame);
+        const Vector3 forward = AxisOf(*body, body->yMarkerVertexIndex);
+        if (direction == 0) velocity = AddScaled(velocity, forward, -static_cast<double>(amount));
+        else if (direction == 1) velocity = AddScaled(velocity, forward, static_cast<double>(amount));
+        else velocity = velocity + AxisOf(*body, body->xMarkerVertexIndex);  // the amount is not applied
+        if (velocity.Length() > static_cast<double>(player->maxSpeedPerFrame))
+            velocity.SetLength(player->maxSpeedPerFrame);
     }
     body->selectedTrack = direction;
 }
@@ -175,8 +175,8 @@ void PlayerControl::MoveDirect(Scene& scene, int direction, float amount, int p)
     if (!player) return;
     SceneObject* body = ObjectAt(scene, player->playerObjectIndex);
     if (!body) return;
-    Vector3 step = AddScaled(Vector3(), AxisOf(*body, body->yMarkerVertexIndex),
-                             direction == 0 ? -(double)amount : (double)amount);
+    const Vector3 step = AddScaled(Vector3(), AxisOf(*body, body->yMarkerVertexIndex),
+                             direction == 0 ? -static_cast<double>(amount) : static_cast<double>(amount));
     body->transform.Translate(step.x, step.y, step.z);
 }
 

@@ -109,6 +109,7 @@ public:
     // Moves object objectIndex's collision ellipsoid from start (its centre,
     // world) by motion (world) and returns where the centre may go.
     Vector3 MoveWithCollision(int32_t objectIndex, Vector3 start, Vector3 motion);
-    // One collide-and-slide step in scaled space; calls itself.
+    // Collide-and-slide in scaled space: one step after another until the
+    // collider is free, the rest of the motion is negligible or the step limit is reached.
     Vector3 SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity);
 };

@@ -122,8 +122,8 @@ void StoreName(SceneObject& object, const std::string& name)
     object.name[length] = '\0';
 }
 
-// Fills one object from its record; returns its vertex and triangle counts
-// as the file gives them.
+// Fills one object from its record and adds its vertex and triangle counts,
+// as the file gives them (before any renumbering), to the totals.
 void ReadObject(GeometryCursor& in, SceneObject& o, UniqueNames& names, int64_t& vertexTotal,
                 int64_t& triangleTotal)
 {
@@ -151,8 +151,10 @@ void ReadObject(GeometryCursor& in, SceneObject& o, UniqueNames& names, int64_t&
     if (texTriangleCount != 0)
         o.ResizeTexTriangles(texTriangleCount);
     const int32_t trackCount = in.Int();
+    // New tracks start empty: each gets its step count from the file below, and
+    // 100 fresh steps apiece would let 4 bytes of file cost 4 KB of memory.
     if (trackCount != 0)
-        o.ResizeTracks(trackCount);
+        o.ResizeTracks(trackCount, 0);
 
     for (int32_t v = 0; v < vertexCount; ++v)
         o.vertices[v] = in.Triple();

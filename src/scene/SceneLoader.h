@@ -41,9 +41,9 @@ std::string GeometryObjectName(const unsigned char* field);
 
 // The attribute file of a geometry file: the name up to its first "bin",
 // then "atr" ("level1.bin" gives "level1.atr", "cabin.bin" gives "caatr").
-// A name whose only "bin" is in other letter case ("LEVEL1.BIN", saved on
-// Windows) is cut at that one, and OpenFile finds the file in any case.
-// False, with an empty result, when the name holds no "bin" at all.
+// The search is case-sensitive: "LEVEL1.BIN" holds no "bin", so existing
+// scenes named that way keep loading without attributes, as they always did.
+// False, with an empty result, when the name holds no "bin".
 bool DeriveAttributeFileName(const char* geometryFileName, std::string& attributeFileName);
 
 // What CheckGeometryFile found first.
@@ -51,6 +51,10 @@ struct GeometryFileFault {
     int32_t objectNumber = 0;  // 1 for the first object of the file; 0: the object count itself
     std::string objectName;    // as read from the file; empty when its header was cut off
     std::string problem;       // Windows-1250 text naming the field and what is wrong with it
+    // Byte offset of the field found faulty: the count or index itself, the
+    // texture triangle or coordinate count that is too small, or the end of
+    // the file where a header or step count is cut off.
+    std::size_t offset = 0;
 };
 
 // Walks the whole file without keeping any of it. True when every count is

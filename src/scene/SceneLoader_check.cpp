@@ -1,7 +1,6 @@
 #include "scene/SceneLoader.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "scene/SceneLoaderTexts.h"
 
@@ -22,9 +21,10 @@ public:
 
 private:
     bool WalkObject();
-    bool Fail(const std::string& problem)
+    bool Fail(std::size_t offset, const std::string& problem)
     {
         fault.problem = problem;
+        fault.offset = offset;
         return false;
     }
     std::size_t Remaining() const { return size - position; }
@@ -33,9 +33,10 @@ private:
         return count <= Remaining() / elementBytes;
     }
     // A count read from the file: not negative, and its elements fit the bytes left.
-    bool CheckCount(int32_t count, std::size_t elementBytes, const char* countField, const char* arrayField);
+    bool CheckCount(std::size_t at, int32_t count, std::size_t elementBytes, const char* countField,
+                    const char* arrayField);
     bool CheckIndices(const char* field, std::size_t triples, int32_t limit);
-    bool CheckIndex(const char* field, int32_t index, int32_t limit);
+    bool CheckIndex(std::size_t at, const char* field, int32_t index, int32_t limit);
 
     const unsigned char* bytes;
     std::size_t size;
@@ -48,24 +49,30 @@ std::string CountProblem(const char* field, int32_t count, const char* what)
     return std::string(field) + " " + std::to_string(count) + ": " + what;
 }
 
-bool GeometryWalker::CheckCount(int32_t count, std::size_t elementBytes, const char* countField,
+std::string NegativeProblem(const char* field, int32_t count)
+{
+    return std::string(field) + " " + kTextNegative + ": " + std::to_string(count);
+}
+
+// The count stands at offset at; its elements would start at the current position.
+bool GeometryWalker::CheckCount(std::size_t at, int32_t count, std::size_t elementBytes, const char* countField,
                                 const char* arrayField)
 {
     if (count < 0)
-        return Fail(std::string(countField) + " " + kTextNegative + ": " + std::to_string(count));
+        return Fail(at, NegativeProblem(countField, count));
     if (count > kLargestElementCount || !Has(uint64_t(count), elementBytes))
-        return Fail(CountProblem(arrayField, count, kTextTruncated));
+        return Fail(at, CountProblem(arrayField, count, kTextTruncated));
     return true;
 }
 
-bool GeometryWalker::CheckIndex(const char* field, int32_t index, int32_t limit)
+bool GeometryWalker::CheckIndex(std::size_t at, const char* field, int32_t index, int32_t limit)
 {
     if (index >= 0 && index < limit)
         return true;
     std::string problem = std::string(field) + " " + std::to_string(index) + " " + kTextOutOfRange;
     if (limit > 0)
         problem += std::string(" 0 ") + kTextUpTo + " " + std::to_string(limit - 1);
-    return Fail(problem);
+    return Fail(at, problem);
 }
 
 // Checks triples of indices at the current position against [0, limit) and
@@ -73,7 +80,8 @@ bool GeometryWalker::CheckIndex(const char* field, int32_t index, int32_t limit)
 bool GeometryWalker::CheckIndices(const char* field, std::size_t triples, int32_t limit)
 {
     for (std::size_t i = 0; i < 3 * triples; ++i) {
-        if (!CheckIndex(field, GeometryInt(bytes + position + 4 * i), limit))
+        const std::size_t at = position + 4 * i;
+        if (!CheckIndex(at, field, GeometryInt(bytes + at), limit))
             return false;
     }
     return true;
@@ -83,13 +91,13 @@ bool GeometryWalker::Walk()
 {
     fault = GeometryFileFault();
     if (!Has(1, 4))
-        return Fail(std::string(kFieldObjectCount) + ": " + kTextTruncated);
+        return Fail(size, std::string(kFieldObjectCount) + ": " + kTextTruncated);
     const int32_t objectCount = GeometryInt(bytes);
     position = 4;
     if (objectCount < 0)
-        return Fail(std::string(kFieldObjectCount) + " " + kTextNegative + ": " + std::to_string(objectCount));
+        return Fail(0, NegativeProblem(kFieldObjectCount, objectCount));
     if (!Has(uint64_t(objectCount), kGeometryObjectHeaderBytes))
-        return Fail(CountProblem(kFieldObjectCount, objectCount, kTextTruncated));
+        return Fail(0, CountProblem(kFieldObjectCount, objectCount, kTextTruncated));
     for (int32_t k = 0; k < objectCount; ++k) {
         fault.objectNumber = k + 1;
         fault.objectName.clear();
@@ -103,7 +111,8 @@ bool GeometryWalker::Walk()
 bool GeometryWalker::WalkObject()
 {
     if (!Has(1, kGeometryObjectHeaderBytes))
-        return Fail(std::string(kFieldObjectHeader) + ": " + kTextTruncated);
+        return Fail(size, std::string(kFieldObjectHeader) + ": " + kTextTruncated);
+    const std::size_t headerAt = position;
     const unsigned char* header = bytes + position;
     fault.objectName = GeometryObjectName(header);
     const unsigned char* fields = header + kGeometryNameBytes;
@@ -118,15 +127,21 @@ bool GeometryWalker::WalkObject()
 
     // Negative counts first, in file order, so the message names the lie
     // rather than a consequence of it.
+    const std::size_t fieldsAt = headerAt + kGeometryNameBytes;
+    const std::size_t vertexCountAt = fieldsAt, triangleCountAt = fieldsAt + 4, designatedAt = fieldsAt + 8,
+                      texCoordCountAt = fieldsAt + 28, texTriangleCountAt = fieldsAt + 32, trackCountAt = fieldsAt + 36;
     const struct {
+        std::size_t at;
         int32_t count;
         const char* field;
-    } counts[] = {{vertexCount, kFieldVertexCount},     {triangleCount, kFieldTriangleCount},
-                  {texCoordCount, kFieldTexCoordCount}, {texTriangleCount, kFieldTexTriangleCount},
-                  {trackCount, kFieldTrackCount}};
+    } counts[] = {{vertexCountAt, vertexCount, kFieldVertexCount},
+                  {triangleCountAt, triangleCount, kFieldTriangleCount},
+                  {texCoordCountAt, texCoordCount, kFieldTexCoordCount},
+                  {texTriangleCountAt, texTriangleCount, kFieldTexTriangleCount},
+                  {trackCountAt, trackCount, kFieldTrackCount}};
     for (const auto& c : counts) {
         if (c.count < 0)
-            return Fail(std::string(c.field) + " " + kTextNegative + ": " + std::to_string(c.count));
+            return Fail(c.at, NegativeProblem(c.field, c.count));
     }
 
     // With texture triangles the vertices are renumbered into T + 4 slots,
@@ -136,44 +151,45 @@ bool GeometryWalker::WalkObject()
     if (hasTexTriangles && texCoordCount <= kLargestElementCount - 4)
         vertexLimit = std::min<int64_t>(vertexCount, int64_t(texCoordCount) + 4);
 
-    if (!CheckCount(vertexCount, kGeometryTripleBytes, kFieldVertexCount, kFieldVertices))
+    if (!CheckCount(vertexCountAt, vertexCount, kGeometryTripleBytes, kFieldVertexCount, kFieldVertices))
         return false;
     position += kGeometryTripleBytes * std::size_t(vertexCount);
 
-    if (!CheckCount(triangleCount, kGeometryTripleBytes, kFieldTriangleCount, kFieldTriangles))
+    if (!CheckCount(triangleCountAt, triangleCount, kGeometryTripleBytes, kFieldTriangleCount, kFieldTriangles))
         return false;
     if (!CheckIndices(kFieldTriangleVertex, std::size_t(triangleCount), vertexLimit))
         return false;
     position += kGeometryTripleBytes * std::size_t(triangleCount);
 
-    if (!CheckCount(texCoordCount, kGeometryTripleBytes, kFieldTexCoordCount, kFieldTexCoords))
+    if (!CheckCount(texCoordCountAt, texCoordCount, kGeometryTripleBytes, kFieldTexCoordCount, kFieldTexCoords))
         return false;
     position += kGeometryTripleBytes * std::size_t(texCoordCount);
 
-    if (!CheckCount(texTriangleCount, kGeometryTripleBytes, kFieldTexTriangleCount, kFieldTexTriangles))
+    if (!CheckCount(texTriangleCountAt, texTriangleCount, kGeometryTripleBytes, kFieldTexTriangleCount, kFieldTexTriangles))
         return false;
     if (hasTexTriangles) {
         if (texTriangleCount < triangleCount)
-            return Fail(kTextFewerTexTriangles);
+            return Fail(texTriangleCountAt, kTextFewerTexTriangles);
         // Only the first F are used; they must name texture coordinates.
         if (!CheckIndices(kFieldTexTriangleIndex, std::size_t(triangleCount), texCoordCount))
             return false;
     }
     position += kGeometryTripleBytes * std::size_t(texTriangleCount);
 
-    if (!CheckCount(vertexCount, kGeometryTripleBytes, kFieldVertexCount, kFieldColours))
+    if (!CheckCount(vertexCountAt, vertexCount, kGeometryTripleBytes, kFieldVertexCount, kFieldColours))
         return false;
     position += kGeometryTripleBytes * std::size_t(vertexCount);
 
     // Each track is at least its step count field.
     if (!Has(uint64_t(trackCount), 4))
-        return Fail(CountProblem(kFieldTrackCount, trackCount, kTextTruncated));
+        return Fail(trackCountAt, CountProblem(kFieldTrackCount, trackCount, kTextTruncated));
     for (int32_t j = 0; j < trackCount; ++j) {
         if (!Has(1, 4))
-            return Fail(std::string(kFieldStepCount) + ": " + kTextTruncated);
+            return Fail(size, std::string(kFieldStepCount) + ": " + kTextTruncated);
+        const std::size_t stepCountAt = position;
         const int32_t stepCount = GeometryInt(bytes + position);
         position += 4;
-        if (!CheckCount(stepCount, kGeometryStepBytes, kFieldStepCount, kFieldSteps))
+        if (!CheckCount(stepCountAt, stepCount, kGeometryStepBytes, kFieldStepCount, kFieldSteps))
             return false;
         position += kGeometryStepBytes * std::size_t(stepCount);
     }
@@ -181,11 +197,11 @@ bool GeometryWalker::WalkObject()
     const char* designatedFields[5] = {kFieldCentreVertex, kFieldScratchVertex, kFieldXMarker, kFieldYMarker,
                                        kFieldZMarker};
     for (int i = 0; i < 5; ++i) {
-        if (!CheckIndex(designatedFields[i], designated[i], vertexLimit))
+        if (!CheckIndex(designatedAt + 4 * i, designatedFields[i], designated[i], vertexLimit))
             return false;
     }
     if (texCoordCount != 0 && !hasTexTriangles && texCoordCount < vertexCount)
-        return Fail(kTextFewerTexCoords);
+        return Fail(texCoordCountAt, kTextFewerTexCoords);
     return true;
 }
 
@@ -203,13 +219,7 @@ bool DeriveAttributeFileName(const char* geometryFileName, std::string& attribut
 {
     attributeFileName.clear();
     const std::string name = geometryFileName;
-    std::size_t at = name.find("bin");
-    if (at == std::string::npos) {
-        std::string folded = name;
-        for (char& c : folded)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        at = folded.find("bin");
-    }
+    const std::size_t at = name.find("bin");
     if (at == std::string::npos)
         return false;
     attributeFileName = name.substr(0, at) + "atr";

@@ -4,6 +4,8 @@
 #include "platform/MessageBox.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "scene/SceneObject.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -112,17 +114,6 @@ const char kFullSettings[] =
     "*LOADMESH nothing.bin\n"
     "}\n"
     "*RESOLUTION 1 1 1\n";
-
-std::string WithCrLf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -303,4 +294,16 @@ TEST(AppWindowSettingsTest, LoadScenesHandsEveryMeshNameOnInFileOrderAndNothingE
                                                std::string(kNotFound) + "nothing.bin"};
     EXPECT_EQ(s.Boxes(), expected);
     EXPECT_EQ(s.Dump(), before);
+
+    // Scenes that exist are appended in the order of the file.
+    Settings loaded;
+    loaded.dir.ChangeInto();
+    loaded.dir.Write("zed.bin", EncodeSceneFile(SceneOf({TriangleObject("Zed")})));
+    loaded.dir.Write("alpha.bin", EncodeSceneFile(SceneOf({TriangleObject("Alpha")})));
+    loaded.dir.Write("settings.atr", "*LOADMESH zed.bin\r\n*LOADMESH alpha.bin\r\n}\r\n");
+    EXPECT_TRUE(loaded.LoadScenes());
+    ASSERT_EQ(loaded.scene.objectCount, 2);
+    EXPECT_STREQ(loaded.scene.objects[0].name, "Zed");
+    EXPECT_STREQ(loaded.scene.objects[1].name, "Alpha");
+    EXPECT_TRUE(loaded.Boxes().empty());
 }

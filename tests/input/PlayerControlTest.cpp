@@ -186,6 +186,24 @@ TEST(PlayerControl, PitchStopsAtHeadLimit)
     }
 }
 
+TEST(PlayerControl, PitchLandingExactlyOnHeadLimitStays)
+{
+    // The up axis a pitch of 0.3 gives, worked out the same way; a limit equal
+    // to its z keeps the pitch, the next float above refuses it.
+    Matrix4 pitched;
+    pitched.Rotate(0.3f, 1.0f, 0.0f, 0.0f);
+    Vector3 up(0.0f, 0.0f, 1.0f);
+    pitched.TransformPoint(up);
+    struct Case { float limit; bool kept; };
+    for (const Case& c : {Case{up.z, true}, Case{std::nextafter(up.z, 2.0f), false}}) {
+        Rig rig;
+        rig.player().headLimit = c.limit;
+        rig.control.Turn(rig.scene, 4, 0.3f, 0);
+        EXPECT_EQ(SameMatrix(rig.object(kCamera).transform, pitched), c.kept) << c.limit;
+        EXPECT_EQ(rig.object(kCamera).transform.IsIdentity(), !c.kept) << c.limit;
+    }
+}
+
 TEST(PlayerControl, BothPitchKeysCancelUnlessOneIsRefused)
 {
     Rig rig;
@@ -242,13 +260,14 @@ TEST(PlayerControl, WalkingImpulseOnlyOnTheGroundTrackAlsoInTheAir)
     Rig air;
     air.GivePhysics(true);
     air.object(kBody).physicsBody->velocity = Vector3(0.0f, 0.0f, -0.3f);
-    air.keys[kDown] = 1;
+    air.keys[kUp] = 1;
     air.control.KeyboardControl(air.scene, 0, air.keys);
     v = air.object(kBody).physicsBody->velocity;
     EXPECT_EQ(v.x, 0.0f);
     EXPECT_EQ(v.y, 0.0f);
     EXPECT_EQ(v.z, -0.3f);
-    EXPECT_EQ(air.object(kBody).selectedTrack, 1);
+    EXPECT_EQ(air.object(kBody).selectedTrack, 0);
+    EXPECT_TRUE(air.object(kBody).transform.IsIdentity());
 }
 
 TEST(PlayerControl, SpeedClampIsStrictAndKeepsDirection)

@@ -175,8 +175,8 @@ TEST(SceneLoaderNames, AttributeFileNameReplacesTheFirstBin)
         {"cabin.bin", true, "caatr"},
         {"maps\\level1.bin", true, "maps\\level1.atr"},
         {"bin\\level1.bin", true, "atr"},
-        {"LEVEL1.BIN", true, "LEVEL1.atr"},   // saved on Windows; OpenFile finds LEVEL1.ATR
-        {"Level1.Bin.bin", true, "Level1.Bin.atr"},  // exact "bin" wins over an earlier "Bin"
+        {"LEVEL1.BIN", false, ""},  // the search is case-sensitive, as it always was
+        {"Level1.Bin.bin", true, "Level1.Bin.atr"},
         {"level1.geo", false, ""},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,248 @@
+// The program itself, started in an empty folder: its window under the
+// virtual display, its log, and the ways it ends.
+#include "support/TempDir.h"
+
+// Before the X11 headers, whose macros (None, Bool, Status) clash with it.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(20);
+
+const char* const kLabels[] = {
+    "V\xfdrobce GL implementace:", "Jm\xe9no rendereru:", "\xc8\xedslo verze:",
+    "Podporovan\xe9 roz\x9a\xed\xf8" "en\xed OpenGl:"};
+
+std::vector<std::string> Entries(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        // "d.m.y h:m:s text": drop the stamp's two fields.
+        const size_t first = line.find(' ');
+        const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+        lines.push_back(second == std::string::npos ? line : line.substr(second + 1));
+    }
+    return lines;
+}
+
+// Starts build/korvel in the folder with stderr into a file; display may be
+// null to keep the caller's.
+pid_t StartProgram(const TempDir& dir, const char* display)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.Path().c_str()) != 0)
+            _exit(126);
+        const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0)
+            dup2(err, 2);
+        if (display) {
+            setenv("DISPLAY", display, 1);
+            unsetenv("WAYLAND_DISPLAY");
+        }
+        execl(KORVEL_PROGRAM, "korvel", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit code, or -1 when the program had to be killed.
+int WaitForExit(pid_t pid)
+{
+    const auto deadline = Clock::now() + kPatience;
+    int status = 0;
+    while (Clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+// The program's window goes away with it, possibly between two requests.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+class KorvelProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        XSetErrorHandler(IgnoreXErrors);
+        if (!std::getenv("DISPLAY") || !(display = XOpenDisplay(nullptr)))
+            GTEST_SKIP() << "needs a display (the suite runs under a virtual one)";
+    }
+    void TearDown() override
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    // Other tests may run the program on the same display at the same time.
+    bool IsOurs(Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+        bool ours = false;
+        if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &count, &after, &data) == Success && data) {
+            ours = count == 1 && format == 32 && *reinterpret_cast<unsigned long*>(data) ==
+                                                     static_cast<unsigned long>(pid);
+            XFree(data);
+        }
+        return ours;
+    }
+
+    // The program's mapped top-level window, once start-up has logged its font.
+    Window WaitForWindow()
+    {
+        const auto deadline = Clock::now() + kPatience;
+        while (Clock::now() < deadline) {
+            Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+            unsigned count = 0;
+            Window found = 0;
+            if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+                for (unsigned i = 0; i < count && !found; ++i) {
+                    char* name = nullptr;
+                    XWindowAttributes attributes;
+                    if (XFetchName(display, children[i], &name) && name) {
+                        if (std::strcmp(name, "Korvel") == 0 && IsOurs(children[i]) &&
+                            XGetWindowAttributes(display, children[i], &attributes) &&
+                            attributes.map_state == IsViewable)
+                            found = children[i];
+                        XFree(name);
+                    }
+                }
+                if (children)
+                    XFree(children);
+            }
+            if (found && dir.Read("defaultlog.txt").find("Font") != std::string::npos)
+                return found;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+
+    void SendKey(Window window, KeySym key, bool press)
+    {
+        XKeyEvent e{};
+        e.type = press ? KeyPress : KeyRelease;
+        e.display = display;
+        e.window = window;
+        e.root = DefaultRootWindow(display);
+        e.time = CurrentTime;
+        e.same_screen = True;
+        e.keycode = XKeysymToKeycode(display, key);
+        XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask,
+                   reinterpret_cast<XEvent*>(&e));
+        XFlush(display);
+    }
+
+    void ExpectStartAndEndEntries()
+    {
+        const std::vector<std::string> log = Entries(dir.Read("defaultlog.txt"));
+        ASSERT_GE(log.size(), 5u);
+        EXPECT_EQ(log[0], "Logging started...");
+        EXPECT_EQ(log[1], "");
+        for (const char* label : kLabels) {
+            size_t at = 0;
+            while (at < log.size() && log[at] != label)
+                ++at;
+            ASSERT_LT(at + 1, log.size()) << label;
+            EXPECT_FALSE(log[at + 1].empty()) << "the string after " << label;
+        }
+        EXPECT_EQ(log[log.size() - 3], "Destructing Korvel");
+        EXPECT_EQ(log[log.size() - 2], "Logging ended...");
+        EXPECT_EQ(log[log.size() - 1], "");
+    }
+
+    Display* display = nullptr;
+    TempDir dir;
+    pid_t pid = -1;
+};
+}  // namespace
+
+TEST_F(KorvelProgramTest, OpensItsWindowAtTheTopLeftAndEndsWithOneWhenClosed)
+{
+    pid = StartProgram(dir, nullptr);
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "no window titled Korvel";
+
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+    EXPECT_EQ(attributes.width, 640);
+    EXPECT_EQ(attributes.height, 480);
+    int x = -1, y = -1;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+
+    EXPECT_EQ(WaitForExit(pid), 1);
+    pid = -1;
+    ExpectStartAndEndEntries();
+}
+
+TEST_F(KorvelProgramTest, HeldEscapeEndsTheProgramWithOne)
+{
+    pid = StartProgram(dir, nullptr);
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    // Held across a few frames, as a user's press is: a tap that is down and
+    // up again within one message drain never reaches the key state.
+    SendKey(window, XK_Escape, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    SendKey(window, XK_Escape, false);
+    EXPECT_EQ(WaitForExit(pid), 1);
+    pid = -1;
+    ExpectStartAndEndEntries();
+}
+
+TEST(KorvelProgramNoDisplayTest, WithoutADisplaySaysSoAndEndsWithTwoAfterTheShutDown)
+{
+    TempDir dir;
+    const pid_t pid = StartProgram(dir, ":65000");
+    ASSERT_EQ(WaitForExit(pid), 2);
+    const std::vector<std::string> log = Entries(dir.Read("defaultlog.txt"));
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ(log[log.size() - 4], "Unable to create main window");
+    EXPECT_EQ(log[log.size() - 3], "Destructing Korvel");
+    EXPECT_EQ(log[log.size() - 2], "Logging ended...");
+    EXPECT_NE(dir.Read("stderr.txt").find("Unable to create main window"), std::string::npos);
+}
