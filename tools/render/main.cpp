@@ -256,27 +256,17 @@ void ApplyKeyChanges(const std::vector<KeyChange>& changes, long frame, std::map
 // kept from swapping, so the picture stays in the back buffer to be read.
 bool RunFrame(const std::map<uint8_t, bool>& held, bool last)
 {
-    if (!DrainMessages())
-        return false;
     // The hidden window never has the keyboard: the script is the keyboard.
     for (const auto& key : held)
         gAppWindow->keyStates[key.first] = key.second ? 1 : 0;
-    gAppWindow->PollInput();
-    // Escape posts the destroy: the next drain ends the run as it ends the program.
-    if (gAppWindow == nullptr || gScene == nullptr)
-        return false;
-    gScene->PhysicsStep();
     const DeviceContextHandle deviceContext = gAppWindow->deviceContext;
     if (last)
         gAppWindow->deviceContext = nullptr;
-    if (gAppWindow->safeRendering)
-        gScene->DrawFrameImmediate(gAppWindow);
-    else
-        gScene->DrawFrame(gAppWindow);
-    gAppWindow->deviceContext = deviceContext;
-    UpdatePlatformWindow(gAppWindow->window);
-    gFrameTimer->Limit();
-    return true;
+    // Escape posts the destroy; the next drain ends the run as it ends the program.
+    const bool running = RunOneFrame();
+    if (running)
+        gAppWindow->deviceContext = deviceContext;
+    return running;
 }
 
 }  // namespace
@@ -304,8 +294,9 @@ int main(int argc, char** argv)
     // A message box would wait for a user who is not there; they are
     // collected, reported on standard error and in the JSON report.
     BeginMessageCapture();
+    KeepPlatformWindowsHidden(true);
     static const char instance = 0;
-    const bool started = StartUp(&instance, nullptr, "", SW_HIDE);
+    const bool started = StartUp(&instance, nullptr, "", SW_SHOWDEFAULT);
     if (started && options.safe)
         gAppWindow->safeRendering = true;
 

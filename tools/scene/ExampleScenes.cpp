@@ -86,10 +86,11 @@ void AddPlayer(SceneDescription& scene, int player, float spawnX, float spawnY)
     MeshObject body;
     body.name = "Player" + Suffix(player);
     const Vector3 bodyColour = player == 0 ? Vector3(0.9f, 0.5f, 0.1f) : Vector3(0.2f, 0.6f, 0.9f);
-    body.AddBox({centre.x - 1.0f, centre.y - 1.0f, centre.z - kBodyHalfHeight},
-                {centre.x + 1.0f, centre.y + 1.0f, centre.z + 3.0f}, bodyColour);
+    // Narrow and below the eye, so the player's own view does not see it.
+    body.AddBox({centre.x - 0.6f, centre.y - 0.6f, centre.z - kBodyHalfHeight},
+                {centre.x + 0.6f, centre.y + 0.6f, centre.z + 2.0f}, bodyColour);
     // A dark visor on the side the player walks towards (-y).
-    body.AddBox({centre.x - 0.8f, centre.y - 1.1f, centre.z + 1.5f}, {centre.x + 0.8f, centre.y - 1.0f, centre.z + 2.5f},
+    body.AddBox({centre.x - 0.5f, centre.y - 0.7f, centre.z + 0.8f}, {centre.x + 0.5f, centre.y - 0.6f, centre.z + 1.6f},
                 Vector3(0.1f, 0.1f, 0.1f));
     body.texCoords.clear();
     body.centre = centre;

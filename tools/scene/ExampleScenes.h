@@ -21,7 +21,7 @@ constexpr float kLowerFloorTop = -10.0f;
 // A collider's ellipsoid is 5 units tall above and below its centre.
 constexpr float kBodyHalfHeight = 5.0f;
 constexpr float kSpawnX = -4.0f, kSpawnY = 22.0f;
-constexpr float kSecondSpawnX = 8.0f, kSecondSpawnY = 22.0f;
+constexpr float kSecondSpawnX = 13.0f, kSecondSpawnY = 22.0f;
 // Height of the eye above the body's centre.
 constexpr float kEyeAboveCentre = 3.5f;
 // The lift rises this much per step for kLiftSteps steps, then comes back.
