@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth
   xdotool x11-apps x11-utils
+  libx11-dev
 )
 
 # Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs.

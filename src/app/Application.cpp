@@ -99,20 +99,26 @@ bool DrainMessages()
     return true;
 }
 
+bool RunOneFrame()
+{
+    if (!DrainMessages())
+        return false;
+    gAppWindow->PollInput();
+    gScene->PhysicsStep();
+    if (gAppWindow->safeRendering)
+        gScene->DrawFrameImmediate(gAppWindow);
+    else
+        gScene->DrawFrame(gAppWindow);
+    UpdatePlatformWindow(gAppWindow->window);
+    gFrameTimer->Limit();
+    return true;
+}
+
 int RunFrameLoop()
 {
-    for (;;) {
-        if (!DrainMessages())
-            return kExitQuit;
-        gAppWindow->PollInput();
-        gScene->PhysicsStep();
-        if (gAppWindow->safeRendering)
-            gScene->DrawFrameImmediate(gAppWindow);
-        else
-            gScene->DrawFrame(gAppWindow);
-        UpdatePlatformWindow(gAppWindow->window);
-        gFrameTimer->Limit();
+    while (RunOneFrame()) {
     }
+    return kExitQuit;
 }
 
 void ShutDown()

@@ -21,8 +21,12 @@ void OutOfMemoryHandler();
 bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
              int showCommand);
 // Drains the queue, polls input, steps physics, draws, updates the window and
-// waits out the frame period, until the quit message. Returns 1.
+// waits out the frame period, turn after turn, until the quit message.
+// Returns 1.
 int RunFrameLoop();
+// One turn of the frame loop; false when the quit message was read (the
+// rest of the turn then does not run).
+bool RunOneFrame();
 // Drains pending messages once; false when the quit message was read.
 bool DrainMessages();
 

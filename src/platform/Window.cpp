@@ -19,6 +19,7 @@ std::vector<std::unique_ptr<PlatformWindow>> g_windows;
 // The frame the window manager draws around an overlapped window, as last measured.
 Rect g_measuredFrame{0, 0, 0, 0};
 PlatformWindow* g_standInActive = nullptr;
+bool g_keepHidden = false;
 
 const WindowClassInfo* FindClass(const char* name)
 {
@@ -50,6 +51,7 @@ void SendFirstGeometry(PlatformWindow* w)
 }  // namespace
 
 void UseWindowStandIn(bool standIn) { g_standIn = standIn; }
+void KeepPlatformWindowsHidden(bool hidden) { g_keepHidden = hidden; }
 bool IsUsingWindowStandIn() { return g_standIn; }
 
 PlatformWindow* LiveWindow(WindowHandle window)
@@ -115,7 +117,7 @@ bool EnsureVideo()
     return true;
 }
 
-bool IsVideoStarted() { return g_videoStarted; }
+bool IsVideoStarted() { return g_videoStarted && !g_standIn; }
 
 bool MaterialiseWindow(PlatformWindow* w)
 {
@@ -180,10 +182,10 @@ void ReleaseWindowSystem()
     ResetCursorState();
     ReleaseJoystick();
     ResetDisplayModes();
-    if (g_videoStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        g_videoStarted = false;
-    }
+    g_keepHidden = false;
+    // The video side stays up for the next run: quitting it would unload the
+    // GL driver, and leak checks at the process end could then no longer tell
+    // the driver's own allocations from ours.
 }
 
 bool RegisterWindowClass(const WindowClassInfo* windowClass)
@@ -262,7 +264,7 @@ bool ShowPlatformWindow(WindowHandle window, int showCommand)
         w->visible = false;
         return wasVisible;
     }
-    if (w->native) {
+    if (w->native && !g_keepHidden) {
         SDL_ShowWindow(w->native);
         if (showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE)
             SDL_MinimizeWindow(w->native);
@@ -272,7 +274,7 @@ bool ShowPlatformWindow(WindowHandle window, int showCommand)
             SDL_RestoreWindow(w->native);
         if (showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE)
             SDL_SetWindowInputFocus(w->native);
-    } else {
+    } else if (!w->native) {
         w->minimised = showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE;
         if (!w->minimised)
             g_standInActive = w;
@@ -301,7 +303,7 @@ bool RaisePlatformWindow(WindowHandle window)
     PlatformWindow* w = LiveWindow(window);
     if (!w)
         return false;
-    if (w->native)
+    if (w->native && !g_keepHidden)
         SDL_RaiseWindow(w->native);
     return true;
 }

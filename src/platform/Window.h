@@ -12,8 +12,13 @@
 void UseWindowStandIn(bool standIn);
 bool IsUsingWindowStandIn();
 
+// Tools that render without showing anything: windows, GL-capable ones
+// included, are made and sent their messages as usual but never mapped on
+// the screen. Reset by ReleaseWindowSystem.
+void KeepPlatformWindowsHidden(bool hidden);
+
 // Destroys every window left (no messages are sent), clears the queue and
-// lets go of the window system; the next window starts afresh.
+// forgets the classes; the next window starts afresh.
 void ReleaseWindowSystem();
 
 // Registers a class by its name. False when the name is taken or empty.

@@ -101,6 +101,24 @@ protected:
             XCloseDisplay(display);
     }
 
+    // Other tests may run the program on the same display at the same time.
+    bool IsOurs(Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+        bool ours = false;
+        if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &count, &after, &data) == Success && data) {
+            ours = count == 1 && format == 32 && *reinterpret_cast<unsigned long*>(data) ==
+                                                     static_cast<unsigned long>(pid);
+            XFree(data);
+        }
+        return ours;
+    }
+
     // The program's mapped top-level window, once start-up has logged its font.
     Window WaitForWindow()
     {
@@ -114,7 +132,7 @@ protected:
                     char* name = nullptr;
                     XWindowAttributes attributes;
                     if (XFetchName(display, children[i], &name) && name) {
-                        if (std::strcmp(name, "Korvel") == 0 &&
+                        if (std::strcmp(name, "Korvel") == 0 && IsOurs(children[i]) &&
                             XGetWindowAttributes(display, children[i], &attributes) &&
                             attributes.map_state == IsViewable)
                             found = children[i];
