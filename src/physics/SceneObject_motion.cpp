@@ -51,6 +51,8 @@ void SceneObject::BakeTransform()
 {
     if (transform.IsIdentity())
         return;
+    // The mesh moves: a grid built from where it was would mislead sweeps.
+    DropCollisionGrid();
     const Matrix4& m = transform;
     const Vector3 c = VertexAt(centreVertexIndex);  // before any vertex moves
     // Only a rotation, scale or shear turns normals; a translation leaves them.

@@ -6,7 +6,9 @@
 
 #include <algorithm>  // max of the radii
 
+#include "physics/CollisionGrid.h"
 #include "physics/Intersection.h"
+#include "physics/SweepTriangle.h"
 
 namespace {
 
@@ -15,7 +17,6 @@ const float kUnitRadius = 1.0f;
 // Edges whose line lies this far or more from the centre's line of motion are
 // not tested; kept below the radius, so a grazing sweep is not recorded.
 const float kEdgeReach = 0.99f;
-const float kThird = 3.0f;
 
 // Keeps the nearest contact of the sweep; ties keep the one found first.
 void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 contact)
@@ -28,6 +29,55 @@ void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 conta
     packet.intersectionPoint = contact;
     packet.foundCollision = true;
     packet.inAir = false;
+}
+
+// One triangle past the early-out: face contact, else nearest edge contact.
+void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vector3 s, Vector3 v, Vector3 direction,
+                   double sweepLength)
+{
+    const Vector3 e1 = b - a;
+    const Vector3 e2 = c - a;
+    if (e1.IsZero() || e2.IsZero())
+        return;
+    // Not culled by facing: a triangle is met from either side.
+    Vector3 n = e1.Cross(e2);
+    n.Normalize();
+
+    // The point of the sphere nearest the plane when in front of it.
+    const Vector3 nearest = s - n;
+    double t;
+    Vector3 onPlane;
+    if (ClassifyPoint(nearest, a, n) == Behind) {
+        // Already through the plane: the candidate is the penetration depth.
+        t = RayPlaneDistance(nearest, n, a, n);
+        onPlane = nearest + n * static_cast<float>(t);
+    } else {
+        t = RayPlaneDistance(nearest, direction, a, n);
+        onPlane = nearest + direction * static_cast<float>(t);
+    }
+
+    Vector3 contact = onPlane;
+    if (!PointInTriangle(onPlane, a, b, c)) {
+        packet.edgeHit = true;
+        Vector3 edgeStart;
+        Vector3 edgeEnd;
+        NearestTriangleEdge(s, a, b, c, edgeStart, edgeEnd);
+        Vector3 along = edgeEnd - edgeStart;
+        along.Normalize();
+        Vector3 across = along.Cross(direction);  // perpendicular to edge and motion
+        across.Normalize();
+        if (across.IsZero()) {
+            // Edge parallel to the motion, or of no length.
+            contact = edgeStart;
+        } else {
+            const Vector3 q = OffsetFromPlane(s, across, edgeStart);
+            if ((s - q).Length() >= kEdgeReach)
+                return;
+            contact = ClosestPointOnSegment(q + v, edgeStart, edgeEnd);
+        }
+        t = RaySphereDistance(contact, -direction, s, kUnitRadius);
+    }
+    Record(packet, t, sweepLength, contact);
 }
 
 }  // namespace
@@ -69,6 +119,28 @@ void SceneObject::SweepAgainstObject(const SceneObject& other)
         return;
     const int32_t vertexCount = other.VertexCount();
     const int32_t triangleCount = other.TriangleCount();
+
+    // The grid hands over, in triangle order, every triangle the early-out
+    // could pass; the rest would have been skipped. Each triangle clears the
+    // edge flag, so after the loop it tells about the last triangle only.
+    if (other.collisionGrid != nullptr && other.collisionGrid->Serves(other, radii)) {
+        const CollisionGrid& grid = *other.collisionGrid;
+        if (const std::vector<int32_t>* candidates = grid.Candidates(s, sweepLength)) {
+            for (int32_t i : *candidates) {
+                packet.edgeHit = false;
+                if (!TriangleInReach(grid.Middle(i), grid.Spread(i), s, sweepLength))
+                    continue;
+                const Vector3 a = other.vertices[other.indices[3 * i]] / radii;
+                const Vector3 b = other.vertices[other.indices[3 * i + 1]] / radii;
+                const Vector3 c = other.vertices[other.indices[3 * i + 2]] / radii;
+                SweepTriangle(packet, a, b, c, s, v, direction, sweepLength);
+            }
+            if (triangleCount > 0 && (candidates->empty() || candidates->back() != triangleCount - 1))
+                packet.edgeHit = false;
+            return;
+        }
+    }
+
     for (int32_t i = 0; i < triangleCount; ++i) {
         packet.edgeHit = false;
         const int32_t ia = other.indices[3 * i];
@@ -80,53 +152,11 @@ void SceneObject::SweepAgainstObject(const SceneObject& other)
         const Vector3 b = other.vertices[ib] / radii;
         const Vector3 c = other.vertices[ic] / radii;
 
-        const Vector3 middle = (a + b + c) / kThird;
-        const double spread = std::max((a - middle).Length(), std::max((b - middle).Length(), (c - middle).Length()));
-        if (!((middle - s).Length() < spread + sweepLength + kUnitRadius))
+        Vector3 middle;
+        double spread;
+        TriangleBounds(a, b, c, middle, spread);
+        if (!TriangleInReach(middle, spread, s, sweepLength))
             continue;
-
-        const Vector3 e1 = b - a;
-        const Vector3 e2 = c - a;
-        if (e1.IsZero() || e2.IsZero())
-            continue;
-        // Not culled by facing: a triangle is met from either side.
-        Vector3 n = e1.Cross(e2);
-        n.Normalize();
-
-        // The point of the sphere nearest the plane when in front of it.
-        const Vector3 nearest = s - n;
-        double t;
-        Vector3 onPlane;
-        if (ClassifyPoint(nearest, a, n) == Behind) {
-            // Already through the plane: the candidate is the penetration depth.
-            t = RayPlaneDistance(nearest, n, a, n);
-            onPlane = nearest + n * static_cast<float>(t);
-        } else {
-            t = RayPlaneDistance(nearest, direction, a, n);
-            onPlane = nearest + direction * static_cast<float>(t);
-        }
-
-        Vector3 contact = onPlane;
-        if (!PointInTriangle(onPlane, a, b, c)) {
-            packet.edgeHit = true;
-            Vector3 edgeStart;
-            Vector3 edgeEnd;
-            NearestTriangleEdge(s, a, b, c, edgeStart, edgeEnd);
-            Vector3 along = edgeEnd - edgeStart;
-            along.Normalize();
-            Vector3 across = along.Cross(direction);  // perpendicular to edge and motion
-            across.Normalize();
-            if (across.IsZero()) {
-                // Edge parallel to the motion, or of no length.
-                contact = edgeStart;
-            } else {
-                const Vector3 q = OffsetFromPlane(s, across, edgeStart);
-                if ((s - q).Length() >= kEdgeReach)
-                    continue;
-                contact = ClosestPointOnSegment(q + v, edgeStart, edgeEnd);
-            }
-            t = RaySphereDistance(contact, -direction, s, kUnitRadius);
-        }
-        Record(packet, t, sweepLength, contact);
+        SweepTriangle(packet, a, b, c, s, v, direction, sweepLength);
     }
 }

@@ -94,6 +94,7 @@ SceneObject::~SceneObject()
     DeleteTracks(tracks, trackCount);
     delete collisionPacket;
     delete physicsBody;
+    DropCollisionGrid();
 }
 
 void SceneObject::AddCollisionPacket()
@@ -110,6 +111,7 @@ void SceneObject::AddPhysicsBody()
 
 void SceneObject::ResizeVertices(int32_t n)
 {
+    DropCollisionGrid();
     n = std::max(n, 0);
     const int32_t oldCount = VertexCount();
     ResizeArray(vertices, oldCount, n);
@@ -122,6 +124,7 @@ void SceneObject::ResizeVertices(int32_t n)
 
 void SceneObject::ResizeTexCoords(int32_t n)
 {
+    DropCollisionGrid();
     n = std::max(n, 0);
     ResizeArray(texCoords, TexCoordCount(), n);
     texCoordFloatCount = 3 * n;
@@ -129,6 +132,7 @@ void SceneObject::ResizeTexCoords(int32_t n)
 
 void SceneObject::ResizeTriangles(int32_t n)
 {
+    DropCollisionGrid();
     n = std::max(n, 0);
     ResizeArray(indices, indexCount, 3 * n);
     indexCount = 3 * n;
@@ -136,6 +140,7 @@ void SceneObject::ResizeTriangles(int32_t n)
 
 void SceneObject::ResizeTexTriangles(int32_t n)
 {
+    DropCollisionGrid();
     n = std::max(n, 0);
     ResizeArray(texIndices, texIndexCount, 3 * n);
     texIndexCount = 3 * n;
@@ -143,6 +148,7 @@ void SceneObject::ResizeTexTriangles(int32_t n)
 
 void SceneObject::ResizeTracks(int32_t n, int32_t stepsPerNewTrack)
 {
+    DropCollisionGrid();
     n = std::max(n, 0);
     // Tracks own their steps, so kept ones are copied, not moved bitwise.
     MotionTrack* resized = NewTracks(n, stepsPerNewTrack);
@@ -205,4 +211,5 @@ void SceneObject::CopyTo(SceneObject& destination) const
     destination.scratchVertexIndex = scratchVertexIndex;
     destination.boundingRadius = boundingRadius;
     std::copy(attributeSlots, attributeSlots + kAttributeSlotCount, destination.attributeSlots);
+    CopyCollisionGridTo(destination);
 }

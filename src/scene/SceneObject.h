@@ -16,6 +16,8 @@
 #include "scene/MotionTrack.h"
 #include "scene/PhysicsBody.h"
 
+class CollisionGrid;
+
 class SceneObject {
 public:
     static constexpr int kNameCapacity = 200;  // room for 199 characters
@@ -57,6 +59,10 @@ public:
     int32_t groupIndex;           // the group this object drives, -1 none
     Matrix4 transform;            // this frame's pending motion; identity between frames
     int32_t attributeSlots[kAttributeSlotCount];
+    // Derived from the mesh for faster sweeps against it, or null; dropped
+    // whenever the vertices or triangles change, and then the sweep visits
+    // every triangle as before. Built and released by the physics code.
+    CollisionGrid* collisionGrid = nullptr;
 
     // Ten vertices at the origin with colour and normal (1, 1, 1), ten
     // degenerate triangles of index 0, identity transform, name "NoName",
@@ -139,4 +145,11 @@ public:
     // One sweep of this collider's packet against the obstacle; keeps the
     // nearest contact in the packet. Defined with the collision detection.
     void SweepAgainstObject(const SceneObject& other);
+    // The collision grid of the mesh as it is now, for sweeps in the space
+    // scaled by these radii (meshes too small for one get none); dropping
+    // it leaves the plain sweep. Defined with the collision detection.
+    void BuildCollisionGrid(Vector3 radii);
+    void DropCollisionGrid();
+    // The destination's mesh must already be a copy of this one.
+    void CopyCollisionGridTo(SceneObject& destination) const;
 };

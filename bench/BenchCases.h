@@ -1,0 +1,8 @@
+#pragma once
+// Cases other than collision register themselves here and add their rows to
+// the table after the run.
+
+void RegisterLoadCases();
+void RegisterPhysicsCases();
+void RegisterRenderCases();
+void AddOtherRows();

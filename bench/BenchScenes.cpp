@@ -1,0 +1,178 @@
+#include "BenchScenes.h"
+
+#include <cmath>
+
+namespace {
+
+float Height(double x, double y) { return static_cast<float>(8.0 * std::sin(x / 16.0) * std::cos(y / 16.0)); }
+
+void AddVertex(BenchMesh& mesh, float x, float y, float z)
+{
+    mesh.vertices.push_back(x);
+    mesh.vertices.push_back(y);
+    mesh.vertices.push_back(z);
+}
+
+void AddTriangle(BenchMesh& mesh, int32_t a, int32_t b, int32_t c)
+{
+    mesh.indices.push_back(a);
+    mesh.indices.push_back(b);
+    mesh.indices.push_back(c);
+}
+
+// A grid of n x n quads of the given size from (x0, y0), heights by the hills
+// or flat at z0; shared vertices, two triangles per quad facing up.
+void AddHeightGrid(BenchMesh& mesh, int n, double x0, double y0, double step, bool hills, float z0)
+{
+    const int32_t base = mesh.VertexCount();
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const double x = x0 + i * step;
+            const double y = y0 + j * step;
+            AddVertex(mesh, static_cast<float>(x), static_cast<float>(y), hills ? Height(x, y) : z0);
+        }
+    const int32_t row = n + 1;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int32_t a = base + j * row + i;
+            AddTriangle(mesh, a, a + 1, a + row + 1);
+            AddTriangle(mesh, a, a + row + 1, a + row);
+        }
+}
+
+void AddQuad(BenchMesh& mesh, const float* p0, const float* p1, const float* p2, const float* p3)
+{
+    const int32_t base = mesh.VertexCount();
+    AddVertex(mesh, p0[0], p0[1], p0[2]);
+    AddVertex(mesh, p1[0], p1[1], p1[2]);
+    AddVertex(mesh, p2[0], p2[1], p2[2]);
+    AddVertex(mesh, p3[0], p3[1], p3[2]);
+    AddTriangle(mesh, base, base + 1, base + 2);
+    AddTriangle(mesh, base, base + 2, base + 3);
+}
+
+void AddBox(BenchMesh& mesh, float x0, float y0, float x1, float y1, float z1)
+{
+    const float z0 = 0.0f;
+    const float c[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                           {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    AddQuad(mesh, c[0], c[3], c[2], c[1]);  // bottom
+    AddQuad(mesh, c[4], c[5], c[6], c[7]);  // top
+    AddQuad(mesh, c[0], c[1], c[5], c[4]);
+    AddQuad(mesh, c[1], c[2], c[6], c[5]);
+    AddQuad(mesh, c[2], c[3], c[7], c[6]);
+    AddQuad(mesh, c[3], c[0], c[4], c[7]);
+}
+
+uint32_t Hash(uint32_t v)
+{
+    v ^= v >> 16;
+    v *= 0x7feb352dU;
+    v ^= v >> 15;
+    v *= 0x846ca68bU;
+    v ^= v >> 16;
+    return v;
+}
+
+void MakeClutter(BenchMesh& mesh, int cells)
+{
+    const float cell = 8.0f;
+    const float half = cells * cell / 2.0f;
+    AddHeightGrid(mesh, cells * 2, -half, -half, 4.0, false, 0.0f);
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const float x0 = -half + i * cell;
+            const float y0 = -half + j * cell;
+            // Keep the start clear.
+            if (std::fabs(x0 + 4.0f) < 12.0f && std::fabs(y0 + 4.0f) < 12.0f)
+                continue;
+            const uint32_t h = Hash(static_cast<uint32_t>(j * cells + i));
+            const float bx = x0 + 0.5f + (h & 0xff) / 255.0f * 5.0f;
+            const float by = y0 + 0.5f + ((h >> 8) & 0xff) / 255.0f * 5.0f;
+            const float bz = 1.0f + ((h >> 24) & 0x3) * 1.0f;
+            AddBox(mesh, bx, by, bx + 2.0f, by + 2.0f, bz);
+            const uint32_t wall = (h >> 16) & 0x3;
+            if (wall == 0) {
+                const float p[4][3] = {{x0, y0, 0.0f}, {x0, y0 + cell, 0.0f}, {x0, y0 + cell, 16.0f}, {x0, y0, 16.0f}};
+                AddQuad(mesh, p[0], p[1], p[2], p[3]);
+            } else if (wall == 1) {
+                const float p[4][3] = {{x0, y0, 0.0f}, {x0 + cell, y0, 0.0f}, {x0 + cell, y0, 16.0f}, {x0, y0, 16.0f}};
+                AddQuad(mesh, p[0], p[1], p[2], p[3]);
+            }
+        }
+}
+
+}  // namespace
+
+const char* SceneKindName(SceneKind kind)
+{
+    switch (kind) {
+    case SceneKind::Terrain: return "terrain";
+    case SceneKind::Dense: return "dense";
+    case SceneKind::Clutter: return "clutter";
+    }
+    return "?";
+}
+
+const char* SceneSizeName(SceneSize size)
+{
+    switch (size) {
+    case SceneSize::Small: return "20k";
+    case SceneSize::Medium: return "200k";
+    case SceneSize::Large: return "2M";
+    }
+    return "?";
+}
+
+BenchMesh MakeBenchMesh(SceneKind kind, SceneSize size)
+{
+    const int quads[] = {100, 316, 1000};
+    const int cells[] = {31, 99, 312};
+    const int s = static_cast<int>(size);
+    BenchMesh mesh;
+    switch (kind) {
+    case SceneKind::Terrain:
+        AddHeightGrid(mesh, quads[s], -quads[s], -quads[s], 2.0, true, 0.0f);
+        break;
+    case SceneKind::Dense:
+        AddHeightGrid(mesh, quads[s], -100.0, -100.0, 200.0 / quads[s], true, 0.0f);
+        break;
+    case SceneKind::Clutter:
+        MakeClutter(mesh, cells[s]);
+        break;
+    }
+    return mesh;
+}
+
+BenchWalk::BenchWalk() : state(0x9e3779b97f4a7c15ULL), waypointX(0), waypointY(0), movesOnWaypoint(0)
+{
+    NextWaypoint();
+}
+
+void BenchWalk::NextWaypoint()
+{
+    auto uniform = [this]() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    waypointX = static_cast<float>(-80.0 + 160.0 * uniform());
+    waypointY = static_cast<float>(-80.0 + 160.0 * uniform());
+    movesOnWaypoint = 0;
+}
+
+void BenchWalk::NextMotion(float x, float y, float motion[3])
+{
+    double dx = waypointX - x;
+    double dy = waypointY - y;
+    if (std::sqrt(dx * dx + dy * dy) < 2.0 || movesOnWaypoint >= 400) {
+        NextWaypoint();
+        dx = waypointX - x;
+        dy = waypointY - y;
+    }
+    ++movesOnWaypoint;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double k = length > 0.0 ? 0.5 / length : 0.0;
+    motion[0] = static_cast<float>(dx * k);
+    motion[1] = static_cast<float>(dy * k);
+    motion[2] = -0.3f;
+}

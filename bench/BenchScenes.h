@@ -1,0 +1,49 @@
+#pragma once
+// Deterministic benchmark scenes (z up) and the walk every collision case
+// follows. The same arrays feed our engine and the reference engines.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BenchMesh {
+    std::vector<float> vertices;   // x, y, z per vertex
+    std::vector<int32_t> indices;  // three per triangle
+    int32_t TriangleCount() const { return static_cast<int32_t>(indices.size() / 3); }
+    int32_t VertexCount() const { return static_cast<int32_t>(vertices.size() / 3); }
+};
+
+enum class SceneKind { Terrain, Dense, Clutter };
+
+// The three sizes of every kind: about 20k, 200k and 2M triangles.
+enum class SceneSize { Small, Medium, Large };
+
+const char* SceneKindName(SceneKind kind);
+const char* SceneSizeName(SceneSize size);
+
+// Terrain: N x N quads of 2 units, N = 100, 316, 1000, centred on the origin,
+// z = 8 sin(x/16) cos(y/16). Dense: the same heights over [-100, 100]^2.
+// Clutter: 4-unit floor quads, a small box (12 triangles) in every 8 x 8 cell
+// and a 16-high wall on a quarter of the cell edges, both placed by a hash of
+// the cell index.
+BenchMesh MakeBenchMesh(SceneKind kind, SceneSize size);
+
+// The walk: from (0, 0, 6), each move 0.5 horizontally towards the current
+// waypoint plus -0.3 along z; waypoints uniform in [-80, 80]^2 from a fixed
+// generator; the next one after coming within 2 units or after 400 moves.
+class BenchWalk {
+public:
+    BenchWalk();
+    // The motion to ask for from the actual position (x, y).
+    void NextMotion(float x, float y, float motion[3]);
+
+private:
+    uint64_t state;
+    float waypointX;
+    float waypointY;
+    int movesOnWaypoint;
+    void NextWaypoint();
+};
+
+const int kWalkMoves = 10000;
+const float kWalkStart[3] = {0.0f, 0.0f, 6.0f};

@@ -1,0 +1,17 @@
+#pragma once
+// The table every case adds its figures to, printed once at the end.
+
+#include <string>
+#include <vector>
+
+struct BenchRow {
+    std::string caseName;   // what is measured, with its unit
+    std::string size;       // scene and size
+    double ours;
+    std::string reference;  // which reference
+    double referenceValue;  // < 0: none
+};
+
+void AddBenchRow(const std::string& caseName, const std::string& size, double ours, const std::string& reference,
+                 double referenceValue);
+void PrintBenchTable();

@@ -1,0 +1,6 @@
+#include "BenchCases.h"
+
+void RegisterLoadCases() {}
+void RegisterPhysicsCases() {}
+void RegisterRenderCases() {}
+void AddOtherRows() {}
