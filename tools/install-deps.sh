@@ -9,8 +9,9 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   libgtest-dev libgmock-dev
   xvfb xauth
-  xdotool x11-apps
+  xdotool x11-apps x11-utils
   libx11-dev
+  libassimp-dev libstb-dev
 )
 
 # Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs.

@@ -1,0 +1,221 @@
+// The program itself, started in a folder with or without a settings file,
+// each run on a virtual display of its own so that no other test's window can
+// be taken for it. Needs xvfb-run, xdotool and xwininfo; skipped without them.
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool HaveTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The program sits beside the tests folder of the build.
+std::string ProgramPath()
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "";
+    std::string path(self, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    path = path.substr(0, path.rfind('/'));
+    return path + "/korvel";
+}
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// One run of the program in a folder under its own virtual display; its
+// standard error, the display and its authority are kept in files there.
+class Program {
+public:
+    explicit Program(const TempDir& dir) : folder(dir.Path())
+    {
+        pid = fork();
+        if (pid == 0) {
+            // A group of its own, so the display server goes with the program.
+            setpgid(0, 0);
+            if (chdir(folder.c_str()) != 0)
+                _exit(127);
+            const int fd = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            const std::string run = "echo \"$DISPLAY\" > display.txt; echo \"$XAUTHORITY\" > "
+                                    "xauthority.txt; exec '" + ProgramPath() + "'";
+            // Runs that start together would race for the same free display
+            // number: each starts its search somewhere else.
+            const std::string firstDisplay = std::to_string(200 + getpid() % 20000);
+            execlp("xvfb-run", "xvfb-run", "-a", "-n", firstDisplay.c_str(), "-s",
+                   "-screen 0 1280x1024x24", "sh", "-c", run.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Program()
+    {
+        if (pid > 0) {
+            kill(-pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            kill(-pid, SIGKILL);
+        }
+    }
+
+    // Waits for the main window, confirming any message box on the way.
+    // Returns the window id, or "" when none showed up.
+    std::string WaitForMainWindow()
+    {
+        std::string window;
+        WaitUntil([&] { return !(window = FirstWindow("^Korvel$")).empty(); });
+        return window;
+    }
+
+    // Waits until the text has been reported that often, in a box or (when
+    // the display cannot show the box) on standard error; start-up reports
+    // some messages only after the window is open. Returns the count reached.
+    int WaitForReports(const std::string& utf8Text, int wanted)
+    {
+        int count = 0;
+        WaitUntil([&] { return (count = boxesConfirmed + CountOf(ErrorText(), utf8Text)) >= wanted; });
+        return count;
+    }
+
+    int boxesConfirmed = 0;
+
+    std::string ErrorText() const { return FileText("stderr.txt"); }
+
+    bool StillRunning() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    // A command of the X tools, run against this program's display.
+    std::string X(const std::string& command) const
+    {
+        return Output("DISPLAY='" + Line("display.txt") + "' XAUTHORITY='" + Line("xauthority.txt") +
+                      "' " + command + " 2>/dev/null");
+    }
+
+private:
+    template <typename Done>
+    void WaitUntil(Done done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string box = FirstWindow("^:-\\($");
+            if (!box.empty()) {
+                // A box stays listed for a moment after its confirmation.
+                if (confirmedBoxes.insert(box).second)
+                    ++boxesConfirmed;
+                X("xdotool windowfocus --sync " + box + " key Return");
+            }
+            if (done())
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    std::string FirstWindow(const std::string& namePattern) const
+    {
+        if (Line("display.txt").empty())
+            return "";
+        const std::string ids = X("xdotool search --onlyvisible --name '" + namePattern + "'");
+        return ids.substr(0, ids.find('\n'));
+    }
+
+    std::string FileText(const std::string& name) const
+    {
+        std::string text;
+        if (std::FILE* f = std::fopen((folder + "/" + name).c_str(), "rb")) {
+            int c;
+            while ((c = std::fgetc(f)) != EOF)
+                text += static_cast<char>(c);
+            std::fclose(f);
+        }
+        return text;
+    }
+    std::string Line(const std::string& name) const
+    {
+        const std::string text = FileText(name);
+        return text.substr(0, text.find('\n'));
+    }
+
+    std::set<std::string> confirmedBoxes;
+    std::string folder;
+    pid_t pid = -1;
+};
+
+std::string ClientSize(const Program& program, const std::string& window)
+{
+    const std::string info = program.X("xwininfo -id " + window);
+    auto field = [&](const char* label) {
+        const size_t at = info.find(label);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::string(label).size());
+    };
+    return std::to_string(field("Width:")) + "x" + std::to_string(field("Height:"));
+}
+
+class StartupSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveTool("xvfb-run") || !HaveTool("xdotool") || !HaveTool("xwininfo"))
+            GTEST_SKIP() << "xvfb-run, xdotool or xwininfo missing";
+        if (access(ProgramPath().c_str(), X_OK) != 0)
+            GTEST_SKIP() << "program not built at " << ProgramPath();
+    }
+};
+
+}  // namespace
+
+TEST_F(StartupSettingsTest, ResolutionSettingSizesTheClientArea)
+{
+    TempDir dir;
+    dir.Write("settings.atr", "*RESOLUTION 800 600 32\r\n}\r\n");
+    Program program(dir);
+    const std::string window = program.WaitForMainWindow();
+    ASSERT_FALSE(window.empty()) << program.ErrorText();
+    EXPECT_EQ(ClientSize(program, window), "800x600");
+    EXPECT_EQ(program.boxesConfirmed, 0);
+    EXPECT_EQ(CountOf(program.ErrorText(), ":-("), 0);
+    EXPECT_TRUE(program.StillRunning());
+}
+
+TEST_F(StartupSettingsTest, MissingSettingsFileIsReportedTwiceAndDefaultsApply)
+{
+    TempDir dir;
+    Program program(dir);
+    const std::string window = program.WaitForMainWindow();
+    ASSERT_FALSE(window.empty()) << program.ErrorText();
+    EXPECT_EQ(ClientSize(program, window), "640x480");
+    EXPECT_EQ(program.WaitForReports("Nebyl nalezen soubor s nastaven\xc3\xadm", 2), 2);
+    EXPECT_TRUE(program.StillRunning());
+}
