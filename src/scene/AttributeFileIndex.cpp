@@ -9,6 +9,7 @@
 namespace {
 
 const AttributeFileIndex* gCurrentIndex = nullptr;
+bool gIndexEnabled = true;
 
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\n'; }
 
@@ -179,6 +180,10 @@ char* AttributeFileIndex::ReadNamedBlock(const char* blockName, long* length) co
 }
 
 const AttributeFileIndex* AttributeFileIndex::Current() { return gCurrentIndex; }
+
+void AttributeFileIndex::SetEnabled(bool enabled) { gIndexEnabled = enabled; }
+
+bool AttributeFileIndex::Enabled() { return gIndexEnabled; }
 
 AttributeFileScope::AttributeFileScope(const AttributeFileIndex* index) : previous(gCurrentIndex)
 {

@@ -35,6 +35,11 @@ public:
     // The index made current by the innermost live scope, or null.
     static const AttributeFileIndex* Current();
 
+    // On by default. Off, loaders make no index and the reader searches the
+    // file anew for every block, as the equivalence tests compare.
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+
 private:
     friend class AttributeFileScope;
 
