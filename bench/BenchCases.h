@@ -6,3 +6,6 @@ void RegisterLoadCases();
 void RegisterPhysicsCases();
 void RegisterRenderCases();
 void AddOtherRows();
+void AddLoadRows();
+void AddPhysicsRows();
+void AddRenderRows();

@@ -1,6 +1,8 @@
 #include "BenchCases.h"
 
-void RegisterLoadCases() {}
-void RegisterPhysicsCases() {}
-void RegisterRenderCases() {}
-void AddOtherRows() {}
+void AddOtherRows()
+{
+    AddLoadRows();
+    AddPhysicsRows();
+    AddRenderRows();
+}

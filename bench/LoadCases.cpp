@@ -1,0 +1,228 @@
+// Loading: LoadScene of the 2M-triangle terrain as one object and as 10,000
+// objects with an attribute block each, beside fread of the same bytes (the
+// floor) and the reference engine's load of the mesh as a Wavefront .obj.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <irrlicht.h>
+
+#include "BenchCases.h"
+#include "BenchScenes.h"
+#include "BenchTable.h"
+#include "scene/Scene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::map<std::string, double>& LoadFigures()
+{
+    static std::map<std::string, double> figures;
+    return figures;
+}
+
+std::string BenchFolder()
+{
+    static std::string folder;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/korvel-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    return folder;
+}
+
+void PutInt(std::string& out, int32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+void PutFloat(std::string& out, float v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+
+// One object record of the geometry file: vertices, triangles (renumbered from
+// first), white colours, no texture coordinates or tracks.
+void PutObject(std::string& out, const std::string& name, const std::vector<float>& vertices,
+               const std::vector<int32_t>& triangles)
+{
+    char field[50] = {};
+    std::strncpy(field, name.c_str(), sizeof field - 1);
+    out.append(field, sizeof field);
+    const int32_t v = static_cast<int32_t>(vertices.size() / 3);
+    PutInt(out, v);
+    PutInt(out, static_cast<int32_t>(triangles.size() / 3));
+    for (int k = 0; k < 5; ++k)
+        PutInt(out, 0);
+    PutInt(out, 0);  // T
+    PutInt(out, 0);  // G
+    PutInt(out, 0);  // H
+    for (float f : vertices)
+        PutFloat(out, f);
+    for (int32_t i : triangles)
+        PutInt(out, i);
+    for (int32_t i = 0; i < 3 * v; ++i)
+        PutFloat(out, 1.0f);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+struct LoadFiles {
+    std::string single;  // .bin, one object
+    std::string tiles;   // .bin, 10,000 objects
+    std::string obj;     // the same mesh as Wavefront .obj
+};
+
+const LoadFiles& Files()
+{
+    static LoadFiles files;
+    if (!files.single.empty())
+        return files;
+    const BenchMesh mesh = MakeBenchMesh(SceneKind::Terrain, SceneSize::Large);
+    const std::string folder = BenchFolder();
+
+    std::string bin;
+    PutInt(bin, 1);
+    PutObject(bin, "Terrain", mesh.vertices, mesh.indices);
+    files.single = folder + "/single.bin";
+    WriteFile(files.single, bin);
+    WriteFile(folder + "/single.atr", "Terrain {\n}\nGLOBALS {\n}\n");
+
+    // 100 x 100 tiles of 10 x 10 quads, each its own object with its block.
+    const int n = 1000;
+    const int tile = 10;
+    std::string tiles;
+    std::string atr;
+    PutInt(tiles, (n / tile) * (n / tile));
+    for (int ty = 0; ty < n / tile; ++ty)
+        for (int tx = 0; tx < n / tile; ++tx) {
+            std::vector<float> v;
+            std::vector<int32_t> t;
+            for (int j = 0; j <= tile; ++j)
+                for (int i = 0; i <= tile; ++i) {
+                    const int gi = (ty * tile + j) * (n + 1) + tx * tile + i;
+                    v.insert(v.end(), {mesh.vertices[3 * gi], mesh.vertices[3 * gi + 1], mesh.vertices[3 * gi + 2]});
+                }
+            for (int j = 0; j < tile; ++j)
+                for (int i = 0; i < tile; ++i) {
+                    const int a = j * (tile + 1) + i;
+                    t.insert(t.end(), {a, a + 1, a + tile + 2, a, a + tile + 2, a + tile + 1});
+                }
+            const std::string name = "Tile" + std::to_string(ty * (n / tile) + tx);
+            PutObject(tiles, name, v, t);
+            atr += name + " {\n *NOCOLLIDER\n}\n";
+        }
+    atr += "GLOBALS {\n}\n";
+    files.tiles = folder + "/tiles.bin";
+    WriteFile(files.tiles, tiles);
+    WriteFile(folder + "/tiles.atr", atr);
+
+    std::string obj;
+    obj.reserve(64u * mesh.vertices.size());
+    char line[128];
+    for (size_t i = 0; i < mesh.vertices.size(); i += 3) {
+        std::snprintf(line, sizeof line, "v %.6g %.6g %.6g\n", mesh.vertices[i], mesh.vertices[i + 2],
+                      mesh.vertices[i + 1]);
+        obj += line;
+    }
+    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        std::snprintf(line, sizeof line, "f %d %d %d\n", mesh.indices[i] + 1, mesh.indices[i + 2] + 1,
+                      mesh.indices[i + 1] + 1);
+        obj += line;
+    }
+    files.obj = folder + "/terrain.obj";
+    WriteFile(files.obj, obj);
+    return files;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1.0 : v[v.size() / 2];
+}
+
+void LoadOurs(benchmark::State& state, bool tiles)
+{
+    const std::string path = tiles ? Files().tiles : Files().single;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        {
+            Scene scene;
+            scene.LoadScene(path.c_str());
+            benchmark::DoNotOptimize(scene.objectCount);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+    }
+    LoadFigures()[tiles ? "tiles" : "single"] = Median(ms);
+    state.counters["median_ms"] = Median(ms);
+}
+
+void LoadFread(benchmark::State& state, bool tiles)
+{
+    const std::string path = tiles ? Files().tiles : Files().single;
+    std::vector<double> ms;
+    std::vector<char> buffer;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::fseek(f, 0, SEEK_END);
+        buffer.resize(static_cast<size_t>(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
+        std::fclose(f);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    LoadFigures()[tiles ? "tiles-fread" : "single-fread"] = Median(ms);
+    state.counters["median_ms"] = Median(ms);
+}
+
+void LoadIrrlichtObj(benchmark::State& state)
+{
+    const std::string path = Files().obj;
+    std::vector<double> ms;
+    irr::SIrrlichtCreationParameters parameters;
+    parameters.DriverType = irr::video::EDT_NULL;
+    parameters.LoggingLevel = irr::ELL_NONE;
+    irr::IrrlichtDevice* device = irr::createDeviceEx(parameters);
+    irr::scene::ISceneManager* manager = device->getSceneManager();
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        irr::scene::IAnimatedMesh* mesh = manager->getMesh(path.c_str());
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        benchmark::DoNotOptimize(mesh);
+        if (mesh)
+            manager->getMeshCache()->removeMesh(mesh);
+    }
+    device->drop();
+    LoadFigures()["obj"] = Median(ms);
+    state.counters["median_ms"] = Median(ms);
+}
+
+}  // namespace
+
+void RegisterLoadCases()
+{
+    benchmark::RegisterBenchmark("load/terrain2M/one-object/ours", LoadOurs, false)->Iterations(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/one-object/fread", LoadFread, false)->Iterations(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/one-object/irrlicht-obj", LoadIrrlichtObj)->Iterations(2)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/10000-objects/ours", LoadOurs, true)->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/10000-objects/fread", LoadFread, true)->Iterations(5)->Unit(benchmark::kMillisecond);
+}
+
+void AddLoadRows()
+{
+    std::map<std::string, double>& f = LoadFigures();
+    if (f.count("single") && f.count("single-fread"))
+        AddBenchRow("load ms (LoadScene)", "terrain 2M, 1 object", f["single"], "fread", f["single-fread"]);
+    if (f.count("single") && f.count("obj"))
+        AddBenchRow("load ms (LoadScene)", "terrain 2M, 1 object", f["single"], "irrlicht .obj", f["obj"]);
+    if (f.count("tiles") && f.count("tiles-fread"))
+        AddBenchRow("load ms (LoadScene)", "terrain 2M, 10000 objects + blocks", f["tiles"], "fread", f["tiles-fread"]);
+}
