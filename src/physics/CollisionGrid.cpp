@@ -8,13 +8,16 @@
 
 namespace {
 
-// A triangle spanning more cells than this goes on the always-visited list.
-const int64_t kMostCellsPerTriangle = 64;
+// A triangle spreading over more than this many cells is tested at every
+// sweep instead of widening every query.
+const double kLargestSpreadInCells = 2.0;
 
-// Slack on every box, relative to the coordinates' size: the early-out
-// subtracts in float before measuring, so a triangle it passes may lie a few
-// float steps beyond its exact box. This keeps the grid on the safe side.
-double Slack(double x, double y, double reach) { return 1e-5 * (std::fabs(x) + std::fabs(y) + reach) + 1e-5; }
+// Margins, relative to the size of the numbers involved: the estimates below
+// and the early-out's own float steps differ by far less than this.
+const double kRelativeMargin = 1e-5;
+const double kAbsoluteMargin = 1e-5;
+
+double Margin(double a, double b, double c) { return kRelativeMargin * (std::fabs(a) + std::fabs(b) + std::fabs(c)) + kAbsoluteMargin; }
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -22,46 +25,81 @@ bool Finite(double v) { return std::isfinite(v); }
 
 CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     : radii(scaleRadii), vertices(object.vertices), indices(object.indices),
-      vertexFloatCount(object.vertexFloatCount), indexCount(object.indexCount), originX(0.0), originY(0.0),
-      cellSize(1.0), columns(0), rows(0), pass(0)
+      vertexFloatCount(object.vertexFloatCount), indexCount(object.indexCount), triangleCount(0), originX(0.0),
+      originY(0.0), cellSize(1.0), columns(0), rows(0), largestSpread(0.0)
 {
-    const int32_t triangleCount = object.indices != nullptr && object.vertices != nullptr ? object.TriangleCount() : 0;
+    if (vertices == nullptr || indices == nullptr)
+        return;
+    triangleCount = object.TriangleCount();
     const int32_t vertexCount = object.VertexCount();
-    middles.resize(triangleCount);
-    spreads.resize(triangleCount);
-    seen.assign(triangleCount, 0);
+    const double ix = 1.0 / radii.x;
+    const double iy = 1.0 / radii.y;
+    const double iz = 1.0 / radii.z;
 
-    // Triangles with a corner outside the vertices are never tested: left out.
-    std::vector<int32_t> binned;
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    double spreadSum = 0.0;
-    for (int32_t i = 0; i < triangleCount; ++i) {
+    // Estimated scaled centroid and spread of a triangle, the spread widened
+    // by the margin (which also covers the centroid's own error); false for
+    // a triangle with a corner outside the vertices, which is never tested.
+    auto estimate = [&](int32_t i, double& sx, double& sy, double& r) {
         const int32_t ia = indices[3 * i];
         const int32_t ib = indices[3 * i + 1];
         const int32_t ic = indices[3 * i + 2];
         if (ia < 0 || ia >= vertexCount || ib < 0 || ib >= vertexCount || ic < 0 || ic >= vertexCount)
-            continue;
-        TriangleBounds(vertices[ia] / radii, vertices[ib] / radii, vertices[ic] / radii, middles[i], spreads[i]);
-        const Vector3 m = middles[i];
-        const double r = spreads[i];
-        if (!Finite(m.x) || !Finite(m.y) || !Finite(m.z) || !Finite(r)) {
-            everywhere.push_back(i);
-            continue;
-        }
-        binned.push_back(i);
-        minX = std::min(minX, m.x - r);
-        minY = std::min(minY, m.y - r);
-        maxX = std::max(maxX, m.x + r);
-        maxY = std::max(maxY, m.y + r);
-        spreadSum += r;
-    }
-    if (binned.empty())
-        return;
+            return false;
+        const Vector3 a = vertices[ia];
+        const Vector3 b = vertices[ib];
+        const Vector3 c = vertices[ic];
+        const double third = 1.0 / 3.0;
+        const double cx = (static_cast<double>(a.x) + b.x + c.x) * third;
+        const double cy = (static_cast<double>(a.y) + b.y + c.y) * third;
+        const double cz = (static_cast<double>(a.z) + b.z + c.z) * third;
+        const double ax = (a.x - cx) * ix, ay = (a.y - cy) * iy, az = (a.z - cz) * iz;
+        const double bx = (b.x - cx) * ix, by = (b.y - cy) * iy, bz = (b.z - cz) * iz;
+        const double qx = (c.x - cx) * ix, qy = (c.y - cy) * iy, qz = (c.z - cz) * iz;
+        const double r2 = std::max(ax * ax + ay * ay + az * az, std::max(bx * bx + by * by + bz * bz, qx * qx + qy * qy + qz * qz));
+        sx = cx * ix;
+        sy = cy * iy;
+        const double sz = cz * iz;
+        const double root = std::sqrt(r2);
+        r = root * (1.0 + kRelativeMargin) + Margin(sx, sy, sz) + kRelativeMargin * root;
+        if (!Finite(sx) || !Finite(sy) || !Finite(sz) || !Finite(r))
+            r = INFINITY;
+        return true;
+    };
 
-    // Cells about twice a typical triangle, and no more cells than triangles.
+    // The centroids lie within the vertices' box, which sizes the grid.
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int32_t v = 0; v < vertexCount; ++v) {
+        const double x = vertices[v].x * ix;
+        const double y = vertices[v].y * iy;
+        if (!Finite(x) || !Finite(y))
+            continue;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    if (!(minX <= maxX) || !(minY <= maxY) || triangleCount <= 0) {
+        for (int32_t i = 0; i < triangleCount; ++i)
+            everywhere.push_back(i);
+        return;
+    }
+    // Cells about twice a typical spread (from a sample), and about two
+    // triangles a cell.
+    double sampleSum = 0.0;
+    int32_t sampled = 0;
+    const int32_t stride = std::max(1, triangleCount / 1024);
+    for (int32_t i = 0; i < triangleCount; i += stride) {
+        double sx, sy, r;
+        if (estimate(i, sx, sy, r) && Finite(r)) {
+            sampleSum += r;
+            ++sampled;
+        }
+    }
     const double width = maxX - minX;
     const double height = maxY - minY;
-    cellSize = std::max(2.0 * spreadSum / binned.size(), std::sqrt(width * height / binned.size()));
+    cellSize = std::sqrt(2.0 * width * height / triangleCount);
+    if (sampled > 0)
+        cellSize = std::max(cellSize, 2.0 * sampleSum / sampled);
     cellSize = std::max(cellSize, std::max(width, height) / 4096.0);
     if (!(cellSize > 0.0) || !Finite(cellSize))
         cellSize = 1.0;
@@ -70,56 +108,42 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     columns = static_cast<int32_t>(width / cellSize) + 1;
     rows = static_cast<int32_t>(height / cellSize) + 1;
 
-    // Two passes: count, then fill, so each cell's list is ascending.
-    struct Span {
-        int32_t x0, x1, y0, y1;
-    };
-    std::vector<Span> spans;
-    spans.reserve(binned.size());
-    std::vector<int32_t> counts(static_cast<size_t>(columns) * rows + 1, 0);
-    std::vector<int32_t> kept;
-    kept.reserve(binned.size());
-    for (int32_t i : binned) {
-        const Vector3 m = middles[i];
-        const double r = spreads[i] + Slack(m.x, m.y, spreads[i]);
-        const int32_t x0 = std::max(0, static_cast<int32_t>((m.x - r - originX) / cellSize));
-        const int32_t x1 = std::min(columns - 1, static_cast<int32_t>((m.x + r - originX) / cellSize));
-        const int32_t y0 = std::max(0, static_cast<int32_t>((m.y - r - originY) / cellSize));
-        const int32_t y1 = std::min(rows - 1, static_cast<int32_t>((m.y + r - originY) / cellSize));
-        if (static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > kMostCellsPerTriangle) {
+    // A stable counting sort by cell keeps each cell's triangles ascending.
+    const double largeSpread = kLargestSpreadInCells * cellSize;
+    std::vector<int32_t> cellOf(triangleCount, -1);
+    cellStart.assign(static_cast<size_t>(columns) * rows + 1, 0);
+    cellSpread.assign(static_cast<size_t>(columns) * rows, 0.0);
+    for (int32_t i = 0; i < triangleCount; ++i) {
+        double sx, sy, r;
+        if (!estimate(i, sx, sy, r))
+            continue;
+        if (!(r <= largeSpread)) {
             everywhere.push_back(i);
             continue;
         }
-        kept.push_back(i);
-        spans.push_back(Span{x0, x1, y0, y1});
-        for (int32_t y = y0; y <= y1; ++y)
-            for (int32_t x = x0; x <= x1; ++x)
-                ++counts[static_cast<size_t>(y) * columns + x];
+        const int32_t x = std::min(columns - 1, std::max(0, static_cast<int32_t>((sx - originX) / cellSize)));
+        const int32_t y = std::min(rows - 1, std::max(0, static_cast<int32_t>((sy - originY) / cellSize)));
+        const int32_t cell = y * columns + x;
+        cellOf[i] = cell;
+        ++cellStart[cell + 1];
+        cellSpread[cell] = std::max(cellSpread[cell], r);
+        largestSpread = std::max(largestSpread, r);
     }
-    cellStart.assign(counts.size(), 0);
-    int32_t total = 0;
-    for (size_t c = 0; c + 1 < counts.size(); ++c) {
-        cellStart[c] = total;
-        total += counts[c];
-    }
-    cellStart.back() = total;
-    cellTriangles.resize(total);
+    for (size_t c = 1; c < cellStart.size(); ++c)
+        cellStart[c] += cellStart[c - 1];
+    cellTriangles.resize(cellStart.back());
     std::vector<int32_t> fill(cellStart.begin(), cellStart.end() - 1);
-    for (size_t k = 0; k < kept.size(); ++k) {
-        const Span& s = spans[k];
-        for (int32_t y = s.y0; y <= s.y1; ++y)
-            for (int32_t x = s.x0; x <= s.x1; ++x)
-                cellTriangles[fill[static_cast<size_t>(y) * columns + x]++] = kept[k];
-    }
-    std::sort(everywhere.begin(), everywhere.end());
+    for (int32_t i = 0; i < triangleCount; ++i)
+        if (cellOf[i] >= 0)
+            cellTriangles[fill[cellOf[i]]++] = i;
 }
 
 CollisionGrid::CollisionGrid(const CollisionGrid& source, const SceneObject& object)
     : radii(source.radii), vertices(object.vertices), indices(object.indices),
-      vertexFloatCount(object.vertexFloatCount), indexCount(object.indexCount), middles(source.middles),
-      spreads(source.spreads), originX(source.originX), originY(source.originY), cellSize(source.cellSize),
-      columns(source.columns), rows(source.rows), cellStart(source.cellStart), cellTriangles(source.cellTriangles),
-      everywhere(source.everywhere), seen(source.seen.size(), 0), pass(0)
+      vertexFloatCount(object.vertexFloatCount), indexCount(object.indexCount), triangleCount(source.triangleCount),
+      originX(source.originX), originY(source.originY), cellSize(source.cellSize), columns(source.columns),
+      rows(source.rows), largestSpread(source.largestSpread), cellStart(source.cellStart),
+      cellSpread(source.cellSpread), cellTriangles(source.cellTriangles), everywhere(source.everywhere)
 {
 }
 
@@ -130,14 +154,24 @@ bool CollisionGrid::Serves(const SceneObject& object, Vector3 sweepRadii) const
            sweepRadii.z == radii.z;
 }
 
-const std::vector<int32_t>* CollisionGrid::Candidates(Vector3 s, double sweepLength) const
+bool CollisionGrid::TriangleInReachOf(int32_t triangle, Vector3 s, double sweepLength) const
+{
+    Vector3 middle;
+    double spread;
+    TriangleBounds(vertices[indices[3 * triangle]] / radii, vertices[indices[3 * triangle + 1]] / radii,
+                   vertices[indices[3 * triangle + 2]] / radii, middle, spread);
+    return TriangleInReach(middle, spread, s, sweepLength);
+}
+
+const std::vector<int32_t>* CollisionGrid::InReach(Vector3 s, double sweepLength) const
 {
     found.clear();
     const double reach = sweepLength + 1.0;
     if (!Finite(s.x) || !Finite(s.y) || !Finite(s.z) || !Finite(reach))
         return nullptr;
     if (columns > 0) {
-        const double r = reach + Slack(s.x, s.y, reach);
+        const double slack = Margin(s.x, s.y, reach + largestSpread);
+        const double r = reach + largestSpread + slack;
         const double fx0 = std::floor((s.x - r - originX) / cellSize);
         const double fx1 = std::floor((s.x + r - originX) / cellSize);
         const double fy0 = std::floor((s.y - r - originY) / cellSize);
@@ -149,26 +183,33 @@ const std::vector<int32_t>* CollisionGrid::Candidates(Vector3 s, double sweepLen
         const int32_t y1 = static_cast<int32_t>(std::max(-1.0, std::min(rows - 1.0, fy1)));
         if (x0 <= x1 && y0 <= y1) {
             // A sweep reaching over much of the mesh is cheaper the plain way.
-            if (static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) > 0.25 * middles.size() + 16.0)
+            if (static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) > 0.25 * triangleCount + 16.0)
                 return nullptr;
-            if (++pass == 0) {
-                std::fill(seen.begin(), seen.end(), 0);
-                pass = 1;
-            }
-            for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t y = y0; y <= y1; ++y) {
+                const double cy0 = originY + y * cellSize;
+                const double dy = std::max(0.0, std::max(cy0 - s.y, s.y - (cy0 + cellSize)));
                 for (int32_t x = x0; x <= x1; ++x) {
                     const size_t cell = static_cast<size_t>(y) * columns + x;
-                    for (int32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
-                        const int32_t t = cellTriangles[k];
-                        if (seen[t] != pass) {
-                            seen[t] = pass;
-                            found.push_back(t);
-                        }
-                    }
+                    if (cellStart[cell] == cellStart[cell + 1])
+                        continue;
+                    // A cell whose nearest point lies beyond every one of its
+                    // triangles' reach holds nothing for this sweep. Cells at
+                    // the border also hold centroids just outside them.
+                    const double cx0 = originX + x * cellSize;
+                    const double dx = std::max(0.0, std::max(cx0 - s.x, s.x - (cx0 + cellSize)));
+                    const double limit = reach + cellSpread[cell] + slack;
+                    if (dx * dx + dy * dy > limit * limit && x > 0 && y > 0 && x < columns - 1 && y < rows - 1)
+                        continue;
+                    for (int32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k)
+                        if (TriangleInReachOf(cellTriangles[k], s, sweepLength))
+                            found.push_back(cellTriangles[k]);
                 }
+            }
         }
     }
-    found.insert(found.end(), everywhere.begin(), everywhere.end());
+    for (int32_t t : everywhere)
+        if (TriangleInReachOf(t, s, sweepLength))
+            found.push_back(t);
     std::sort(found.begin(), found.end());
     return &found;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// A static mesh's triangles binned into a uniform grid over x and y of the
-// space scaled by one set of ellipsoid radii, so that a sweep visits only the
-// triangles near it instead of all of them. For every triangle it keeps the
-// centroid and spread of the sweep's per-triangle early-out, computed by the
-// same code the sweep uses, so the early-out decides exactly as before; the
-// grid only leaves out triangles that early-out would reject anyway, and
-// hands the rest over in triangle order, so ties resolve as they always did.
+// A static mesh's triangles sorted into a uniform grid over x and y of the
+// space scaled by one set of ellipsoid radii, each triangle in the one cell
+// holding its centroid, so that a sweep tests only the triangles near it
+// instead of all of them. Cells are chosen from estimates with a safety
+// margin; the triangles of the cells a sweep may reach then go through the
+// sweep's own per-triangle early-out, computed by the same code, so it
+// decides bit for bit as before. The grid only spares the sweep triangles it
+// would reject, and hands the rest over in triangle order, so ties resolve as
+// they always did.
 //
 // It is derived from the mesh as it was when built: the owner drops it when
 // the vertices or triangles change, and it refuses to serve a mesh whose
@@ -32,35 +34,32 @@ public:
     // True when the grid was built from exactly this mesh, for these radii.
     bool Serves(const SceneObject& object, Vector3 radii) const;
 
-    // The triangles a sweep from s (scaled) of length sweepLength may pass
-    // the early-out for, ascending; null when the sweep reaches so far (or is
-    // not finite) that every triangle has to be visited the plain way.
-    const std::vector<int32_t>* Candidates(Vector3 s, double sweepLength) const;
-
-    Vector3 Middle(int32_t triangle) const { return middles[triangle]; }
-    double Spread(int32_t triangle) const { return spreads[triangle]; }
+    // The triangles that pass the early-out for a sweep from s (scaled) of
+    // length sweepLength, ascending; null when the sweep reaches so far (or
+    // is not finite) that every triangle has to be visited the plain way.
+    const std::vector<int32_t>* InReach(Vector3 s, double sweepLength) const;
 
 private:
+    // The sweep's early-out for one triangle, exactly as the sweep computes it.
+    bool TriangleInReachOf(int32_t triangle, Vector3 s, double sweepLength) const;
+
     Vector3 radii;
     const Vector3* vertices;
     const int32_t* indices;
     int32_t vertexFloatCount;
     int32_t indexCount;
-
-    std::vector<Vector3> middles;  // per triangle; unused for triangles left out
-    std::vector<double> spreads;
+    int32_t triangleCount;  // of the mesh, broken ones included
 
     double originX;
     double originY;
     double cellSize;
     int32_t columns;
     int32_t rows;
-    std::vector<int32_t> cellStart;      // rows * columns + 1 offsets into cellTriangles
-    std::vector<int32_t> cellTriangles;  // ascending within each cell
-    std::vector<int32_t> everywhere;     // too large or not finite: always candidates
+    double largestSpread;              // bound on the spread of the triangles in cells
+    std::vector<int32_t> cellStart;    // rows * columns + 1 offsets into cellTriangles
+    std::vector<double> cellSpread;    // bound on the spreads in each cell
+    std::vector<int32_t> cellTriangles;  // by cell, ascending within one
+    std::vector<int32_t> everywhere;     // too large or not finite: always tested
 
-    // Scratch of Candidates; the program runs one thread.
-    mutable std::vector<uint32_t> seen;
-    mutable uint32_t pass;
-    mutable std::vector<int32_t> found;
+    mutable std::vector<int32_t> found;  // scratch; the program runs one thread
 };

@@ -120,22 +120,19 @@ void SceneObject::SweepAgainstObject(const SceneObject& other)
     const int32_t vertexCount = other.VertexCount();
     const int32_t triangleCount = other.TriangleCount();
 
-    // The grid hands over, in triangle order, every triangle the early-out
-    // could pass; the rest would have been skipped. Each triangle clears the
-    // edge flag, so after the loop it tells about the last triangle only.
+    // The grid hands over, in triangle order, exactly the triangles that pass
+    // the early-out below. Each triangle clears the edge flag, so after the
+    // loop it tells about the last triangle only.
     if (other.collisionGrid != nullptr && other.collisionGrid->Serves(other, radii)) {
-        const CollisionGrid& grid = *other.collisionGrid;
-        if (const std::vector<int32_t>* candidates = grid.Candidates(s, sweepLength)) {
-            for (int32_t i : *candidates) {
+        if (const std::vector<int32_t>* inReach = other.collisionGrid->InReach(s, sweepLength)) {
+            for (int32_t i : *inReach) {
                 packet.edgeHit = false;
-                if (!TriangleInReach(grid.Middle(i), grid.Spread(i), s, sweepLength))
-                    continue;
                 const Vector3 a = other.vertices[other.indices[3 * i]] / radii;
                 const Vector3 b = other.vertices[other.indices[3 * i + 1]] / radii;
                 const Vector3 c = other.vertices[other.indices[3 * i + 2]] / radii;
                 SweepTriangle(packet, a, b, c, s, v, direction, sweepLength);
             }
-            if (triangleCount > 0 && (candidates->empty() || candidates->back() != triangleCount - 1))
+            if (triangleCount > 0 && (inReach->empty() || inReach->back() != triangleCount - 1))
                 packet.edgeHit = false;
             return;
         }

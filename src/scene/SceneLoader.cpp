@@ -96,6 +96,18 @@ private:
 
 void ReadWholeFile(std::FILE* file, std::vector<unsigned char>& bytes)
 {
+    // Sized once from the file's length, so a big scene is not copied over
+    // and over as the buffer grows; whatever the length said, the end of
+    // the stream decides.
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        length = std::ftell(file);
+        std::rewind(file);
+    }
+    if (length > 0) {
+        bytes.resize(static_cast<std::size_t>(length));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    }
     unsigned char chunk[1 << 16];
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)

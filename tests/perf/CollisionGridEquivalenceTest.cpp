@@ -189,9 +189,9 @@ void ExpectSamePacket(const CollisionPacket& p, const CollisionPacket& q)
     EXPECT_TRUE(SameBits(&p.intersectionPoint, &q.intersectionPoint, sizeof(Vector3)));
 }
 
-// The grid's candidates, in ascending order, hold every triangle that passes
-// the sweep's early-out, right up to its boundary.
-TEST(CollisionGridEquivalence, CandidatesHoldEveryTriangleInReach)
+// The grid gives, in ascending order, exactly the triangles that pass the
+// sweep's early-out, right up to its boundary.
+TEST(CollisionGridEquivalence, GridGivesExactlyTheTrianglesInReach)
 {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         Scene scene;
@@ -205,11 +205,9 @@ TEST(CollisionGridEquivalence, CandidatesHoldEveryTriangleInReach)
             for (int k = 0; k < 400; ++k) {
                 const Vector3 s(pos(rng), pos(rng), pos(rng) / 10.0f);
                 const double sweepLength = length(rng);
-                const std::vector<int32_t>* found = grid.Candidates(s, sweepLength);
+                const std::vector<int32_t>* found = grid.InReach(s, sweepLength);
                 ASSERT_NE(found, nullptr);
-                const std::vector<int32_t> candidates = *found;
-                ASSERT_TRUE(std::is_sorted(candidates.begin(), candidates.end()));
-                ASSERT_TRUE(std::adjacent_find(candidates.begin(), candidates.end()) == candidates.end());
+                std::vector<int32_t> expected;
                 for (int32_t t = 0; t < o.TriangleCount(); ++t) {
                     const int32_t* c = &o.indices[3 * t];
                     if (c[0] >= o.VertexCount() || c[1] >= o.VertexCount() || c[2] >= o.VertexCount())
@@ -218,11 +216,10 @@ TEST(CollisionGridEquivalence, CandidatesHoldEveryTriangleInReach)
                     double spread;
                     TriangleBounds(o.vertices[c[0]] / kRadii, o.vertices[c[1]] / kRadii, o.vertices[c[2]] / kRadii,
                                    middle, spread);
-                    if (TriangleInReach(middle, spread, s, sweepLength)) {
-                        ASSERT_TRUE(std::binary_search(candidates.begin(), candidates.end(), t))
-                            << "seed " << seed << " triangle " << t;
-                    }
+                    if (TriangleInReach(middle, spread, s, sweepLength))
+                        expected.push_back(t);
                 }
+                ASSERT_EQ(*found, expected) << "seed " << seed << " sweep " << k;
             }
         }
     }
