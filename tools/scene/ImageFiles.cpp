@@ -97,7 +97,8 @@ int TextureSizeFor(int size)
 {
     int best = kSmallestTexture;
     for (int candidate = kSmallestTexture; candidate <= kLargestTexture; candidate *= 2) {
-        if (std::abs(candidate - size) < std::abs(best - size))
+        // On a tie the larger keeps the detail.
+        if (std::abs(candidate - size) <= std::abs(best - size))
             best = candidate;
     }
     return best;

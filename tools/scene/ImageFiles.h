@@ -19,8 +19,8 @@ struct Picture {
 std::string EncodeTga(const Picture& picture);
 std::string EncodeSgi(const Picture& picture);
 
-// The power of two from 2 to 512 nearest to a size, as the engine's readers
-// accept it.
+// The power of two from 2 to 512 nearest to a size (the larger of two as
+// near), as the engine's readers accept it.
 int TextureSizeFor(int size);
 
 // Reads a picture in any format the image library knows (PNG, JPEG, BMP, TGA,
