@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   xdotool x11-apps x11-utils
   libx11-dev
+  libassimp-dev libstb-dev
 )
 
 # Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs.

@@ -24,6 +24,10 @@ const char kTextJoystickSensitivityZero[] = "Pozor! Citlivost joysticku je nasta
 const char kTextNearPlaneZero[] = "Pozor! NEARCLIPPINGPLANE je nastavena na 0";
 const char kTextFarPlaneZero[] = "Pozor! FARCLIPPINGPLANE je nastavena na 0";
 
+// Every player is a viewport drawn each frame; a count past this is a damaged
+// file, and growing the players to it would only exhaust memory.
+constexpr int kLargestPlayerCount = 64;
+
 // A *LOADMESH name has the room of every other file name the scene keeps.
 constexpr std::size_t kSceneFileNameCapacity = 200;
 
@@ -106,7 +110,8 @@ bool AppWindow::ReadSettings(const char* fileName)
     }
     while (char* cursor = FindKeyword(block, "*PLAYERCOUNT")) {
         const int count = ReadInt(cursor);
-        if (scene && count > 0)
+        // A negative count adds nobody; one that would pass the limit is ignored whole.
+        if (scene && count > 0 && count <= kLargestPlayerCount - scene->playerCount)
             scene->AddPlayers(count);
     }
     while (char* cursor = FindKeyword(block, "*PLAYERHEADLIMIT")) {

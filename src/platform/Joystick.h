@@ -46,7 +46,8 @@ bool JoystickGetCaps(JoystickCaps* caps);
 // read fails; the reading then holds the centre and no buttons.
 bool JoystickGetPosition(JoystickReading* reading);
 
-// Tests: while set, joystick 1 is this fake (null for none). The position is
-// returned as given, dead zone applied.
+// Tests: while set, joystick 1 is this fake, read as given (dead zone applied
+// when asked for). Null, like ClearFakeJoystick, puts the real device back; in
+// the window stand-in that is no joystick at all.
 void SetFakeJoystick(const JoystickReading* position, uint32_t numButtons);
 void ClearFakeJoystick();

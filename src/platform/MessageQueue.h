@@ -16,7 +16,8 @@ constexpr uint32_t PM_REMOVE = 0x0001;
 bool PeekWindowMessage(WindowMessage* message, uint32_t removeFlags);
 
 // Takes the next message out. Returns false (0) for the quit message and true
-// otherwise. Waits for a window-system event when nothing is queued.
+// otherwise. Waits for a window-system event when nothing is queued; the
+// stand-in, where nothing can arrive, hands out WM_NULL instead of waiting.
 bool GetWindowMessage(WindowMessage* message);
 
 // No character messages are made; true for key messages, false otherwise.

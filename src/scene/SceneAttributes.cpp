@@ -9,6 +9,7 @@
 #include "app/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "scene/AttributeFileIndex.h"
 #include "scene/Scene.h"
 #include "scene/SceneLoaderTexts.h"
 
@@ -43,6 +44,15 @@ void Log(Logger* logger, const char* text, const char* value)
 char* ReadNamedBlock(Logger* logger, const char* fileName, const char* blockName, const char* missingText,
                      const char* missingValue)
 {
+    // While a scene file loads, its attribute file is read once and its
+    // blocks are found in memory, exactly where this search finds them.
+    const AttributeFileIndex* index = AttributeFileIndex::Current();
+    if (index != nullptr && index->Serves(fileName)) {
+        char* block = index->ReadNamedBlock(blockName);
+        if (!block)
+            Log(logger, missingText, missingValue);
+        return block;
+    }
     std::FILE* file = OpenFile(fileName, "r");
     if (!file) {
         Log(logger, kTextNoAttributeFile, fileName);

@@ -9,6 +9,7 @@
 #include "app/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "scene/AttributeFileIndex.h"
 #include "scene/Scene.h"
 #include "scene/SceneAttributes.h"
 #include "scene/SceneLoaderTexts.h"
@@ -225,6 +226,12 @@ bool Scene::LoadScene(const char* fileName)
     UniqueNames names(*this);
     int64_t vertexTotal = 0;
     int64_t triangleTotal = 0;
+    // Read once for all the blocks of this file; a missing file is left to
+    // the attribute reader, which reports it for every block as before.
+    AttributeFileIndex attributes;
+    const bool indexed =
+        hasAttributeFile && AttributeFileIndex::Enabled() && attributes.Load(attributeFileName.c_str());
+    const AttributeFileScope scope(indexed ? &attributes : nullptr);
     for (int32_t i = first; i < first + objectsInFile; ++i) {
         ReadObject(in, objects[i], names, vertexTotal, triangleTotal);
         if (hasAttributeFile)
@@ -232,6 +239,13 @@ bool Scene::LoadScene(const char* fileName)
     }
     if (hasAttributeFile)
         LoadGlobalAttributes(attributeFileName.c_str());
+
+    // Obstacles get their collision grids while the scene loads; movers are
+    // met as cylinders and need none.
+    const Vector3 colliderRadii = CollisionPacket().radii;
+    for (int32_t i = first; i < first + objectsInFile; ++i)
+        if (objects[i].collisionPacket == nullptr)
+            objects[i].BuildCollisionGrid(colliderRadii);
 
     const std::string summary = std::string(kTextSceneLoaded) + std::to_string(objectsInFile) + kTextObjectsSuffix +
                                 std::to_string(triangleTotal) + kTextPolygonsSuffix + std::to_string(vertexTotal) +

@@ -235,6 +235,17 @@ TEST(AppWindowSettingsTest, ValuesAndPlayersFollowTheFormatRules)
     }
 }
 
+TEST(AppWindowSettingsTest, PlayerCountPastTheLimitIsIgnoredWhole)
+{
+    Settings s;
+    // The huge count once made the scene try to allocate hundreds of gigabytes.
+    EXPECT_TRUE(s.Read("*PLAYERCOUNT 2 *PLAYERCOUNT 112926156206 *PLAYERCOUNT 63"
+                       " *PLAYERCOUNT 62 *PLAYERCOUNT 1 *PLAYERVIEWPORT 63 1 2 3 4}"));
+    ASSERT_EQ(s.scene.playerCount, 64);
+    EXPECT_EQ(s.scene.players[63].viewportHeight, 4);
+    EXPECT_TRUE(s.Boxes().empty());
+}
+
 TEST(AppWindowSettingsTest, OverlongFontNameIsCutToTheBuffer)
 {
     Settings s;

@@ -1,5 +1,6 @@
 // The program itself, started in an empty folder: its window under the
 // virtual display, its log, and the ways it ends.
+#include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
 
 // Before the X11 headers, whose macros (None, Bool, Status) clash with it.
@@ -24,7 +25,8 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(20);
+// Generous: sanitizer builds start slowly, and the suite runs in parallel.
+constexpr auto kPatience = std::chrono::seconds(45);
 
 const char* const kLabels[] = {
     "V\xfdrobce GL implementace:", "Jm\xe9no rendereru:", "\xc8\xedslo verze:",
@@ -44,8 +46,7 @@ std::vector<std::string> Entries(const std::string& log)
     return lines;
 }
 
-// Starts build/korvel in the folder with stderr into a file; display may be
-// null to keep the caller's.
+// Starts build/korvel in the folder with stderr into a file, on the display.
 pid_t StartProgram(const TempDir& dir, const char* display)
 {
     const pid_t pid = fork();
@@ -55,10 +56,8 @@ pid_t StartProgram(const TempDir& dir, const char* display)
         const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0)
             dup2(err, 2);
-        if (display) {
-            setenv("DISPLAY", display, 1);
-            unsetenv("WAYLAND_DISPLAY");
-        }
+        setenv("DISPLAY", display, 1);
+        unsetenv("WAYLAND_DISPLAY");
         execl(KORVEL_PROGRAM, "korvel", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -88,8 +87,9 @@ protected:
     void SetUp() override
     {
         XSetErrorHandler(IgnoreXErrors);
-        if (!std::getenv("DISPLAY") || !(display = XOpenDisplay(nullptr)))
-            GTEST_SKIP() << "needs a display (the suite runs under a virtual one)";
+        ASSERT_FALSE(server.Name().empty()) << "no virtual display";
+        display = XOpenDisplay(server.Name().c_str());
+        ASSERT_NE(display, nullptr);
     }
     void TearDown() override
     {
@@ -182,6 +182,7 @@ protected:
         EXPECT_EQ(log[log.size() - 1], "");
     }
 
+    PrivateDisplay server;
     Display* display = nullptr;
     TempDir dir;
     pid_t pid = -1;
@@ -190,7 +191,7 @@ protected:
 
 TEST_F(KorvelProgramTest, OpensItsWindowAtTheTopLeftAndEndsWithOneWhenClosed)
 {
-    pid = StartProgram(dir, nullptr);
+    pid = StartProgram(dir, server.Name().c_str());
     const Window window = WaitForWindow();
     ASSERT_NE(window, 0u) << "no window titled Korvel";
 
@@ -221,16 +222,15 @@ TEST_F(KorvelProgramTest, OpensItsWindowAtTheTopLeftAndEndsWithOneWhenClosed)
 
 TEST_F(KorvelProgramTest, HeldEscapeEndsTheProgramWithOne)
 {
-    pid = StartProgram(dir, nullptr);
+    pid = StartProgram(dir, server.Name().c_str());
     const Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
-    // Held across a few frames, as a user's press is: a tap that is down and
-    // up again within one message drain never reaches the key state.
+    // Held until the end, as a user's press is: a tap that is down and up
+    // again within one message drain never reaches the key state.
     SendKey(window, XK_Escape, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    SendKey(window, XK_Escape, false);
     EXPECT_EQ(WaitForExit(pid), 1);
     pid = -1;
+    SendKey(window, XK_Escape, false);
     ExpectStartAndEndEntries();
 }
 

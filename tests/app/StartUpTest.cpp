@@ -136,6 +136,9 @@ void PrintCapturedBoxes()
 
 TEST_F(StartUpTest, FailedAllocationIsLoggedShownAndEndsWithOne)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's operator new aborts instead of calling the new-handler";
+#endif
     ::testing::GTEST_FLAG(death_test_style) = "fast";
     const std::string logName = dir.File("oom.txt");
     EXPECT_EXIT(

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/PrivateDisplay.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
 
@@ -40,51 +41,6 @@ void Pause(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
-
-// An X server on a free display number, for this test alone.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const int devNull = open("/dev/null", O_WRONLY);
-            dup2(devNull, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        std::string number;
-        pollfd watch{fds[0], POLLIN, 0};
-        while (poll(&watch, 1, 15000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) name = ":" + number;
-    }
-
-    ~PrivateDisplay()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    const std::string& Name() const { return name; }
-
-private:
-    pid_t pid = -1;
-    std::string name;
-};
 
 struct Program {
     pid_t pid = -1;
@@ -247,38 +203,46 @@ TEST(InputEndToEnd, KeysWalkAndTiltThePlayerAndEscapeEndsTheProgram)
         RunOn(display.Name(), "timeout 20 xdotool search --sync --onlyvisible --name '^Korvel$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "the window did not appear";
     RunOn(display.Name(), "xdotool windowfocus --sync " + window);
+    // Frames may be slow (sanitizer builds, a busy machine): every step waits
+    // for what it looks for instead of a fixed time. A view is steady when two
+    // dumps a moment apart agree.
+    auto steadyView = [&] {
+        std::string before, now;
+        for (int attempt = 0; attempt < 60 && (before.empty() || before != now); ++attempt) {
+            Pause(300);
+            before = now;
+            now = ViewPixels(display.Name(), window, dir);
+        }
+        return before == now ? now : std::string();
+    };
+    // Holds the key until the view differs from the one given, at most 20 s.
+    auto holdUntilViewChanges = [&](const char* key, const std::string& from) {
+        RunOn(display.Name(), std::string("xdotool keydown ") + key);
+        bool changed = false;
+        for (int waited = 0; waited < 20000 && !changed; waited += 100) {
+            Pause(100);
+            changed = ViewPixels(display.Name(), window, dir) != from;
+        }
+        RunOn(display.Name(), std::string("xdotool keyup ") + key);
+        return changed;
+    };
+
     // The window shows before the scene is loaded: wait for a steady view.
-    std::string still1, still2;
-    for (int attempt = 0; attempt < 20 && (still1.empty() || still1 != still2); ++attempt) {
-        Pause(300);
-        still1 = still2;
-        still2 = ViewPixels(display.Name(), window, dir);
-    }
-    ASSERT_FALSE(still2.empty());
-    EXPECT_FALSE(Uniform(still2)) << "nothing drawn";
-    EXPECT_TRUE(still1 == still2) << "the view moves without input";
+    const std::string still = steadyView();
+    ASSERT_FALSE(still.empty()) << "the view moves without input";
+    EXPECT_FALSE(Uniform(still)) << "nothing drawn";
 
-    RunOn(display.Name(), "xdotool keydown Up");
-    Pause(800);
-    RunOn(display.Name(), "xdotool keyup Up");
-    Pause(400);
-    const std::string walked = ViewPixels(display.Name(), window, dir);
-    EXPECT_TRUE(walked != still2) << "the up arrow did not walk";
-    Pause(300);
-    EXPECT_TRUE(ViewPixels(display.Name(), window, dir) == walked) << "walking goes on after key-up";
+    EXPECT_TRUE(holdUntilViewChanges("Up", still)) << "the up arrow did not walk";
+    const std::string walked = steadyView();
+    EXPECT_FALSE(walked.empty()) << "walking goes on after key-up";
+    EXPECT_TRUE(walked != still);
 
-    RunOn(display.Name(), "xdotool keydown Prior");
-    Pause(500);
-    RunOn(display.Name(), "xdotool keyup Prior");
-    Pause(400);
-    const std::string tilted = ViewPixels(display.Name(), window, dir);
-    EXPECT_TRUE(tilted != walked) << "Page Up did not tilt";
+    EXPECT_TRUE(holdUntilViewChanges("Prior", walked)) << "Page Up did not tilt";
 
-    // Held over at least one turn, so the poll sees it down.
+    // Held until the program ends, so the poll sees it down however long a turn takes.
     RunOn(display.Name(), "xdotool keydown Escape");
-    Pause(400);
+    EXPECT_EQ(korvel.WaitForExit(30000), 1);
     RunOn(display.Name(), "xdotool keyup Escape");
-    EXPECT_EQ(korvel.WaitForExit(10000), 1);
 
     const std::vector<std::string> lines = LogLines(dir.Read("defaultlog.txt"));
     ASSERT_GE(lines.size(), 3u);

@@ -1,0 +1,202 @@
+// The scene tools' own code, checked against the engine's loader: what the
+// writer produces loads with every designated vertex where it was put, `info`
+// finds the same fault as the loader and says where it is, and the example
+// scenes in the repository are what the generator makes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "ExampleScenes.h"
+#include "ImageFiles.h"
+#include "SceneInfo.h"
+#include "SceneWriter.h"
+#include "app/Logger.h"
+#include "platform/MessageBox.h"
+#include "scene/Scene.h"
+#include "support/GlTestContext.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string ReadFile(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void PutInt(std::string& bytes, std::size_t offset, int32_t value)
+{
+    std::memcpy(&bytes[offset], &value, 4);  // the build machine is little-endian, as the file is
+}
+
+void ExpectAt(const Vector3& v, float x, float y, float z)
+{
+    EXPECT_FLOAT_EQ(v.x, x);
+    EXPECT_FLOAT_EQ(v.y, y);
+    EXPECT_FLOAT_EQ(v.z, z);
+}
+
+// A textured box (renumbered by the loader) with a two-step track, then an
+// untextured triangle: the two ways the writer lays out an object.
+SceneDescription TwoObjects()
+{
+    SceneDescription scene;
+    MeshObject box;
+    box.name = "Box";
+    box.AddBox({0, 0, 0}, {2, 4, 6}, {1, 0, 0}, 1.0f);
+    box.attributes.push_back("*TEXTURE plain.tga");
+    box.tracks.push_back({{{1, 0, 0}, {0, 0, 1}, 0.5f}, {{0, 2, 0}, {}, 0.0f}});
+    scene.objects.push_back(box);
+    MeshObject triangle;
+    triangle.name = "Box";  // a duplicate: the writer renames it as the loader would
+    triangle.positions = {{10, 0, 0}, {11, 0, 0}, {10, 1, 0}};
+    triangle.triangles = {{0, 1, 2}};
+    triangle.centre = Vector3(10, 0, 0);
+    triangle.attributes.push_back("*COLLIDER");
+    scene.objects.push_back(triangle);
+    MakeObjectNamesSafe(scene);
+    return scene;
+}
+
+TEST(SceneWriterTest, WrittenObjectsLoadWithTheirDesignatedVerticesInPlace)
+{
+    ASSERT_TRUE(EnsureGlTestContext()) << GlTestContextError();
+    TempDir dir;
+    dir.ChangeInto();
+    const SceneDescription description = TwoObjects();
+    ASSERT_EQ(description.objects[1].name, "Box1");
+    Picture plain;
+    plain.width = plain.height = 2;
+    plain.pixels.assign(12, 200);
+    dir.Write("plain.tga", EncodeTga(plain));
+    dir.Write("two.bin", EncodeGeometry(description));
+    dir.Write("two.atr", EncodeAttributes(description, true));
+
+    Logger logger(dir.File("log.txt").c_str());
+    Scene scene;
+    scene.SetLog(&logger);
+    BeginMessageCapture();
+    ASSERT_TRUE(scene.LoadScene("two.bin"));
+    EXPECT_TRUE(CapturedMessages().empty());
+    EndMessageCapture();
+    ASSERT_EQ(scene.objectCount, 2);
+
+    // The box: 24 corners, renumbered into 24 + 1 + 4 slots; the five
+    // designated vertices survive the renumbering.
+    const SceneObject& box = scene.objects[0];
+    EXPECT_STREQ(box.name, "Box");
+    EXPECT_EQ(box.TriangleCount(), 12);
+    EXPECT_EQ(box.TexCoordCount(), 25);
+    EXPECT_EQ(box.VertexCount(), 29);
+    EXPECT_EQ(box.textureIndex, 0);
+    ExpectAt(box.vertices[box.centreVertexIndex], 1, 2, 3);
+    ExpectAt(box.vertices[box.xMarkerVertexIndex], 2, 2, 3);
+    ExpectAt(box.vertices[box.yMarkerVertexIndex], 1, 3, 3);
+    ExpectAt(box.vertices[box.zMarkerVertexIndex], 1, 2, 4);
+    EXPECT_NE(box.scratchVertexIndex, box.centreVertexIndex);
+    for (int32_t i = 0; i < box.indexCount; ++i)
+        EXPECT_LT(box.indices[i], 24) << "a triangle uses a designated vertex";
+    ASSERT_EQ(box.trackCount, 1);
+    EXPECT_EQ(box.tracks[0].stepCount, 2);
+    EXPECT_FLOAT_EQ(box.tracks[0].angles[0], 0.5f);
+    EXPECT_FLOAT_EQ(box.tracks[0].translations[1].y, 2.0f);
+
+    const SceneObject& triangle = scene.objects[1];
+    EXPECT_STREQ(triangle.name, "Box1");
+    EXPECT_EQ(triangle.VertexCount(), 8);
+    EXPECT_EQ(triangle.TexCoordCount(), 0);
+    ExpectAt(triangle.vertices[triangle.centreVertexIndex], 10, 0, 0);
+    EXPECT_NE(triangle.collisionPacket, nullptr);
+}
+
+TEST(SceneWriterTest, BlocksAreFoundUnderTheirOwnNamesWhenOneNameEndsAnother)
+{
+    SceneDescription scene;
+    for (const char* name : {"LiftCrate", "Crate", "ALS"}) {
+        MeshObject object;
+        object.name = name;
+        object.attributes.push_back(std::string("*TEXTURE ") + name + ".tga");
+        scene.objects.push_back(object);
+    }
+    const std::string text = EncodeAttributes(scene, false);
+    // The first "Crate" followed by a brace must be Crate's own block, and
+    // the first "ALS" must not be the end of GLOBALS.
+    EXPECT_LT(text.find("Crate\n{\n*TEXTURE Crate.tga"), text.find("LiftCrate\n{"));
+    EXPECT_LT(text.find("ALS\n{"), text.find("GLOBALS\n{"));
+}
+
+struct Damage {
+    const char* what;
+    std::size_t offset;  // the field changed, or where the file is cut
+    int32_t value;       // written at the offset, unless the file is cut there
+    bool cut;
+    std::size_t faultAt;  // the field info must name
+};
+
+TEST(SceneInfoTest, FindsTheLoadersFaultAndWhereItIs)
+{
+    const std::string good = EncodeGeometry(TwoObjects());
+    const InfoReport clean = InspectGeometry(good);
+    EXPECT_FALSE(clean.refused);
+    EXPECT_TRUE(clean.loaderAgrees);
+    ASSERT_EQ(clean.objects.size(), 2u);
+    EXPECT_EQ(clean.objects[0].vertexCount, 29);
+    ExpectAt(clean.objects[0].designatedPositions[0], 1, 2, 3);
+    ExpectAt(clean.objects[0].boundsHigh, 2, 4, 6);
+
+    // Object 1 starts at byte 4; its 29 vertices follow its 90-byte header.
+    const std::size_t first = 4;
+    const std::size_t trianglesAt = first + 90 + 12 * 29;
+    const std::size_t second = clean.objects[1].offset;
+    const Damage damages[] = {
+        {"negative object count", 0, -1, false, 0},
+        {"negative vertex count", first + 50, -3, false, first + 50},
+        {"negative track count", first + 86, -1, false, first + 86},
+        {"triangle vertex past the renumbered slots", trianglesAt + 4, 29, false, trianglesAt + 4},
+        {"centre vertex outside", first + 58, 400, false, first + 58},
+        {"fewer texture triangles than triangles", first + 82, 11, false, first + 82},
+        {"a third object announced but missing", 0, 3, false, good.size()},
+        {"file cut inside the second object's colours", good.size() - 20, 0, true, second + 50},
+    };
+    for (const Damage& d : damages) {
+        std::string bytes = good;
+        if (d.cut)
+            bytes.resize(d.offset);
+        else
+            PutInt(bytes, d.offset, d.value);
+        const InfoReport report = InspectGeometry(bytes);
+        EXPECT_TRUE(report.refused) << d.what;
+        EXPECT_FALSE(report.loaderProblem.empty()) << d.what << ": the loader accepts it";
+        EXPECT_TRUE(report.loaderAgrees) << d.what;
+        EXPECT_EQ(report.problemOffset, d.faultAt) << d.what << ": " << report.problem;
+    }
+}
+
+TEST(ExampleScenesTest, TheRepositoryHoldsWhatTheGeneratorWrites)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteExamples(dir.Path()));
+    for (const char* example : {"demo", "splitscreen"}) {
+        for (const char* file : {"settings.atr", "level.bin", "level.atr", "floor.tga", "wall.rgb"}) {
+            const std::string name = std::string(example) + "/" + file;
+            EXPECT_EQ(ReadFile(dir.File(name)), ReadFile(std::string(KORVEL_SOURCE_DIR) + "/examples/" + name))
+                << name << " is out of date: run `korvel-scene examples examples` in the source tree";
+        }
+    }
+}
+
+TEST(ExampleScenesTest, LevelFilesAreSound)
+{
+    for (int players : {1, 2}) {
+        SceneDescription scene = ExampleScene(players);
+        MakeObjectNamesSafe(scene);
+        const InfoReport report = InspectGeometry(EncodeGeometry(scene));
+        EXPECT_FALSE(report.refused) << report.problem;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// What `korvel-scene info` tells about a geometry file: its objects with their
+// counts, designated vertices, bounds and tracks, and the first thing the
+// engine's loader would refuse the file for, with the byte offset of the
+// field at fault.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "physics/math/Vector3.h"
+
+struct InfoObject {
+    std::size_t offset = 0;  // first byte of the object's record
+    std::string name;
+    int32_t vertexCount = 0, triangleCount = 0, texCoordCount = 0, texTriangleCount = 0, trackCount = 0;
+    int32_t designated[5] = {};  // centre, scratch, x, y and z marker, as stored
+    bool complete = false;       // every array was there to read
+    Vector3 boundsLow, boundsHigh;
+    std::vector<Vector3> designatedPositions;  // filled when complete and the index is inside
+    std::vector<int32_t> trackSteps;           // steps of each track read
+};
+
+struct InfoReport {
+    std::size_t fileSize = 0;
+    int32_t objectCount = 0;
+    std::vector<InfoObject> objects;
+    bool refused = false;
+    std::size_t problemOffset = 0;
+    int32_t problemObject = 0;  // 1 for the first object; 0 for the object count
+    std::string problem;        // the tool's own words
+    std::string loaderProblem;  // the loader's text, UTF-8, when it refuses
+    bool loaderAgrees = true;   // the loader's verdict is the same as ours
+};
+
+InfoReport InspectGeometry(const std::string& bytes);
+
+// Prints the report; the result is the exit code: 0 accepted, 1 refused.
+int PrintInfo(const std::string& fileName, const InfoReport& report, FILE* out);
