@@ -326,7 +326,7 @@ TEST(MeshTest, BoundRadiusIsTheFarthestVertexFromTheCentre)
         float radius;
     } cases[] = {
         {"distances 1, 5 and 3", {{0, 0, 0}, {1, 0, 0}, {0, 3, 4}, {0, 0, -3}}, 0, 5.0f},
-        {"centre not at the origin", {{1, 1, 1}, {1, 1, 3}, {1, 1, 1}}, 2, 2.0f},
+        {"centre neither first nor at the origin", {{1, 1, 3}, {1, 4, 1}, {1, 1, 1}}, 2, 3.0f},
         {"no vertices", {}, 0, 0.0f},
         {"centre outside the vertices", {{0, 0, 0}, {1, 0, 0}}, 2, 0.0f},
     };
