@@ -24,6 +24,8 @@ cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" \
 
 mkdir -p build-fuzz/findings
 status=0
+passed=0
+failed=0
 for target in "${targets[@]}"; do
   work="$root/build-fuzz/corpus/$target"
   mkdir -p "$work"
@@ -37,8 +39,12 @@ for target in "${targets[@]}"; do
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$root/build-fuzz/findings/${target}-" \
       "$work" 2>"build-fuzz/${target}.log"; then
     status=1
+    failed=$((failed + 1))
     tail -n 40 "build-fuzz/${target}.log"
+  else
+    passed=$((passed + 1))
   fi
   grep -E '^stat::(number_of_executed_units|peak_rss_mb)|cov: ' "build-fuzz/${target}.log" | tail -n 3 || true
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status

@@ -198,12 +198,14 @@ TEST(MeshTest, LinearNormalsEqualTheQuadraticDefinitionBitForBit)
         triangles.push_back(10 + (f * 7) % 30);
         triangles.push_back(10 + (f * 13 + 5) % 30);
     }
-    // A repeated corner counts the triangle once; the miscount would only
-    // show in the rounding of the average, so give it many chances.
+    // A repeated corner counts the triangle once, whichever two corners repeat;
+    // the miscount would only show in the rounding of the average, so give it
+    // many chances.
     for (int32_t v = 10; v < 40; ++v) {
-        triangles.push_back(v);
-        triangles.push_back(v);
-        triangles.push_back(1 + v % 3);
+        const int32_t other = 1 + v % 3;
+        const int32_t corners[3][3] = {{v, v, other}, {other, v, v}, {v, other, v}};
+        for (const int32_t corner : corners[v % 3])
+            triangles.push_back(corner);
     }
     SetMesh(object, points, triangles);
     object.normals[9] = Vector3(3.0f, 0.0f, 4.0f);
@@ -324,7 +326,7 @@ TEST(MeshTest, BoundRadiusIsTheFarthestVertexFromTheCentre)
         float radius;
     } cases[] = {
         {"distances 1, 5 and 3", {{0, 0, 0}, {1, 0, 0}, {0, 3, 4}, {0, 0, -3}}, 0, 5.0f},
-        {"centre not at the origin", {{1, 1, 1}, {1, 1, 3}, {1, 1, 1}}, 2, 2.0f},
+        {"centre neither first nor at the origin", {{1, 1, 3}, {1, 4, 1}, {1, 1, 1}}, 2, 3.0f},
         {"no vertices", {}, 0, 0.0f},
         {"centre outside the vertices", {{0, 0, 0}, {1, 0, 0}}, 2, 0.0f},
     };

@@ -10,6 +10,7 @@
 
 #include "ExampleScenes.h"
 #include "ImageFiles.h"
+#include "ModelImport.h"
 #include "SceneInfo.h"
 #include "SceneWriter.h"
 #include "app/Logger.h"
@@ -173,6 +174,46 @@ TEST(SceneInfoTest, FindsTheLoadersFaultAndWhereItIs)
         EXPECT_FALSE(report.loaderProblem.empty()) << d.what << ": the loader accepts it";
         EXPECT_TRUE(report.loaderAgrees) << d.what;
         EXPECT_EQ(report.problemOffset, d.faultAt) << d.what << ": " << report.problem;
+    }
+}
+
+TEST(ModelImportTest, UpAxisAndScaleGiveWorldCoordinatesWithZUp)
+{
+    TempDir dir;
+    // One triangle standing in the model's x-y plane, its tip up the y axis
+    // and its face towards +z.
+    dir.Write("tri.obj", "o Tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    const struct {
+        char up;
+        float scale;
+        Vector3 high;  // of the mesh's corners
+        Vector3 normalSign;
+    } cases[] = {{'y', 1.0f, {1, 0, 1}, {0, -1, 0}}, {'z', 2.0f, {2, 2, 0}, {0, 0, 1}}};
+    for (const auto& c : cases) {
+        ImportOptions options;
+        options.modelFileName = dir.File("tri.obj");
+        options.geometryFileName = dir.File("tri.bin");
+        options.upAxis = c.up;
+        options.scale = c.scale;
+        ImportResult result;
+        ASSERT_TRUE(ImportModel(options, result));
+        EXPECT_EQ(result.objects, 1);
+        const std::string bytes = dir.Read("tri.bin");
+        const InfoReport report = InspectGeometry(bytes);
+        ASSERT_FALSE(report.refused) << report.problem;
+        ASSERT_EQ(report.objects.size(), 1u);
+        // The markers stand one unit off the centre, so the mesh's own
+        // corners are read from the file: vertices 0 to 2 after the header.
+        Vector3 corner[3];
+        for (int v = 0; v < 3; ++v)
+            std::memcpy(&corner[v], bytes.data() + 4 + 90 + 12 * v, 12);
+        ExpectAt(corner[1], c.high.x, 0, 0);
+        ExpectAt(corner[2], 0, c.high.y, c.high.z);
+        // The face keeps its side: (P - Q) x (Q - R) points the way it did.
+        const Vector3 a(corner[0].x - corner[1].x, corner[0].y - corner[1].y, corner[0].z - corner[1].z);
+        const Vector3 b(corner[1].x - corner[2].x, corner[1].y - corner[2].y, corner[1].z - corner[2].z);
+        const Vector3 n(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+        EXPECT_GT(n.x * c.normalSign.x + n.y * c.normalSign.y + n.z * c.normalSign.z, 0.0f) << c.up;
     }
 }
 

@@ -2,13 +2,13 @@
 // fast as the machine allows - the same start-up, input poll, physics and
 // renderer as the program, on a driven clock, in a window that is never
 // shown - and keeps the last frame as a PNG and, on request, a JSON report of
-// where every player stands and looks.
+// where every player stands and looks and where every object is.
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -18,24 +18,38 @@
 
 #include "app/AppWindow.h"
 #include "app/Application.h"
-#include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "scene/Scene.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: korvel-render FOLDER [--frames N] [--png FILE] [--json FILE] [--safe]\n"
-    "                     [--hold KEY:FIRST-LAST] [--press KEY:FRAME] [--release KEY:FRAME]\n"
-    "  Runs the scene of FOLDER (its settings.atr) for N frames (default 1) and writes\n"
-    "  the last frame as PNG. Frames count from 1. --hold keeps KEY down from frame\n"
-    "  FIRST to frame LAST; --press and --release change it at the start of a frame.\n"
-    "  KEY is up, down, left, right, pageup, pagedown, comma, period, escape, space,\n"
-    "  a letter or digit, or a virtual-key code in decimal.\n";
+    "usage: korvel-render FOLDER [options]\n"
+    "  Runs the scene of FOLDER (its settings.atr; defaultlog.txt is written there)\n"
+    "  for N frames without showing a window, and keeps the last frame drawn.\n"
+    "  --frames N          frames to run (default 1); frames count from 1\n"
+    "  --png FILE          the last frame drawn, as PNG\n"
+    "  --json FILE         where every player's object centre and camera eye and\n"
+    "                      target, and every object's centre, are after that frame\n"
+    "  --safe              draw with the immediate-mode renderer, as *SAFE does\n"
+    "  --press KEY:F       KEY down from frame F on\n"
+    "  --release KEY:F     KEY up from frame F on, once it was down a whole frame\n"
+    "  --hold KEY:F-L      KEY down from frame F to frame L\n"
+    "  --repeat P          the key script starts over every P frames\n"
+    "  --memory FILE       'frame resident-KiB' lines, every --memory-every frames\n"
+    "  --memory-every N    (default 1000) and after the last frame\n"
+    "  KEY is up, down, left, right, pageup, pagedown, home, end, insert, delete,\n"
+    "  comma, period, escape, space, return, tab, shift, control, alt, numpad0 to\n"
+    "  numpad9, f1 to f24, a letter or digit, or a virtual-key code in decimal.\n"
+    "  Escape ends the program as it does for a player: the frame it was held in\n"
+    "  is the last one drawn and the one kept.\n"
+    "  Exit status 0 when the frames ran (or Escape ended them) and the files were\n"
+    "  written, 1 when start-up or a file failed, 2 for a bad command line.\n";
 
 // The clock moves on by one millisecond at every reading, so a frame takes
 // the same few readings on any machine and the frame-rate limit never waits
@@ -43,10 +57,156 @@ const char kUsage[] =
 uint32_t gDrivenMilliseconds = 0;
 uint32_t DrivenClock() { return ++gDrivenMilliseconds; }
 
-struct KeyChange {
-    int frame;
-    uint8_t key;
-    bool down;
+bool ParseWhole(const std::string& text, long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0' && errno == 0;
+}
+
+bool ParseFrame(const std::string& text, long& frame)
+{
+    return ParseWhole(text, frame) && frame >= 1 && frame <= INT_MAX;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool ParseKey(const std::string& given, uint8_t& key)
+{
+    struct Named {
+        const char* name;
+        uint8_t code;
+    };
+    static const Named kNames[] = {
+        {"up", vk::Up},         {"down", vk::Down},        {"left", vk::Left},
+        {"right", vk::Right},   {"pageup", vk::Prior},     {"pagedown", vk::Next},
+        {"home", vk::Home},     {"end", vk::End},          {"insert", vk::Insert},
+        {"delete", vk::Delete}, {"comma", vk::OemComma},   {"period", vk::OemPeriod},
+        {"escape", vk::Escape}, {"space", vk::Space},      {"return", vk::Return},
+        {"tab", vk::Tab},       {"shift", vk::Shift},      {"control", vk::Control},
+        {"alt", vk::Menu}};
+    const std::string name = Lower(given);
+    for (const Named& named : kNames) {
+        if (name == named.name) {
+            key = named.code;
+            return true;
+        }
+    }
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        key = static_cast<uint8_t>(vk::LetterA + (name[0] - 'a'));
+        return true;
+    }
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        key = static_cast<uint8_t>(vk::Digit0 + (name[0] - '0'));
+        return true;
+    }
+    long n = 0;
+    if (name.size() == 7 && name.compare(0, 6, "numpad") == 0 && ParseWhole(name.substr(6), n)) {
+        key = static_cast<uint8_t>(vk::Numpad0 + n);
+        return true;
+    }
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && ParseWhole(name.substr(1), n) &&
+        n >= 1 && n <= 24) {
+        key = static_cast<uint8_t>(vk::F1 + (n - 1));
+        return true;
+    }
+    if (ParseWhole(name, n) && n > 0 && n < 256) {
+        key = static_cast<uint8_t>(n);
+        return true;
+    }
+    return false;
+}
+
+// Which keys are down in which frame. The engine reads the keys once per
+// frame, so a key is held for at least one whole frame: a release in the
+// frame of its press (or before the key went down at all) lets it go a frame
+// later, or is nothing to release.
+class KeyScript {
+public:
+    void Add(uint8_t key, long frame, bool down) { changes_.push_back({key, frame, down}); }
+    void SetRepeatPeriod(long period) { period_ = period; }
+
+    // Run once after the last Add.
+    void Prepare()
+    {
+        for (const Change& c : changes_) {
+            bool known = false;
+            for (uint8_t k : keys_)
+                known = known || k == c.key;
+            if (!known)
+                keys_.push_back(c.key);
+        }
+        for (uint8_t key : keys_) {
+            // This key's changes by frame; a press before a release in one frame.
+            std::vector<Change> mine;
+            for (const Change& c : changes_) {
+                if (c.key == key)
+                    mine.push_back(c);
+            }
+            for (size_t i = 1; i < mine.size(); ++i) {
+                for (size_t j = i; j > 0 && Before(mine[j], mine[j - 1]); --j)
+                    std::swap(mine[j], mine[j - 1]);
+            }
+            bool open = false;
+            Span span{key, 0, 0};
+            for (const Change& c : mine) {
+                if (c.down && !open) {
+                    open = true;
+                    span.from = c.frame > span.to ? c.frame : span.to;
+                } else if (!c.down && open) {
+                    open = false;
+                    span.to = c.frame > span.from ? c.frame : span.from + 1;
+                    spans_.push_back(span);
+                }
+            }
+            if (open) {
+                span.to = LONG_MAX;
+                spans_.push_back(span);
+            }
+        }
+    }
+
+    const std::vector<uint8_t>& Keys() const { return keys_; }
+
+    bool IsDown(uint8_t key, long frame) const
+    {
+        if (period_ > 0)
+            frame = (frame - 1) % period_ + 1;
+        for (const Span& s : spans_) {
+            if (s.key == key && frame >= s.from && frame < s.to)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    struct Change {
+        uint8_t key;
+        long frame;
+        bool down;
+    };
+    struct Span {
+        uint8_t key;
+        long from;  // first frame down
+        long to;    // first frame up again
+    };
+    static bool Before(const Change& a, const Change& b)
+    {
+        return a.frame != b.frame ? a.frame < b.frame : (a.down && !b.down);
+    }
+
+    std::vector<Change> changes_;
+    std::vector<uint8_t> keys_;
+    std::vector<Span> spans_;
+    long period_ = 0;
 };
 
 struct Options {
@@ -54,71 +214,33 @@ struct Options {
     long frames = 1;
     std::string pngFileName;
     std::string jsonFileName;
+    std::string memoryFileName;
+    long memoryEvery = 1000;
     bool safe = false;
-    std::vector<KeyChange> keyChanges;
+    KeyScript keys;
 };
 
-bool ParseKey(const std::string& name, uint8_t& key)
-{
-    static const std::map<std::string, uint8_t> kNames = {
-        {"up", vk::Up},        {"down", vk::Down},        {"left", vk::Left},        {"right", vk::Right},
-        {"pageup", vk::Prior}, {"pagedown", vk::Next},    {"comma", vk::OemComma},   {"period", vk::OemPeriod},
-        {"escape", vk::Escape}, {"space", vk::Space},     {"numpad1", vk::Numpad1}};
-    const auto named = kNames.find(name);
-    if (named != kNames.end()) {
-        key = named->second;
-        return true;
-    }
-    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
-        key = static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(name[0])));
-        return true;
-    }
-    char* end = nullptr;
-    const long code = std::strtol(name.c_str(), &end, 10);
-    if (end != name.c_str() && *end == '\0' && code > 0 && code < 256) {
-        key = static_cast<uint8_t>(code);
-        return true;
-    }
-    if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0]))) {
-        key = static_cast<uint8_t>(name[0]);
-        return true;
-    }
-    return false;
-}
-
-bool ParseFrame(const char* text, long& frame)
-{
-    char* end = nullptr;
-    errno = 0;
-    frame = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && errno == 0 && frame >= 1 && frame <= INT_MAX;
-}
-
 // "KEY:FRAME" or, for a hold, "KEY:FIRST-LAST".
-bool ParseKeyChange(const std::string& arg, bool hold, bool down, std::vector<KeyChange>& changes)
+bool ParseKeyChange(const std::string& arg, bool hold, bool down, KeyScript& keys)
 {
     const std::size_t colon = arg.rfind(':');
-    if (colon == std::string::npos)
-        return false;
-    uint8_t key;
-    if (!ParseKey(arg.substr(0, colon), key))
+    uint8_t key = 0;
+    if (colon == std::string::npos || !ParseKey(arg.substr(0, colon), key))
         return false;
     const std::string frames = arg.substr(colon + 1);
+    long first = 0, last = 0;
     if (!hold) {
-        long frame;
-        if (!ParseFrame(frames.c_str(), frame))
+        if (!ParseFrame(frames, first))
             return false;
-        changes.push_back({static_cast<int>(frame), key, down});
+        keys.Add(key, first, down);
         return true;
     }
     const std::size_t dash = frames.find('-');
-    long first, last;
-    if (dash == std::string::npos || !ParseFrame(frames.substr(0, dash).c_str(), first) ||
-        !ParseFrame(frames.substr(dash + 1).c_str(), last) || last < first)
+    if (dash == std::string::npos || !ParseFrame(frames.substr(0, dash), first) ||
+        !ParseFrame(frames.substr(dash + 1), last) || last < first)
         return false;
-    changes.push_back({static_cast<int>(first), key, true});
-    if (last < INT_MAX)
-        changes.push_back({static_cast<int>(last + 1), key, false});
+    keys.Add(key, first, true);
+    keys.Add(key, last + 1, false);
     return true;
 }
 
@@ -127,24 +249,41 @@ bool ParseOptions(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--frames" && hasValue) {
-            if (!ParseFrame(argv[++i], options.frames))
-                return false;
+        bool ok = true;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (arg == "--frames" && hasValue) {
+            ok = ParseFrame(argv[++i], options.frames);
         } else if (arg == "--png" && hasValue) {
             options.pngFileName = argv[++i];
         } else if (arg == "--json" && hasValue) {
             options.jsonFileName = argv[++i];
+        } else if (arg == "--memory" && hasValue) {
+            options.memoryFileName = argv[++i];
+        } else if (arg == "--memory-every" && hasValue) {
+            ok = ParseFrame(argv[++i], options.memoryEvery);
+        } else if (arg == "--repeat" && hasValue) {
+            long period = 0;
+            ok = ParseFrame(argv[++i], period);
+            options.keys.SetRepeatPeriod(period);
         } else if (arg == "--safe") {
             options.safe = true;
         } else if ((arg == "--hold" || arg == "--press" || arg == "--release") && hasValue) {
-            if (!ParseKeyChange(argv[++i], arg == "--hold", arg != "--release", options.keyChanges))
-                return false;
-        } else if (options.folder.empty() && arg[0] != '-') {
+            ok = ParseKeyChange(argv[++i], arg == "--hold", arg != "--release", options.keys);
+        } else if (options.folder.empty() && !arg.empty() && arg[0] != '-') {
             options.folder = arg;
         } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "korvel-render: cannot use '%s'%s%s\n", arg.c_str(),
+                         hasValue && arg[0] == '-' ? " " : "",
+                         hasValue && arg[0] == '-' ? argv[i] : "");
             return false;
         }
     }
+    options.keys.Prepare();
     return !options.folder.empty();
 }
 
@@ -157,8 +296,25 @@ std::string Absolute(const std::string& name, const std::string& startFolder)
     return startFolder + "/" + name;
 }
 
+// Resident set size in KiB, 0 when unknown.
+long ResidentKiB()
+{
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr)
+        return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// The frame kept was drawn without its swap, so it is still the back buffer.
 bool WritePng(const std::string& fileName, int width, int height)
 {
+    if (width <= 0 || height <= 0) {
+        std::fprintf(stderr, "%s: the window has no picture\n", fileName.c_str());
+        return false;
+    }
     std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -174,7 +330,9 @@ bool WritePng(const std::string& fileName, int width, int height)
 
 void PutVector(FILE* out, const Vector3* v)
 {
-    if (v == nullptr)
+    // %.9g gives every float back bit for bit; JSON has no NaN or infinity.
+    if (v == nullptr || v->x != v->x || v->y != v->y || v->z != v->z ||
+        v->x - v->x != 0.0f || v->y - v->y != 0.0f || v->z - v->z != 0.0f)
         std::fputs("null", out);
     else
         std::fprintf(out, "[%.9g, %.9g, %.9g]", v->x, v->y, v->z);
@@ -199,7 +357,7 @@ const Vector3* VertexOf(const Scene& scene, int32_t objectIndex, int32_t vertexI
     if (objectIndex < 0 || objectIndex >= scene.objectCount)
         return nullptr;
     const SceneObject& object = scene.objects[objectIndex];
-    if (vertexIndex < 0 || vertexIndex >= object.VertexCount())
+    if (vertexIndex < 0 || vertexIndex >= object.VertexCount() || object.vertices == nullptr)
         return nullptr;
     return &object.vertices[vertexIndex];
 }
@@ -212,7 +370,8 @@ bool WriteReport(const std::string& fileName, const Scene& scene, long framesRun
         std::perror(fileName.c_str());
         return false;
     }
-    std::fprintf(out, "{\n  \"frames\": %ld,\n  \"quit\": %s,\n  \"players\": [", framesRun, quit ? "true" : "false");
+    std::fprintf(out, "{\n  \"frames\": %ld,\n  \"quit\": %s,\n  \"players\": [", framesRun,
+                 quit ? "true" : "false");
     for (int32_t p = 0; p < scene.playerCount; ++p) {
         const Player& player = scene.players[p];
         const int32_t body = player.playerObjectIndex;
@@ -226,7 +385,7 @@ bool WriteReport(const std::string& fileName, const Scene& scene, long framesRun
         PutVector(out, VertexOf(scene, player.cameraObjectIndex, player.targetVertexIndex));
         std::fputs("}", out);
     }
-    std::fputs("\n  ],\n  \"objects\": [", out);
+    std::fputs(scene.playerCount ? "\n  ],\n  \"objects\": [" : "],\n  \"objects\": [", out);
     for (int32_t i = 0; i < scene.objectCount; ++i) {
         const SceneObject& object = scene.objects[i];
         std::fprintf(out, "%s\n    {\"name\": ", i ? "," : "");
@@ -235,7 +394,7 @@ bool WriteReport(const std::string& fileName, const Scene& scene, long framesRun
         PutVector(out, VertexOf(scene, i, object.centreVertexIndex));
         std::fputs("}", out);
     }
-    std::fputs("\n  ],\n  \"messages\": [", out);
+    std::fputs(scene.objectCount ? "\n  ],\n  \"messages\": [" : "],\n  \"messages\": [", out);
     for (std::size_t m = 0; m < messages.size(); ++m) {
         std::fputs(m ? ", " : "", out);
         PutString(out, Cp1250ToUtf8(messages[m].text.c_str()));
@@ -244,25 +403,17 @@ bool WriteReport(const std::string& fileName, const Scene& scene, long framesRun
     return std::fclose(out) == 0;
 }
 
-void ApplyKeyChanges(const std::vector<KeyChange>& changes, long frame, std::map<uint8_t, bool>& held)
-{
-    for (const KeyChange& change : changes) {
-        if (change.frame == frame)
-            held[change.key] = change.down;
-    }
-}
-
-// One turn of the program's frame loop. On the last frame the renderer is
-// kept from swapping, so the picture stays in the back buffer to be read.
-bool RunFrame(const std::map<uint8_t, bool>& held, bool last)
+// One turn of the program's frame loop with the script's keys. A frame to be
+// kept is drawn without the swap (the renderer skips it without a device
+// context), so the picture stays in the back buffer to be read.
+bool RunFrame(const KeyScript& keys, long frame, bool keep)
 {
     // The hidden window never has the keyboard: the script is the keyboard.
-    for (const auto& key : held)
-        gAppWindow->keyStates[key.first] = key.second ? 1 : 0;
+    for (uint8_t key : keys.Keys())
+        gAppWindow->keyStates[key] = keys.IsDown(key, frame) ? 1 : 0;
     const DeviceContextHandle deviceContext = gAppWindow->deviceContext;
-    if (last)
+    if (keep)
         gAppWindow->deviceContext = nullptr;
-    // Escape posts the destroy; the next drain ends the run as it ends the program.
     const bool running = RunOneFrame();
     if (running)
         gAppWindow->deviceContext = deviceContext;
@@ -285,9 +436,15 @@ int main(int argc, char** argv)
     }
     const std::string pngFileName = Absolute(options.pngFileName, startFolder);
     const std::string jsonFileName = Absolute(options.jsonFileName, startFolder);
+    const std::string memoryFileName = Absolute(options.memoryFileName, startFolder);
     if (chdir(options.folder.c_str()) != 0) {
         std::perror(options.folder.c_str());
         return 2;
+    }
+    FILE* memory = nullptr;
+    if (!memoryFileName.empty() && (memory = std::fopen(memoryFileName.c_str(), "w")) == nullptr) {
+        std::perror(memoryFileName.c_str());
+        return 1;
     }
 
     SetClockSource(DrivenClock);
@@ -302,31 +459,55 @@ int main(int argc, char** argv)
 
     long framesRun = 0;
     bool quit = !started;
-    std::map<uint8_t, bool> held;
+    bool kept = false;
     bool ok = started;
     while (started && framesRun < options.frames) {
-        ApplyKeyChanges(options.keyChanges, framesRun + 1, held);
-        const bool last = framesRun + 1 == options.frames;
-        if (!RunFrame(held, last)) {
+        const long frame = framesRun + 1;
+        // Escape posts the destroy; the next drain ends the run as it ends
+        // the program, so its frame is the last one there is to keep.
+        const bool escape = options.keys.IsDown(vk::Escape, frame);
+        const bool keep = frame == options.frames || escape;
+        if (!RunFrame(options.keys, frame, keep)) {
             quit = true;
             break;
         }
-        ++framesRun;
-        if (last && !pngFileName.empty())
-            ok = WritePng(pngFileName, gAppWindow->windowRect.right, gAppWindow->windowRect.bottom) && ok;
+        framesRun = frame;
+        if (memory && (frame % options.memoryEvery == 0 || frame == options.frames)) {
+            std::fprintf(memory, "%ld %ld\n", frame, ResidentKiB());
+            std::fflush(memory);
+        }
+        if (keep) {
+            kept = true;
+            quit = frame < options.frames;
+            break;
+        }
     }
     if (quit && started)
         std::fprintf(stderr, "the program ended after %ld frames\n", framesRun);
+    if (kept && !pngFileName.empty())
+        ok = WritePng(pngFileName, gAppWindow->windowRect.right, gAppWindow->windowRect.bottom) && ok;
+    else if (!pngFileName.empty()) {
+        std::fprintf(stderr, "%s: no frame was kept\n", pngFileName.c_str());
+        ok = false;
+    }
 
     const std::vector<CapturedMessage> messages = CapturedMessages();
     for (const CapturedMessage& message : messages)
         std::fprintf(stderr, "message: %s\n", Cp1250ToUtf8(message.text.c_str()).c_str());
     if (!jsonFileName.empty() && gScene != nullptr)
         ok = WriteReport(jsonFileName, *gScene, framesRun, quit, messages) && ok;
+    // The program's own way out: the destroy runs the shut-down, which posts
+    // the quit message that ends the drain.
+    if (gAppWindow != nullptr && gAppWindow->window != nullptr)
+        PostWindowMessage(gAppWindow->window, WM_DESTROY, 0, 0);
+    for (int turn = 0; turn < 100 && DrainMessages(); ++turn) {
+    }
     if (gAppWindow != nullptr)
         ShutDown();
     EndMessageCapture();
     ReleaseWindowSystem();
+    if (memory)
+        std::fclose(memory);
     if (!started) {
         std::fprintf(stderr, "the window could not be created\n");
         return 1;

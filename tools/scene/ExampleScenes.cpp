@@ -15,6 +15,7 @@ const char kGeometryFileName[] = "level.bin";
 constexpr int kTextureSize = 64;
 constexpr float kFloorTile = 8.0f;
 constexpr float kWallTile = 6.0f;
+constexpr float kFloorCell = 2.5f;
 // Group numbers: each player's body drives its camera in the group of the
 // player's own number; the lift's group comes after them.
 constexpr int kLiftGroup = 5;
@@ -26,8 +27,8 @@ constexpr float kSpawnClearance = 0.05f;
 const Vector3 kWhite(1.0f, 1.0f, 1.0f);
 
 // Sun from above and behind the spawn, and the lamp's warm point light.
-const char kSunLight[] = "*LIGHT 0.3 0.3 0.35 1  0.6 0.6 0.55 1  0 0 0 1  0.3 0.6 1 0  0 0 -1  0 180  1 0 0";
-const char kLampLight[] = "*LIGHT 0 0 0 1  1 0.8 0.45 1  0 0 0 1  -20 -20 10.5 1  0 0 -1  0 180  1 0.03 0";
+const char kSunLight[] = "*LIGHT 0.1 0.1 0.12 1  0.35 0.35 0.35 1  0 0 0 1  0.3 0.6 1 0  0 0 -1  0 180  1 0 0";
+const char kLampLight[] = "*LIGHT 0 0 0 1  1 0.75 0.35 1  0 0 0 1  -20 -20 9.5 1  0 0 -1  0 180  0.3 0.08 0";
 
 MeshObject Box(const char* name, Vector3 low, Vector3 high, Vector3 colour, const char* texture = nullptr,
                float tile = 0.0f)
@@ -201,10 +202,20 @@ SceneDescription ExampleScene(int playerCount)
     scene.globals = {kSunLight, kLampLight};
     const Vector3 floorColour(0.8f, 0.85f, 0.75f);
     const Vector3 wallColour(1.0f, 1.0f, 1.0f);
-    scene.objects.push_back(Box("Floor", {-30, -30, kLowerFloorTop}, {20, 30, kUpperFloorTop}, floorColour,
-                                kFloorTexture, kFloorTile));
-    scene.objects.push_back(Box("LowerFloor", {-30, -80, kLowerFloorTop - 1.0f}, {20, -30, kLowerFloorTop},
-                                Vector3(0.7f, 0.75f, 0.8f), kFloorTexture, kFloorTile));
+    // The floors are fine grids, so the lamp's light falls on them in a pool;
+    // the upper floor's edge is a cliff down to the lower one.
+    MeshObject floor;
+    floor.name = "Floor";
+    floor.AddFloorGrid(-30, -30, 20, 30, kUpperFloorTop, kFloorCell, floorColour, kFloorTile);
+    floor.AddQuad({20, -30, kLowerFloorTop}, {-30, -30, kLowerFloorTop}, {-30, -30, kUpperFloorTop},
+                  {20, -30, kUpperFloorTop}, floorColour, kFloorTile);
+    floor.attributes.push_back(std::string("*TEXTURE ") + kFloorTexture);
+    scene.objects.push_back(floor);
+    MeshObject lowerFloor;
+    lowerFloor.name = "LowerFloor";
+    lowerFloor.AddFloorGrid(-30, -80, 20, -30, kLowerFloorTop, kFloorCell, Vector3(0.7f, 0.75f, 0.8f), kFloorTile);
+    lowerFloor.attributes.push_back(std::string("*TEXTURE ") + kFloorTexture);
+    scene.objects.push_back(lowerFloor);
     scene.objects.push_back(Box("WallWest", {-31, -81, -11}, {-30, 31, 15}, wallColour, kWallTexture, kWallTile));
     scene.objects.push_back(Box("WallEast", {20, -81, -11}, {21, 31, 15}, wallColour, kWallTexture, kWallTile));
     scene.objects.push_back(Box("WallNorth", {-30, 30, -11}, {20, 31, 15}, wallColour, kWallTexture, kWallTile));

@@ -66,6 +66,31 @@ void MeshObject::AddBox(const Vector3& l, const Vector3& h, const Vector3& colou
     }
 }
 
+void MeshObject::AddFloorGrid(float x0, float y0, float x1, float y1, float z, float cell, const Vector3& colour,
+                              float tileSize)
+{
+    const int columns = std::max(1, static_cast<int>(std::lround((x1 - x0) / cell)));
+    const int rows = std::max(1, static_cast<int>(std::lround((y1 - y0) / cell)));
+    const int32_t first = static_cast<int32_t>(positions.size());
+    for (int j = 0; j <= rows; ++j) {
+        for (int i = 0; i <= columns; ++i) {
+            const float x = static_cast<float>(x0 + (double(x1) - x0) * i / columns);
+            const float y = static_cast<float>(y0 + (double(y1) - y0) * j / rows);
+            AddVertex(Vector3(x, y, z), colour, Vector3(x / tileSize, y / tileSize, 0.0f));
+        }
+    }
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            const int32_t a = first + j * (columns + 1) + i;
+            const int32_t b = a + 1;
+            const int32_t c = a + columns + 2;
+            const int32_t d = a + columns + 1;
+            AddTriangle(a, b, c);
+            AddTriangle(a, c, d);
+        }
+    }
+}
+
 Vector3 MeshObject::BoundsLow() const
 {
     if (positions.empty())

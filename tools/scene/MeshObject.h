@@ -54,6 +54,12 @@ public:
 
     bool WritesTexCoords() const;
 
+    // A level rectangle at height z facing up, cut into square cells of the
+    // given side, so lights (which shade per vertex) fall on it in pools.
+    // Texture coordinates follow world x and y, one repeat per tileSize.
+    void AddFloorGrid(float x0, float y0, float x1, float y1, float z, float cell, const Vector3& colour,
+                      float tileSize);
+
     Vector3 BoundsLow() const;
     Vector3 BoundsHigh() const;
     Vector3 Centre() const;

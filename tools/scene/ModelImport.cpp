@@ -69,7 +69,8 @@ private:
         const float s = options.scale;
         if (options.upAxis == 'z')
             return Vector3(p.x * s, p.y * s, p.z * s);
-        return Vector3(p.x * s, -p.z * s, p.y * s);
+        // Adding zero turns the -0 of a negated 0 into 0.
+        return Vector3(p.x * s, -p.z * s + 0.0f, p.y * s);
     }
     void Mesh(const aiMesh* mesh, const aiMatrix4x4& transform, const std::string& nodeName);
     std::string Texture(const aiMaterial* material);

@@ -226,7 +226,9 @@ InfoReport InspectGeometry(const std::string& bytes)
     if (!loaderAccepts)
         report.loaderProblem = Cp1250ToUtf8(fault.problem.c_str());
     report.loaderAgrees = loaderAccepts == !report.refused &&
-                          (loaderAccepts || fault.objectNumber == report.problemObject);
+                          (loaderAccepts || (fault.objectNumber == report.problemObject && fault.offset == report.problemOffset));
+    if (!loaderAccepts)
+        report.loaderOffset = fault.offset;
     return report;
 }
 
@@ -272,7 +274,7 @@ int PrintInfo(const std::string& fileName, const InfoReport& report, FILE* out)
         std::fprintf(out, "\n");
     }
     if (!report.loaderProblem.empty())
-        std::fprintf(out, "loader: %s\n", report.loaderProblem.c_str());
+        std::fprintf(out, "loader: %s, at byte %zu\n", report.loaderProblem.c_str(), report.loaderOffset);
     if (!report.loaderAgrees)
         std::fprintf(out, "warning: this tool and the loader judge the file differently\n");
     return report.refused || !report.loaderProblem.empty() ? 1 : 0;

@@ -31,7 +31,8 @@ struct InfoReport {
     int32_t problemObject = 0;  // 1 for the first object; 0 for the object count
     std::string problem;        // the tool's own words
     std::string loaderProblem;  // the loader's text, UTF-8, when it refuses
-    bool loaderAgrees = true;   // the loader's verdict is the same as ours
+    std::size_t loaderOffset = 0;
+    bool loaderAgrees = true;   // the loader's verdict, object and offset are the same as ours
 };
 
 InfoReport InspectGeometry(const std::string& bytes);

@@ -1,0 +1,167 @@
+#pragma once
+// Runs korvel-render on a folder and reads back what it wrote: the exit
+// status, standard error, the PNG of the last frame and the JSON report.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "support/TempDir.h"
+
+// Empty when the build has no korvel-render; the tests then skip.
+#ifndef KORVEL_RENDER
+#define KORVEL_RENDER ""
+#endif
+
+inline bool HaveKorvelRender() { return KORVEL_RENDER[0] != '\0'; }
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;  // top row first
+
+    Rgb At(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // Mean colour of the rectangle [x0, x1) x [y0, y1), top row 0.
+    Rgb Mean(int x0, int y0, int x1, int y1) const
+    {
+        x0 = x0 < 0 ? 0 : x0;
+        y0 = y0 < 0 ? 0 : y0;
+        x1 = x1 > width ? width : x1;
+        y1 = y1 > height ? height : y1;
+        long r = 0, g = 0, b = 0, n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = At(x, y);
+                r += c.r;
+                g += c.g;
+                b += c.b;
+                ++n;
+            }
+        }
+        return n ? Rgb{int(r / n), int(g / n), int(b / n)} : Rgb{};
+    }
+};
+
+inline bool ReadPng(const std::string& fileName, Image* image)
+{
+    int channels = 0;
+    unsigned char* data = stbi_load(fileName.c_str(), &image->width, &image->height, &channels, 3);
+    if (data == nullptr)
+        return false;
+    image->rgb.assign(data, data + static_cast<size_t>(image->width) * image->height * 3);
+    stbi_image_free(data);
+    return true;
+}
+
+inline std::string Quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+inline std::string FileText(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RenderRun {
+    int exitCode = -1;
+    std::string errors;  // standard error
+    std::string json;    // empty unless asked for
+    Image frame;         // empty unless asked for
+    bool framePresent = false;
+};
+
+// Runs the tool on the folder with the extra arguments, asking for the PNG
+// and the report; both land in a folder of their own.
+inline RenderRun RunRender(const std::string& folder, const std::string& arguments)
+{
+    TempDir outputs;
+    const std::string png = outputs.File("frame.png");
+    const std::string json = outputs.File("report.json");
+    const std::string errors = outputs.File("stderr.txt");
+    const std::string command = std::string(Quoted(KORVEL_RENDER)) + " " + Quoted(folder) + " " +
+                                arguments + " --png " + Quoted(png) + " --json " + Quoted(json) +
+                                " >/dev/null 2>" + Quoted(errors);
+    RenderRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = FileText(errors);
+    run.json = FileText(json);
+    run.framePresent = ReadPng(png, &run.frame);
+    return run;
+}
+
+struct Point3 {
+    double x = 0, y = 0, z = 0;
+    bool present = false;
+};
+
+// The triple after `"key": [` in the text from `from` on; absent for null.
+inline Point3 TripleAfter(const std::string& json, size_t from, const std::string& key)
+{
+    Point3 p;
+    const size_t at = json.find("\"" + key + "\": ", from);
+    if (at == std::string::npos)
+        return p;
+    const char* text = json.c_str() + at + key.size() + 4;
+    p.present = std::sscanf(text, "[%lf, %lf, %lf]", &p.x, &p.y, &p.z) == 3;
+    return p;
+}
+
+// The report's line of player p, or of the object of that name.
+inline size_t PlayerEntry(const std::string& json, int p)
+{
+    const size_t players = json.find("\"players\": [");
+    if (players == std::string::npos)
+        return std::string::npos;
+    return json.find("{\"index\": " + std::to_string(p) + ",", players);
+}
+
+inline size_t ObjectEntry(const std::string& json, const std::string& name)
+{
+    const size_t objects = json.find("\"objects\": [");
+    if (objects == std::string::npos)
+        return std::string::npos;
+    return json.find("{\"name\": \"" + name + "\",", objects);
+}
+
+inline Point3 PlayerCentre(const std::string& json, int p)
+{
+    const size_t at = PlayerEntry(json, p);
+    return at == std::string::npos ? Point3{} : TripleAfter(json, at, "objectCentre");
+}
+
+inline Point3 PlayerEye(const std::string& json, int p)
+{
+    const size_t at = PlayerEntry(json, p);
+    return at == std::string::npos ? Point3{} : TripleAfter(json, at, "cameraEye");
+}
+
+inline Point3 ObjectCentre(const std::string& json, const std::string& name)
+{
+    const size_t at = ObjectEntry(json, name);
+    return at == std::string::npos ? Point3{} : TripleAfter(json, at, "centre");
+}

@@ -1,0 +1,152 @@
+// korvel-scene run as a user runs it: models written here are imported and
+// the program (through korvel-render) loads the result with the counts the
+// model gives; `info` names the damage in a file and where it is.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/SceneFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const std::string kTools = KORVEL_TOOLS_DIR;
+const std::string kExamples = std::string(KORVEL_SOURCE_DIR) + "/examples/";
+
+std::string ReadFile(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Runs a tool with its output kept in `outputFile`; the result is its exit code.
+int RunTool(const std::string& command, const std::string& outputFile)
+{
+    const int status = std::system((command + " >" + Quoted(outputFile) + " 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ToolRun : public ::testing::Test {
+protected:
+    // Runs the program's frames on the folder; any message box it would have
+    // shown fails the test.
+    void Render(int frames)
+    {
+        const std::string command = Quoted(kTools + "/korvel-render") + " " + Quoted(dir.Path()) + " --frames " +
+                                    std::to_string(frames) + " --json " + Quoted(dir.File("report.json"));
+        EXPECT_EQ(RunTool(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
+        const std::string report = ReadFile(dir.File("report.json"));
+        EXPECT_NE(report.find("\"messages\": []"), std::string::npos) << report;
+    }
+
+    TempDir dir;
+};
+
+// An OBJ with a textured quad and a plain triangle, its material file and a
+// 3 x 5 texture in a format the program cannot read.
+void WriteObjModel(const TempDir& dir)
+{
+    dir.Write("model.obj",
+              "mtllib model.mtl\n"
+              "o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+              "usemtl checker\nf 1/1 2/2 3/3 4/4\n"
+              "o Tri\nv 3 0 0\nv 4 0 0\nv 3 0 1\nusemtl plain\nf 5 6 7\n");
+    dir.Write("model.mtl", "newmtl checker\nKd 1 1 1\nmap_Kd Checker_Map.ppm\n\nnewmtl plain\nKd 0.5 0.2 0.1\n");
+    std::string ppm = "P6\n3 5\n255\n";
+    for (int i = 0; i < 15; ++i)
+        ppm += i % 2 ? std::string("\xff\x00\x00", 3) : std::string("\x00\x00\xff", 3);
+    dir.Write("Checker_Map.ppm", ppm);
+}
+
+// One triangle, positions and indices in an embedded buffer.
+void WriteGltfModel(const TempDir& dir)
+{
+    // Three float positions (0,0,0) (1,0,0) (0,1,0), then indices 0 1 2 as
+    // unsigned shorts and two bytes of padding: 44 bytes in base64.
+    const char buffer[] = "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA=";
+    dir.Write("model.gltf", std::string(R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)") +
+                                R"("nodes":[{"mesh":0,"name":"Sail"}],)" +
+                                R"("meshes":[{"name":"Sail","primitives":[{"attributes":{"POSITION":0},"indices":1}]}],)" +
+                                R"("buffers":[{"byteLength":44,"uri":"data:application/octet-stream;base64,)" + buffer +
+                                R"("}],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},)" +
+                                R"({"buffer":0,"byteOffset":36,"byteLength":6}],)" +
+                                R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",)" +
+                                R"("min":[0,0,0],"max":[1,1,0]},{"bufferView":1,"componentType":5123,"count":3,)" +
+                                R"("type":"SCALAR"}]})");
+}
+
+class ImportRun : public ToolRun {
+protected:
+    // Imports the model, loads the result in the program and returns its log.
+    std::vector<std::string> ImportAndLoad(const std::string& model)
+    {
+        const std::string command =
+            Quoted(kTools + "/korvel-scene") + " import " + Quoted(dir.File(model)) + " " + Quoted(dir.File("imported.bin"));
+        EXPECT_EQ(RunTool(command, dir.File("import.txt")), 0) << dir.Read("import.txt");
+        dir.Write("settings.atr", "*LOADMESH imported.bin\n}\n");
+        Render(1);
+        return LogEntries(dir.File("defaultlog.txt"));
+    }
+};
+
+bool Contains(const std::vector<std::string>& entries, const std::string& text)
+{
+    for (const std::string& e : entries) {
+        if (e == text)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(ImportRun, ObjModelLoadsWithItsCountsAndConvertedTexture)
+{
+    WriteObjModel(dir);
+    const std::vector<std::string> log = ImportAndLoad("model.obj");
+    // Each object carries its five designated vertices besides its mesh.
+    EXPECT_TRUE(Contains(log, "Sc\xe9na nahr\xe1ha: 2 Objekt\xf9, 3 Polygon\xf9, 17 Vertex\xf9.")) << dir.Read("import.txt");
+    EXPECT_TRUE(Contains(log, "Nahr\xe1na textura: checkermap.tga"));
+    // The 3 x 5 picture becomes a 4 x 4 true-colour TGA.
+    const std::string tga = dir.Read("checkermap.tga");
+    ASSERT_GE(tga.size(), 18u);
+    EXPECT_EQ(tga[2], 2);
+    EXPECT_EQ(tga[12], 4);
+    EXPECT_EQ(tga[14], 4);
+    EXPECT_EQ(tga.size(), 18u + 4 * 4 * 3);
+}
+
+TEST_F(ImportRun, GltfModelLoadsWithItsCounts)
+{
+    WriteGltfModel(dir);
+    const std::vector<std::string> log = ImportAndLoad("model.gltf");
+    EXPECT_TRUE(Contains(log, "Sc\xe9na nahr\xe1ha: 1 Objekt\xf9, 1 Polygon\xf9, 8 Vertex\xf9.")) << dir.Read("import.txt");
+    EXPECT_FALSE(Contains(log, "Tento objekt nem\xe1 \x9e\xe1" "dn\xe9 atributy: Sail"));
+}
+
+TEST_F(ToolRun, InfoNamesTheDamageAndItsOffset)
+{
+    dir.Write("level.bin", ReadFile(kExamples + "demo/level.bin"));
+    const std::string info = Quoted(kTools + "/korvel-scene") + " info ";
+    EXPECT_EQ(RunTool(info + Quoted(dir.File("level.bin")), dir.File("info.txt")), 0);
+    EXPECT_NE(dir.Read("info.txt").find("the loader accepts this file"), std::string::npos);
+
+    // The first object's centre vertex index (byte 4 + 58) made to point past its vertices.
+    std::string bytes = dir.Read("level.bin");
+    bytes[62] = 0x0F;
+    bytes[63] = 0x27;  // 9999
+    dir.Write("damaged.bin", bytes);
+    EXPECT_EQ(RunTool(info + Quoted(dir.File("damaged.bin")), dir.File("info.txt")), 1);
+    const std::string out = dir.Read("info.txt");
+    EXPECT_NE(out.find("centre 9999 is outside"), std::string::npos) << out;
+    EXPECT_NE(out.find("at byte 62 (object 1)"), std::string::npos) << out;
+    EXPECT_NE(out.find("loader: "), std::string::npos) << out;
+}
+
+}  // namespace
