@@ -108,6 +108,8 @@ size_t AttributeFileIndex::FindBlock(const char* blockName) const
     bool passed = false;
     // Every character is read as the name's first until a "{" comes.
     if (length == 0) {
+        if (text.empty())
+            return kNotFound;
         const void* brace = std::memchr(text.data(), '{', text.size());
         return brace ? static_cast<const char*>(brace) - text.data() + 1 : kNotFound;
     }
