@@ -14,10 +14,12 @@ packages=(
   libassimp-dev libstb-dev
 )
 
-# Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs.
+# Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs,
+# "memcheck" for tools/memcheck.sh.
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    memcheck) packages+=(valgrind) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

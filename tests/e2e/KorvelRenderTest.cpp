@@ -1,12 +1,12 @@
-// End-to-end runs of the program through korvel-render on a small scene the
-// test writes: what the first frame shows, walking, standing, a driven
-// platform with its rider, and two players side by side.
+// korvel-render itself, on a small scene the test writes: a run is the
+// program's frame loop exactly (checked against the same scene stepped in
+// this process), the key script reaches the controllers in the frames it
+// names, and Escape ends the run the way it ends the program.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "E2eScene.h"
 #include "RenderRun.h"
@@ -27,47 +27,6 @@ using namespace e2e;
         if (!HaveKorvelRender())                                    \
             GTEST_SKIP() << "this build has no korvel-render";      \
     } while (0)
-
-// A lit vertex colour: light ambient 1 plus the global ambient 0.2.
-Rgb Lit(const float colour[3])
-{
-    auto channel = [](float c) { return int(std::lround(std::fmin(1.0, 1.2 * c) * 255.0)); };
-    return Rgb{channel(colour[0]), channel(colour[1]), channel(colour[2])};
-}
-
-Rgb Clear(const float colour[3])
-{
-    auto channel = [](float c) { return int(std::lround(c * 255.0)); };
-    return Rgb{channel(colour[0]), channel(colour[1]), channel(colour[2])};
-}
-
-::testing::AssertionResult Near(const Rgb& expected, const Rgb& actual, const char* where)
-{
-    const int tolerance = 6;
-    if (std::abs(expected.r - actual.r) <= tolerance &&
-        std::abs(expected.g - actual.g) <= tolerance && std::abs(expected.b - actual.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << where << ": expected about (" << expected.r << ", " << expected.g << ", "
-           << expected.b << "), got (" << actual.r << ", " << actual.g << ", " << actual.b << ")";
-}
-
-// Where a world point looking along -y from the eye lands in a viewport of
-// w x h pixels whose left edge is at left (top row 0): the program's 60-degree
-// vertical field of view with the window's aspect.
-struct Pixel {
-    double x, y;
-};
-Pixel Project(double eyeY, double eyeZ, double x, double y, double z, int left, int w, int h)
-{
-    const double tanHalf = std::tan(30.0 * M_PI / 180.0);
-    const double aspect = double(kWidth) / double(kHeight);
-    const double distance = eyeY - y;
-    // Looking along -y with z up, screen right is world -x.
-    const double sx = (-x / distance) / (tanHalf * aspect);
-    const double sy = ((z - eyeZ) / distance) / tanHalf;
-    return Pixel{left + (sx + 1.0) * 0.5 * w, (1.0 - sy) * 0.5 * h};
-}
 
 // The same scene loaded in this process and stepped the way the frame loop
 // steps it: keyboard controllers of every player, then the physics step.
@@ -103,52 +62,6 @@ struct SceneTwin {
         return o.vertices[o.centreVertexIndex];
     }
 };
-
-TEST(KorvelRenderTest, FirstFrameShowsSkyWallAndFloorWhereTheSceneHasThem)
-{
-    REQUIRE_TOOL();
-    // Both renderers draw the same picture.
-    for (const char* options : {"", "--safe"}) {
-        SCOPED_TRACE(*options ? "immediate mode" : "vertex arrays");
-        TempDir dir;
-        WriteWalkScene(dir);
-        const RenderRun run = RunRender(dir.Path(), std::string("--frames 1 ") + options);
-        ASSERT_EQ(0, run.exitCode) << run.errors;
-        ASSERT_TRUE(run.framePresent);
-        ASSERT_EQ(kWidth, run.frame.width);
-        ASSERT_EQ(kHeight, run.frame.height);
-        EXPECT_NE(std::string::npos, run.json.find("\"messages\": []")) << run.json;
-
-        // The first frame already had one physics step: read the eye from the report.
-        const Point3 eye = PlayerEye(run.json, 0);
-        ASSERT_TRUE(eye.present) << run.json;
-        auto at = [&](double x, double y, double z) {
-            return Project(eye.y, eye.z, x, y, z, 0, kWidth, kHeight);
-        };
-        const Pixel wallTopLeft = at(kWallHalfWidth, kWallY, kWallTop);
-        const Pixel wallBottomRight = at(-kWallHalfWidth, kWallY, kFloorZ);
-        const Pixel farFloorEdge = at(0, -60, kFloorZ);
-        const Pixel nearFloor = at(0, eye.y - 8, kFloorZ);
-        const int m = 3;  // pixels kept clear of every edge
-
-        const Rgb wall = run.frame.Mean(int(wallTopLeft.x) + m, int(wallTopLeft.y) + m,
-                                        int(wallBottomRight.x) - m, int(wallBottomRight.y) - m);
-        EXPECT_TRUE(Near(Lit(kWallColour), wall, "wall"));
-        const Rgb skyAboveWall =
-            run.frame.Mean(int(wallTopLeft.x), 0, int(wallBottomRight.x), int(wallTopLeft.y) - m);
-        EXPECT_TRUE(Near(Clear(kSky), skyAboveWall, "sky above the wall"));
-        const Rgb skyBesideWall =
-            run.frame.Mean(0, 0, int(wallTopLeft.x) - m, int(farFloorEdge.y) - m);
-        EXPECT_TRUE(Near(Clear(kSky), skyBesideWall, "sky beside the wall"));
-        // Right of the wall below the horizon (the readout sits bottom left).
-        const Rgb floor = run.frame.Mean(int(wallBottomRight.x) + m, int(farFloorEdge.y) + m,
-                                         kWidth, int(nearFloor.y));
-        EXPECT_TRUE(Near(Lit(kFloorColour), floor, "floor"));
-        const Rgb floorBelowWall = run.frame.Mean(int(wallTopLeft.x) + m, int(wallBottomRight.y) + m,
-                                                  int(wallBottomRight.x) - m, kHeight);
-        EXPECT_TRUE(Near(Lit(kFloorColour), floorBelowWall, "floor in front of the wall"));
-    }
-}
 
 TEST(KorvelRenderTest, HoldingUpForThirtyFramesWalksAsControllersAndPhysicsGive)
 {
@@ -237,67 +150,6 @@ TEST(KorvelRenderTest, EscapeEndsTheRunAfterItsFrameWhichIsKept)
     const std::vector<std::string> log = LogEntries(dir.File("defaultlog.txt"));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("Destructing Korvel", log.back());
-}
-
-TEST(KorvelRenderTest, PlayerStandingOnTheFloorDoesNotSinkInFiveHundredFrames)
-{
-    REQUIRE_TOOL();
-    TempDir dir;
-    WriteWalkScene(dir);
-    const RenderRun run = RunRender(dir.Path(), "--frames 500");
-    ASSERT_EQ(0, run.exitCode) << run.errors;
-    const Point3 centre = PlayerCentre(run.json, 0);
-    ASSERT_TRUE(centre.present) << run.json;
-    // The ellipsoid reaches 5 below its centre.
-    EXPECT_NEAR(kFloorZ + 5.0, centre.z, 0.06);
-    EXPECT_NEAR(kBodyX, centre.x, 1e-4);
-    EXPECT_NEAR(kBodyY, centre.y, 1e-4);
-}
-
-TEST(KorvelRenderTest, DrivenPlatformCarriesItsRider)
-{
-    REQUIRE_TOOL();
-    TempDir dir;
-    WriteWalkScene(dir);
-    // Player 1 drives the platform with W; it has no physics, so each frame
-    // moves it one y marker length, and its group carries the rider along.
-    const RenderRun run = RunRender(dir.Path(), "--frames 25 --hold w:3-22");
-    ASSERT_EQ(0, run.exitCode) << run.errors;
-    const Point3 platform = ObjectCentre(run.json, "Platform");
-    const Point3 rider = ObjectCentre(run.json, "Rider");
-    ASSERT_TRUE(platform.present && rider.present) << run.json;
-    EXPECT_NEAR(kPlatformY - 20.0, platform.y, 1e-3);
-    EXPECT_NEAR(platform.x, rider.x, 1e-4);
-    EXPECT_NEAR(platform.y, rider.y, 1e-4);
-    EXPECT_NEAR(kRiderZ - kPlatformZ, rider.z - platform.z, 1e-4);
-    // Player 0 did not move with it.
-    EXPECT_NEAR(kBodyY, PlayerCentre(run.json, 0).y, 1e-4);
-}
-
-TEST(KorvelRenderTest, SplitScreenDrawsOneViewPerPlayer)
-{
-    REQUIRE_TOOL();
-    TempDir dir;
-    WriteWalkScene(dir, "", /*splitScreen=*/true);
-    const RenderRun run = RunRender(dir.Path(), "--frames 1");
-    ASSERT_EQ(0, run.exitCode) << run.errors;
-    ASSERT_TRUE(run.framePresent);
-    const Point3 eye = PlayerEye(run.json, 0);
-    ASSERT_TRUE(eye.present) << run.json;
-    const int half = kWidth / 2;
-    // Each half shows the wall in its own middle, with sky on both sides of it.
-    for (int left : {0, half}) {
-        SCOPED_TRACE(left ? "right view" : "left view");
-        const Pixel topLeft = Project(eye.y, eye.z, kWallHalfWidth, kWallY, kWallTop, left, half,
-                                      kHeight);
-        const Pixel bottomRight =
-            Project(eye.y, eye.z, -kWallHalfWidth, kWallY, kFloorZ, left, half, kHeight);
-        const int x0 = int(topLeft.x), x1 = int(bottomRight.x), y0 = int(topLeft.y);
-        EXPECT_TRUE(Near(Lit(kWallColour), run.frame.Mean(x0 + 2, y0 + 2, x1 - 1, y0 + 10), "wall"));
-        EXPECT_TRUE(Near(Clear(kSky), run.frame.Mean(left, y0, x0 - 1, y0 + 8), "sky left of it"));
-        EXPECT_TRUE(Near(Clear(kSky), run.frame.Mean(x1 + 2, y0, left + half, y0 + 8),
-                         "sky right of it"));
-    }
 }
 
 }  // namespace

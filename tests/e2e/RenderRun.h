@@ -21,38 +21,9 @@
 
 inline bool HaveKorvelRender() { return KORVEL_RENDER[0] != '\0'; }
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
 struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;  // top row first
-
-    Rgb At(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    // Mean colour of the rectangle [x0, x1) x [y0, y1), top row 0.
-    Rgb Mean(int x0, int y0, int x1, int y1) const
-    {
-        x0 = x0 < 0 ? 0 : x0;
-        y0 = y0 < 0 ? 0 : y0;
-        x1 = x1 > width ? width : x1;
-        y1 = y1 > height ? height : y1;
-        long r = 0, g = 0, b = 0, n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Rgb c = At(x, y);
-                r += c.r;
-                g += c.g;
-                b += c.b;
-                ++n;
-            }
-        }
-        return n ? Rgb{int(r / n), int(g / n), int(b / n)} : Rgb{};
-    }
 };
 
 inline bool ReadPng(const std::string& fileName, Image* image)
@@ -131,21 +102,13 @@ inline Point3 TripleAfter(const std::string& json, size_t from, const std::strin
     return p;
 }
 
-// The report's line of player p, or of the object of that name.
+// The report's line of player p.
 inline size_t PlayerEntry(const std::string& json, int p)
 {
     const size_t players = json.find("\"players\": [");
     if (players == std::string::npos)
         return std::string::npos;
     return json.find("{\"index\": " + std::to_string(p) + ",", players);
-}
-
-inline size_t ObjectEntry(const std::string& json, const std::string& name)
-{
-    const size_t objects = json.find("\"objects\": [");
-    if (objects == std::string::npos)
-        return std::string::npos;
-    return json.find("{\"name\": \"" + name + "\",", objects);
 }
 
 inline Point3 PlayerCentre(const std::string& json, int p)
@@ -158,10 +121,4 @@ inline Point3 PlayerEye(const std::string& json, int p)
 {
     const size_t at = PlayerEntry(json, p);
     return at == std::string::npos ? Point3{} : TripleAfter(json, at, "cameraEye");
-}
-
-inline Point3 ObjectCentre(const std::string& json, const std::string& name)
-{
-    const size_t at = ObjectEntry(json, name);
-    return at == std::string::npos ? Point3{} : TripleAfter(json, at, "centre");
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <GL/gl.h>
+#include <malloc.h>
 #include <stb/stb_image_write.h>
 
 #include "app/AppWindow.h"
@@ -41,8 +42,8 @@ const char kUsage[] =
     "  --release KEY:F     KEY up from frame F on, once it was down a whole frame\n"
     "  --hold KEY:F-L      KEY down from frame F to frame L\n"
     "  --repeat P          the key script starts over every P frames\n"
-    "  --memory FILE       'frame resident-KiB' lines, every --memory-every frames\n"
-    "  --memory-every N    (default 1000) and after the last frame\n"
+    "  --memory FILE       'frame resident-KiB heap-KiB' lines, every --memory-every\n"
+    "  --memory-every N    frames (default 1000) and after the last frame\n"
     "  KEY is up, down, left, right, pageup, pagedown, home, end, insert, delete,\n"
     "  comma, period, escape, space, return, tab, shift, control, alt, numpad0 to\n"
     "  numpad9, f1 to f24, a letter or digit, or a virtual-key code in decimal.\n"
@@ -296,6 +297,13 @@ std::string Absolute(const std::string& name, const std::string& startFolder)
     return startFolder + "/" + name;
 }
 
+// Heap in use in KiB: what the process (the GL driver included) holds from
+// malloc, whatever the pages the allocator keeps around.
+long HeapInUseKiB()
+{
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
+
 // Resident set size in KiB, 0 when unknown.
 long ResidentKiB()
 {
@@ -473,7 +481,7 @@ int main(int argc, char** argv)
         }
         framesRun = frame;
         if (memory && (frame % options.memoryEvery == 0 || frame == options.frames)) {
-            std::fprintf(memory, "%ld %ld\n", frame, ResidentKiB());
+            std::fprintf(memory, "%ld %ld %ld\n", frame, ResidentKiB(), HeapInUseKiB());
             std::fflush(memory);
         }
         if (keep) {

@@ -1,7 +1,6 @@
-// End-to-end runs of the built tools: korvel-render plays the example scenes
-// through the real start-up, frame loop, physics and renderer, and the tests
-// check what the level description says should happen; korvel-scene imports
-// models written here and the program loads them; info points at damage.
+// End-to-end runs on the example scenes: korvel-render plays them through the
+// real start-up, frame loop, physics and renderer, and the tests check what
+// the level description (ExampleLayout) says should happen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,14 +14,17 @@
 #include <stb/stb_image.h>
 
 #include "ExampleScenes.h"
-#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 
 using namespace ExampleLayout;
 
 namespace {
 
-const std::string kTools = KORVEL_TOOLS_DIR;
+// Empty when the build has no korvel-render; the tests then skip.
+#ifndef KORVEL_RENDER
+#define KORVEL_RENDER ""
+#endif
+const std::string kRender = KORVEL_RENDER;
 const std::string kExamples = std::string(KORVEL_SOURCE_DIR) + "/examples/";
 
 std::string ReadFile(const std::string& name)
@@ -141,6 +143,11 @@ bool IsSky(Vec c) { return std::fabs(c.x - 51) < 2 && std::fabs(c.y - 51) < 2 &&
 // A copy of an example in a temporary folder, so runs leave nothing in the tree.
 class ExampleRun : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        if (kRender.empty())
+            GTEST_SKIP() << "this build has no korvel-render";
+    }
     void Copy(const std::string& example)
     {
         for (const char* file : {"settings.atr", "level.bin", "level.atr", "floor.tga", "wall.rgb"})
@@ -149,7 +156,7 @@ protected:
     // Runs korvel-render for the frames with the extra options; returns the report.
     std::string Render(int frames, const std::string& options = "")
     {
-        const std::string command = Quoted(kTools + "/korvel-render") + " " + Quoted(dir.Path()) + " --frames " +
+        const std::string command = Quoted(kRender) + " " + Quoted(dir.Path()) + " --frames " +
                                     std::to_string(frames) + " --json " + Quoted(dir.File("report.json")) + " " +
                                     options;
         EXPECT_EQ(RunTool(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
@@ -166,30 +173,34 @@ const Vec kSpawnCentre{kSpawnX, kSpawnY, kUpperFloorTop + kBodyHalfHeight + 0.05
 TEST_F(ExampleRun, DemoFirstFrameShowsSkyFloorAndWall)
 {
     Copy("demo");
-    const std::string report = Render(1, "--png " + Quoted(dir.File("frame.png")));
-    const Picture frame = ReadPng(dir.File("frame.png"));
-    ASSERT_EQ(frame.width, 800);
-    ASSERT_EQ(frame.height, 600);
-    const Vec eye = PlayerVector(report, 0, "cameraEye");
-    const Vec target = PlayerVector(report, 0, "cameraTarget");
-    EXPECT_NEAR(eye.z, kSpawnCentre.z + kEyeAboveCentre, 0.01);
+    // Both renderers draw the same regions.
+    for (const char* renderer : {"", " --safe"}) {
+        SCOPED_TRACE(*renderer ? "immediate mode" : "vertex arrays");
+        const std::string report = Render(1, "--png " + Quoted(dir.File("frame.png")) + renderer);
+        const Picture frame = ReadPng(dir.File("frame.png"));
+        ASSERT_EQ(frame.width, 800);
+        ASSERT_EQ(frame.height, 600);
+        const Vec eye = PlayerVector(report, 0, "cameraEye");
+        const Vec target = PlayerVector(report, 0, "cameraTarget");
+        EXPECT_NEAR(eye.z, kSpawnCentre.z + kEyeAboveCentre, 0.01);
 
-    EXPECT_TRUE(IsSky(frame.Mean(400, 10, 2)));
+        EXPECT_TRUE(IsSky(frame.Mean(400, 10, 2)));
 
-    // The floor 14 units ahead: the tiled, greenish floor, lit.
-    int x, y;
-    ASSERT_TRUE(Project(eye, target, {kSpawnX, kSpawnY - 14, kUpperFloorTop}, 800, 600, x, y));
-    const Vec floor = frame.Mean(x, y);
-    EXPECT_FALSE(IsSky(floor));
-    EXPECT_GE(floor.y, floor.x - 2);
-    EXPECT_GT(floor.y, floor.z);
-    EXPECT_GT(floor.y, 60);
+        // The floor 14 units ahead: the tiled, greenish floor, lit.
+        int x, y;
+        ASSERT_TRUE(Project(eye, target, {kSpawnX, kSpawnY - 14, kUpperFloorTop}, 800, 600, x, y));
+        const Vec floor = frame.Mean(x, y);
+        EXPECT_FALSE(IsSky(floor));
+        EXPECT_GE(floor.y, floor.x - 2);
+        EXPECT_GT(floor.y, floor.z);
+        EXPECT_GT(floor.y, 60);
 
-    // The inner wall's face towards the spawn (x = 6): red bricks.
-    ASSERT_TRUE(Project(eye, target, {6, -5, 6}, 800, 600, x, y));
-    const Vec wall = frame.Mean(x, y);
-    EXPECT_GT(wall.x, wall.y + 20) << x << "," << y;
-    EXPECT_GT(wall.x, wall.z + 20);
+        // The inner wall's face towards the spawn (x = 6): red bricks.
+        ASSERT_TRUE(Project(eye, target, {6, -5, 6}, 800, 600, x, y));
+        const Vec wall = frame.Mean(x, y);
+        EXPECT_GT(wall.x, wall.y + 20) << x << "," << y;
+        EXPECT_GT(wall.x, wall.z + 20);
+    }
 }
 
 TEST_F(ExampleRun, UpArrowWalksThePlayerForwardAndTheCameraWithIt)
