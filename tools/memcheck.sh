@@ -38,11 +38,18 @@ else
 fi
 seconds=$(( $(date +%s) - start ))
 
-# The program's own log is the one that ran the frames (library helpers the
-# process forks get logs of their own).
-log=$(grep -l "korvel-render" "$work"/memcheck.*.log | head -n 1)
+# Library helpers the process forks get small logs of their own; the
+# program's is the largest.
+log=$(ls -S "$work"/memcheck.*.log | head -n 1)
+for other in "$work"/memcheck.*.log; do
+  if [ "$other" != "$log" ] && ! grep -q "ERROR SUMMARY: 0 errors" "$other"; then
+    echo "memcheck: a forked helper reported errors too: see memcheck.log" >&2
+    cat "$other" >>"$log"
+    status=1
+  fi
+done
 echo "memcheck: $frames frames in ${seconds}s"
-grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|still reachable|suppressed:" "$log" |
+grep -E "ERROR SUMMARY|(definitely|indirectly|possibly) lost: |still reachable: |  suppressed: " "$log" |
   sed 's/^==[0-9]*== */memcheck: /'
 echo "memcheck: frames drawn $(grep -o '"frames": [0-9]*' "$work/report.json" || echo none)"
 if [ "$status" -ne 0 ]; then
