@@ -19,6 +19,9 @@ const double kAbsoluteMargin = 1e-5;
 
 double Margin(double a, double b, double c) { return kRelativeMargin * (std::fabs(a) + std::fabs(b) + std::fabs(c)) + kAbsoluteMargin; }
 
+// The same for the estimates made in float: its steps are 6e-8 relative.
+const float kFloatMargin = 1e-4f;
+
 bool Finite(double v) { return std::isfinite(v); }
 
 }  // namespace
@@ -39,29 +42,37 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     // Estimated scaled centroid and spread of a triangle, the spread widened
     // by the margin (which also covers the centroid's own error); false for
     // a triangle with a corner outside the vertices, which is never tested.
-    auto estimate = [&](int32_t i, double& sx, double& sy, double& r) {
+    const float fx = static_cast<float>(ix);
+    const float fy = static_cast<float>(iy);
+    const float fz = static_cast<float>(iz);
+    auto estimate = [&](int32_t i, double& sx, double& sy, double& r) __attribute__((always_inline)) {
         const int32_t ia = indices[3 * i];
         const int32_t ib = indices[3 * i + 1];
         const int32_t ic = indices[3 * i + 2];
         if (ia < 0 || ia >= vertexCount || ib < 0 || ib >= vertexCount || ic < 0 || ic >= vertexCount)
             return false;
+        // In float: the margin below is hundreds of float steps wide.
         const Vector3 a = vertices[ia];
         const Vector3 b = vertices[ib];
         const Vector3 c = vertices[ic];
-        const double third = 1.0 / 3.0;
-        const double cx = (static_cast<double>(a.x) + b.x + c.x) * third;
-        const double cy = (static_cast<double>(a.y) + b.y + c.y) * third;
-        const double cz = (static_cast<double>(a.z) + b.z + c.z) * third;
-        const double ax = (a.x - cx) * ix, ay = (a.y - cy) * iy, az = (a.z - cz) * iz;
-        const double bx = (b.x - cx) * ix, by = (b.y - cy) * iy, bz = (b.z - cz) * iz;
-        const double qx = (c.x - cx) * ix, qy = (c.y - cy) * iy, qz = (c.z - cz) * iz;
-        const double r2 = std::max(ax * ax + ay * ay + az * az, std::max(bx * bx + by * by + bz * bz, qx * qx + qy * qy + qz * qz));
-        sx = cx * ix;
-        sy = cy * iy;
-        const double sz = cz * iz;
-        const double root = std::sqrt(r2);
-        r = root * (1.0 + kRelativeMargin) + Margin(sx, sy, sz) + kRelativeMargin * root;
-        if (!Finite(sx) || !Finite(sy) || !Finite(sz) || !Finite(r))
+        const float third = 1.0f / 3.0f;
+        const float cx = (a.x + b.x + c.x) * third;
+        const float cy = (a.y + b.y + c.y) * third;
+        const float cz = (a.z + b.z + c.z) * third;
+        const float ax = (a.x - cx) * fx, ay = (a.y - cy) * fy, az = (a.z - cz) * fz;
+        const float bx = (b.x - cx) * fx, by = (b.y - cy) * fy, bz = (b.z - cz) * fz;
+        const float qx = (c.x - cx) * fx, qy = (c.y - cy) * fy, qz = (c.z - cz) * fz;
+        const float r2 = std::max(ax * ax + ay * ay + az * az, std::max(bx * bx + by * by + bz * bz, qx * qx + qy * qy + qz * qz));
+        const float fsx = cx * fx;
+        const float fsy = cy * fy;
+        const float fsz = cz * fz;
+        const float root = std::sqrt(r2);
+        const float bound = root * (1.0f + kFloatMargin) + kFloatMargin * (std::fabs(fsx) + std::fabs(fsy) + std::fabs(fsz) +
+                                                                    std::fabs(a.x * fx) + std::fabs(a.y * fy) + std::fabs(a.z * fz)) + kFloatMargin;
+        sx = fsx;
+        sy = fsy;
+        r = bound;
+        if (!std::isfinite(fsx + fsy + fsz + bound))
             r = INFINITY;
         return true;
     };

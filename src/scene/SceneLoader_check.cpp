@@ -79,10 +79,13 @@ bool GeometryWalker::CheckIndex(std::size_t at, const char* field, int32_t index
 // passes over them.
 bool GeometryWalker::CheckIndices(const char* field, std::size_t triples, int32_t limit)
 {
+    // The fault text is made only for the index that fails: the loop itself
+    // must stay cheap for meshes of millions of triangles.
     for (std::size_t i = 0; i < 3 * triples; ++i) {
         const std::size_t at = position + 4 * i;
-        if (!CheckIndex(at, field, GeometryInt(bytes + at), limit))
-            return false;
+        const int32_t index = GeometryInt(bytes + at);
+        if (index < 0 || index >= limit)
+            return CheckIndex(at, field, index, limit);
     }
     return true;
 }

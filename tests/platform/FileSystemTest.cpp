@@ -55,3 +55,15 @@ TEST(FileSystemTest, BackslashesAndCaseDifferencesFindTheFile)
     std::fclose(f);
     EXPECT_EQ(OpenFile(dir.File("nothing.tga").c_str(), "rb"), nullptr);
 }
+
+TEST(FileSystemTest, EmptyTextFileReadsAsEndOfFile)
+{
+    TempDir dir;
+    dir.Write("empty.atr", "");
+    std::FILE* f = OpenFile(dir.File("empty.atr").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buffer[8];
+    EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, f), 0u);
+    EXPECT_EQ(std::fgetc(f), EOF);
+    std::fclose(f);
+}
