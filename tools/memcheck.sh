@@ -5,11 +5,13 @@
 # loader and the libraries below SDL that are not ours. The GL driver runs
 # single-threaded here, which valgrind needs to finish in reasonable time.
 #
-#   tools/memcheck.sh [FRAMES]    (build in build/, or BUILD_DIR)
+#   tools/memcheck.sh [FRAMES [KORVEL-RENDER OPTIONS...]]   (build in build/, or BUILD_DIR)
+#   e.g. tools/memcheck.sh 300 --safe   for the immediate-mode renderer
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 frames="${1:-300}"
+shift || true
 build="${BUILD_DIR:-$root/build}"
 
 "$root/tools/install-deps.sh" memcheck
@@ -26,7 +28,7 @@ run=(valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite
      --error-exitcode=99 --num-callers=40 --suppressions="$root/tests/valgrind.supp"
      --log-file="$work/memcheck.%p.log"
      "$build/tools/korvel-render" "$work/demo" --frames "$frames" "${walk[@]}"
-     --json "$work/report.json")
+     --json "$work/report.json" "$@")
 
 export LP_NUM_THREADS=0
 start=$(date +%s)
