@@ -5,11 +5,13 @@
 # loader and the libraries below SDL that are not ours. The GL driver runs
 # single-threaded here, which valgrind needs to finish in reasonable time.
 #
-#   tools/memcheck.sh [FRAMES]    (build in build/, or BUILD_DIR)
+#   tools/memcheck.sh [FRAMES [KORVEL-RENDER OPTIONS...]]   (build in build/, or BUILD_DIR)
+#   e.g. tools/memcheck.sh 300 --safe   for the immediate-mode renderer
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 frames="${1:-300}"
+shift || true
 build="${BUILD_DIR:-$root/build}"
 
 "$root/tools/install-deps.sh" memcheck
@@ -26,7 +28,7 @@ run=(valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite
      --error-exitcode=99 --num-callers=40 --suppressions="$root/tests/valgrind.supp"
      --log-file="$work/memcheck.%p.log"
      "$build/tools/korvel-render" "$work/demo" --frames "$frames" "${walk[@]}"
-     --json "$work/report.json")
+     --json "$work/report.json" "$@")
 
 export LP_NUM_THREADS=0
 start=$(date +%s)
@@ -38,11 +40,18 @@ else
 fi
 seconds=$(( $(date +%s) - start ))
 
-# The program's own log is the one that ran the frames (library helpers the
-# process forks get logs of their own).
-log=$(grep -l "korvel-render" "$work"/memcheck.*.log | head -n 1)
+# Library helpers the process forks get small logs of their own; the
+# program's is the largest.
+log=$(ls -S "$work"/memcheck.*.log | head -n 1)
+for other in "$work"/memcheck.*.log; do
+  if [ "$other" != "$log" ] && ! grep -q "ERROR SUMMARY: 0 errors" "$other"; then
+    echo "memcheck: a forked helper reported errors too: see memcheck.log" >&2
+    cat "$other" >>"$log"
+    status=1
+  fi
+done
 echo "memcheck: $frames frames in ${seconds}s"
-grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|still reachable|suppressed:" "$log" |
+grep -E "ERROR SUMMARY|(definitely|indirectly|possibly) lost: |still reachable: |  suppressed: " "$log" |
   sed 's/^==[0-9]*== */memcheck: /'
 echo "memcheck: frames drawn $(grep -o '"frames": [0-9]*' "$work/report.json" || echo none)"
 if [ "$status" -ne 0 ]; then

@@ -6,11 +6,12 @@
 # 1,000 by more than 1 MiB (1024 KiB). Too long for CI at full length; a short
 # count (for example 10000) takes well under a minute.
 #
-#   tools/soak.sh [FRAMES]        (build in build/, or BUILD_DIR)
+#   tools/soak.sh [FRAMES [KORVEL-RENDER OPTIONS...]]   (build in build/, or BUILD_DIR)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 frames="${1:-100000}"
+shift || true
 build="${BUILD_DIR:-$root/build}"
 limit_kib=1024
 
@@ -27,7 +28,7 @@ cp -r "$root/examples/demo" "$work/demo"
 walk=(--hold up:1-80 --hold left:81-96 --hold pageup:97-101 --hold pagedown:102-106
       --hold down:107-150 --hold right:151-166 --hold l:1-150 --repeat 200)
 run=("$build/tools/korvel-render" "$work/demo" --frames "$frames" "${walk[@]}"
-     --memory "$work/memory.txt" --memory-every 1000 --json "$work/report.json")
+     --memory "$work/memory.txt" --memory-every 1000 --json "$work/report.json" "$@")
 
 start=$(date +%s)
 if [ -z "${DISPLAY:-}" ]; then
