@@ -98,7 +98,7 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     // triangles a cell.
     double sampleSum = 0.0;
     int32_t sampled = 0;
-    const int32_t stride = std::max(1, triangleCount / 1024);
+    const int32_t stride = std::max(1, triangleCount / 64);
     for (int32_t i = 0; i < triangleCount; i += stride) {
         double sx, sy, r;
         if (estimate(i, sx, sy, r) && Finite(r)) {
