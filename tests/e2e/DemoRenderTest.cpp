@@ -15,6 +15,7 @@
 
 #include "ExampleScenes.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 using namespace ExampleLayout;
 
@@ -27,22 +28,6 @@ namespace {
 const std::string kRender = KORVEL_RENDER;
 const std::string kExamples = std::string(KORVEL_SOURCE_DIR) + "/examples/";
 
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-// Runs a tool with its output kept in `output`; the result is its exit code.
-int RunTool(const std::string& command, const std::string& outputFile)
-{
-    const int status = std::system((command + " >" + Quoted(outputFile) + " 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -151,16 +136,16 @@ protected:
     void Copy(const std::string& example)
     {
         for (const char* file : {"settings.atr", "level.bin", "level.atr", "floor.tga", "wall.rgb"})
-            dir.Write(file, ReadFile(kExamples + example + "/" + file));
+            dir.Write(file, ReadWholeFile(kExamples + example + "/" + file));
     }
     // Runs korvel-render for the frames with the extra options; returns the report.
     std::string Render(int frames, const std::string& options = "")
     {
-        const std::string command = Quoted(kRender) + " " + Quoted(dir.Path()) + " --frames " +
-                                    std::to_string(frames) + " --json " + Quoted(dir.File("report.json")) + " " +
+        const std::string command = ShellQuoted(kRender) + " " + ShellQuoted(dir.Path()) + " --frames " +
+                                    std::to_string(frames) + " --json " + ShellQuoted(dir.File("report.json")) + " " +
                                     options;
-        EXPECT_EQ(RunTool(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
-        const std::string report = ReadFile(dir.File("report.json"));
+        EXPECT_EQ(RunCommand(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
+        const std::string report = ReadWholeFile(dir.File("report.json"));
         EXPECT_NE(report.find("\"messages\": []"), std::string::npos) << report;
         return report;
     }
@@ -176,7 +161,7 @@ TEST_F(ExampleRun, DemoFirstFrameShowsSkyFloorAndWall)
     // Both renderers draw the same regions.
     for (const char* renderer : {"", " --safe"}) {
         SCOPED_TRACE(*renderer ? "immediate mode" : "vertex arrays");
-        const std::string report = Render(1, "--png " + Quoted(dir.File("frame.png")) + renderer);
+        const std::string report = Render(1, "--png " + ShellQuoted(dir.File("frame.png")) + renderer);
         const Picture frame = ReadPng(dir.File("frame.png"));
         ASSERT_EQ(frame.width, 800);
         ASSERT_EQ(frame.height, 600);
@@ -263,7 +248,7 @@ TEST_F(ExampleRun, LiftCarriesItsCrateWhileItsKeyIsHeld)
 TEST_F(ExampleRun, SplitScreenDrawsTwoViews)
 {
     Copy("splitscreen");
-    const std::string report = Render(2, "--png " + Quoted(dir.File("frame.png")));
+    const std::string report = Render(2, "--png " + ShellQuoted(dir.File("frame.png")));
     const Picture frame = ReadPng(dir.File("frame.png"));
     ASSERT_EQ(frame.width, 800);
     ASSERT_EQ(frame.height, 300);

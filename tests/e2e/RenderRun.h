@@ -13,6 +13,7 @@
 #include <stb/stb_image.h>
 
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 // Empty when the build has no korvel-render; the tests then skip.
 #ifndef KORVEL_RENDER
@@ -37,26 +38,6 @@ inline bool ReadPng(const std::string& fileName, Image* image)
     return true;
 }
 
-inline std::string Quoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
-inline std::string FileText(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct RenderRun {
     int exitCode = -1;
     std::string errors;  // standard error
@@ -73,14 +54,14 @@ inline RenderRun RunRender(const std::string& folder, const std::string& argumen
     const std::string png = outputs.File("frame.png");
     const std::string json = outputs.File("report.json");
     const std::string errors = outputs.File("stderr.txt");
-    const std::string command = std::string(Quoted(KORVEL_RENDER)) + " " + Quoted(folder) + " " +
-                                arguments + " --png " + Quoted(png) + " --json " + Quoted(json) +
-                                " >/dev/null 2>" + Quoted(errors);
+    const std::string command = std::string(ShellQuoted(KORVEL_RENDER)) + " " + ShellQuoted(folder) + " " +
+                                arguments + " --png " + ShellQuoted(png) + " --json " + ShellQuoted(json) +
+                                " >/dev/null 2>" + ShellQuoted(errors);
     RenderRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.errors = FileText(errors);
-    run.json = FileText(json);
+    run.errors = ReadWholeFile(errors);
+    run.json = ReadWholeFile(json);
     run.framePresent = ReadPng(png, &run.frame);
     return run;
 }

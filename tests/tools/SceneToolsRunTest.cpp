@@ -11,28 +11,13 @@
 
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
 
 const std::string kTools = KORVEL_TOOLS_DIR;
 const std::string kExamples = std::string(KORVEL_SOURCE_DIR) + "/examples/";
 
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-// Runs a tool with its output kept in `outputFile`; the result is its exit code.
-int RunTool(const std::string& command, const std::string& outputFile)
-{
-    const int status = std::system((command + " >" + Quoted(outputFile) + " 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class ToolRun : public ::testing::Test {
 protected:
@@ -40,10 +25,10 @@ protected:
     // shown fails the test.
     void Render(int frames)
     {
-        const std::string command = Quoted(kTools + "/korvel-render") + " " + Quoted(dir.Path()) + " --frames " +
-                                    std::to_string(frames) + " --json " + Quoted(dir.File("report.json"));
-        EXPECT_EQ(RunTool(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
-        const std::string report = ReadFile(dir.File("report.json"));
+        const std::string command = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(dir.Path()) + " --frames " +
+                                    std::to_string(frames) + " --json " + ShellQuoted(dir.File("report.json"));
+        EXPECT_EQ(RunCommand(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
+        const std::string report = ReadWholeFile(dir.File("report.json"));
         EXPECT_NE(report.find("\"messages\": []"), std::string::npos) << report;
     }
 
@@ -89,8 +74,8 @@ protected:
     std::vector<std::string> ImportAndLoad(const std::string& model)
     {
         const std::string command =
-            Quoted(kTools + "/korvel-scene") + " import " + Quoted(dir.File(model)) + " " + Quoted(dir.File("imported.bin"));
-        EXPECT_EQ(RunTool(command, dir.File("import.txt")), 0) << dir.Read("import.txt");
+            ShellQuoted(kTools + "/korvel-scene") + " import " + ShellQuoted(dir.File(model)) + " " + ShellQuoted(dir.File("imported.bin"));
+        EXPECT_EQ(RunCommand(command, dir.File("import.txt")), 0) << dir.Read("import.txt");
         dir.Write("settings.atr", "*LOADMESH imported.bin\n}\n");
         Render(1);
         return LogEntries(dir.File("defaultlog.txt"));
@@ -132,9 +117,9 @@ TEST_F(ImportRun, GltfModelLoadsWithItsCounts)
 
 TEST_F(ToolRun, InfoNamesTheDamageAndItsOffset)
 {
-    dir.Write("level.bin", ReadFile(kExamples + "demo/level.bin"));
-    const std::string info = Quoted(kTools + "/korvel-scene") + " info ";
-    EXPECT_EQ(RunTool(info + Quoted(dir.File("level.bin")), dir.File("info.txt")), 0);
+    dir.Write("level.bin", ReadWholeFile(kExamples + "demo/level.bin"));
+    const std::string info = ShellQuoted(kTools + "/korvel-scene") + " info ";
+    EXPECT_EQ(RunCommand(info + ShellQuoted(dir.File("level.bin")), dir.File("info.txt")), 0);
     EXPECT_NE(dir.Read("info.txt").find("the loader accepts this file"), std::string::npos);
 
     // The first object's centre vertex index (byte 4 + 58) made to point past its vertices.
@@ -142,7 +127,7 @@ TEST_F(ToolRun, InfoNamesTheDamageAndItsOffset)
     bytes[62] = 0x0F;
     bytes[63] = 0x27;  // 9999
     dir.Write("damaged.bin", bytes);
-    EXPECT_EQ(RunTool(info + Quoted(dir.File("damaged.bin")), dir.File("info.txt")), 1);
+    EXPECT_EQ(RunCommand(info + ShellQuoted(dir.File("damaged.bin")), dir.File("info.txt")), 1);
     const std::string out = dir.Read("info.txt");
     EXPECT_NE(out.find("centre 9999 is outside"), std::string::npos) << out;
     EXPECT_NE(out.find("at byte 62 (object 1)"), std::string::npos) << out;

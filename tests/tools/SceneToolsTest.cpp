@@ -15,19 +15,13 @@
 #include "SceneWriter.h"
 #include "app/Logger.h"
 #include "platform/MessageBox.h"
+#include "support/ToolRun.h"
 #include "scene/Scene.h"
 #include "support/GlTestContext.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void PutInt(std::string& bytes, std::size_t offset, int32_t value)
 {
@@ -224,7 +218,7 @@ TEST(ExampleScenesTest, TheRepositoryHoldsWhatTheGeneratorWrites)
     for (const char* example : {"demo", "splitscreen"}) {
         for (const char* file : {"settings.atr", "level.bin", "level.atr", "floor.tga", "wall.rgb"}) {
             const std::string name = std::string(example) + "/" + file;
-            EXPECT_EQ(ReadFile(dir.File(name)), ReadFile(std::string(KORVEL_SOURCE_DIR) + "/examples/" + name))
+            EXPECT_EQ(ReadWholeFile(dir.File(name)), ReadWholeFile(std::string(KORVEL_SOURCE_DIR) + "/examples/" + name))
                 << name << " is out of date: run `korvel-scene examples examples` in the source tree";
         }
     }
