@@ -7,5 +7,7 @@ void RegisterPhysicsCases();
 void RegisterRenderCases();
 void AddOtherRows();
 void AddLoadRows();
+// The scene files the loading cases wrote.
+void RemoveLoadFiles();
 void AddPhysicsRows();
 void AddRenderRows();

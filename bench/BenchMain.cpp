@@ -210,6 +210,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    RemoveLoadFiles();
 
     if (callgrind)
         for (auto& entry : Figures()) {

@@ -29,14 +29,20 @@ std::map<std::string, double>& LoadFigures()
     return figures;
 }
 
-std::string BenchFolder()
+std::string& Folder()
 {
     static std::string folder;
-    if (folder.empty()) {
-        char pattern[] = "/tmp/korvel-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
     return folder;
+}
+
+std::string BenchFolder()
+{
+    if (Folder().empty()) {
+        char pattern[] = "/tmp/korvel-bench-XXXXXX";
+        if (mkdtemp(pattern))
+            Folder() = pattern;
+    }
+    return Folder();
 }
 
 void PutInt(std::string& out, int32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
@@ -214,6 +220,15 @@ void RegisterLoadCases()
     benchmark::RegisterBenchmark("load/terrain2M/one-object/irrlicht-obj", LoadIrrlichtObj)->Iterations(2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/terrain2M/10000-objects/ours", LoadOurs, true)->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/terrain2M/10000-objects/fread", LoadFread, true)->Iterations(5)->Unit(benchmark::kMillisecond);
+}
+
+void RemoveLoadFiles()
+{
+    if (Folder().empty())
+        return;
+    for (const char* name : {"single.bin", "single.atr", "tiles.bin", "tiles.atr", "terrain.obj"})
+        std::remove((Folder() + "/" + name).c_str());
+    std::remove(Folder().c_str());
 }
 
 void AddLoadRows()
