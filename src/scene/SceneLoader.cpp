@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -89,12 +91,59 @@ public:
         at += kGeometryNameBytes;
         return name;
     }
+    // count triples of 32-bit fields into a packed array of three 4-byte
+    // members (Vector3, or three int32 of a triangle): on a little-endian
+    // machine the file's bytes are the values' bytes.
+    template <typename T>
+    void Triples(T* into, int32_t count)
+    {
+        static_assert(sizeof(T) == 12 || sizeof(T) == 4, "three 4-byte fields a triple");
+        if (count <= 0)
+            return;
+        const std::size_t bytes = kGeometryTripleBytes * static_cast<std::size_t>(count);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        std::memcpy(static_cast<void*>(into), at, bytes);
+        at += bytes;
+#else
+        ReadEachTriple(into, count);
+#endif
+    }
 
 private:
+    void ReadEachTriple(Vector3* into, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            into[i] = Triple();
+    }
+    void ReadEachTriple(int32_t* into, int32_t count)
+    {
+        for (int32_t i = 0; i < 3 * count; ++i)
+            into[i] = Int();
+    }
+
     const unsigned char* at;
 };
 
-void ReadWholeFile(std::FILE* file, std::vector<unsigned char>& bytes)
+// The bytes of a whole file. Left uninitialised until read: a scene of
+// millions of triangles would otherwise be written twice.
+struct FileBytes {
+    std::unique_ptr<unsigned char[]> data;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+
+    void Reserve(std::size_t wanted)
+    {
+        if (wanted <= capacity)
+            return;
+        std::unique_ptr<unsigned char[]> grown(new unsigned char[wanted]);
+        if (size > 0)
+            std::memcpy(grown.get(), data.get(), size);
+        data = std::move(grown);
+        capacity = wanted;
+    }
+};
+
+void ReadWholeFile(std::FILE* file, FileBytes& bytes)
 {
     // Sized once from the file's length, so a big scene is not copied over
     // and over as the buffer grows; whatever the length said, the end of
@@ -105,13 +154,17 @@ void ReadWholeFile(std::FILE* file, std::vector<unsigned char>& bytes)
         std::rewind(file);
     }
     if (length > 0) {
-        bytes.resize(static_cast<std::size_t>(length));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        bytes.Reserve(static_cast<std::size_t>(length));
+        bytes.size = std::fread(bytes.data.get(), 1, bytes.capacity, file);
     }
     unsigned char chunk[1 << 16];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (bytes.size + got > bytes.capacity)
+            bytes.Reserve(std::max(bytes.size + got, 2 * bytes.capacity));
+        std::memcpy(bytes.data.get() + bytes.size, chunk, got);
+        bytes.size += got;
+    }
 }
 
 void Report(Logger* logger, const std::string& text)
@@ -169,16 +222,11 @@ void ReadObject(GeometryCursor& in, SceneObject& o, UniqueNames& names, int64_t&
     if (trackCount != 0)
         o.ResizeTracks(trackCount, 0);
 
-    for (int32_t v = 0; v < vertexCount; ++v)
-        o.vertices[v] = in.Triple();
-    for (int32_t k = 0; k < 3 * triangleCount; ++k)
-        o.indices[k] = in.Int();
-    for (int32_t t = 0; t < texCoordCount; ++t)
-        o.texCoords[t] = in.Triple();
-    for (int32_t k = 0; k < 3 * texTriangleCount; ++k)
-        o.texIndices[k] = in.Int();
-    for (int32_t v = 0; v < vertexCount; ++v)
-        o.colours[v] = in.Triple();
+    in.Triples(o.vertices, vertexCount);
+    in.Triples(o.indices, triangleCount);
+    in.Triples(o.texCoords, texCoordCount);
+    in.Triples(o.texIndices, texTriangleCount);
+    in.Triples(o.colours, vertexCount);
 
     for (int32_t j = 0; j < trackCount; ++j) {
         MotionTrack& track = o.tracks[j];
@@ -222,16 +270,16 @@ bool Scene::LoadScene(const char* fileName)
 
     // The whole file is checked before anything is appended, so a damaged one
     // leaves the scene as it was; its length bounds every count in it.
-    std::vector<unsigned char> bytes;
+    FileBytes bytes;
     ReadWholeFile(file, bytes);
     std::fclose(file);
     GeometryFileFault fault;
-    if (!CheckGeometryFile(bytes.data(), bytes.size(), fault)) {
+    if (!CheckGeometryFile(bytes.data.get(), bytes.size, fault)) {
         Report(logger, DamageText(fileName, fault));
         return false;
     }
 
-    GeometryCursor in(bytes.data());
+    GeometryCursor in(bytes.data.get());
     const int32_t objectsInFile = in.Int();
     const int32_t first = objectCount;
     AddObjects(objectsInFile);

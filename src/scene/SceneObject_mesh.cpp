@@ -2,6 +2,8 @@
 // coordinates, bounding radius.
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "scene/SceneObject.h"
@@ -31,9 +33,14 @@ void SceneObject::ComputeNormals()
     const int32_t vertexCount = VertexCount();
     // One walk over the triangles. Each vertex's sum grows in increasing
     // triangle order and takes a triangle at most once, so the float sums are
-    // bit for bit those of visiting every triangle once per vertex.
-    std::vector<Vector3> sums(static_cast<size_t>(vertexCount));
-    std::vector<int32_t> uses(static_cast<size_t>(vertexCount), 0);
+    // bit for bit those of visiting every triangle once per vertex. The sums
+    // are kept in the normals themselves: a vertex's first triangle starts
+    // its sum from (0, 0, 0), and a vertex no triangle uses keeps its normal.
+    std::unique_ptr<int32_t[]> uses(new int32_t[static_cast<size_t>(vertexCount)]());
+    const auto add = [this, &uses](int32_t v, Vector3 n) {
+        normals[v] = (uses[v] == 0 ? Vector3() : normals[v]) + n;
+        ++uses[v];
+    };
 
     const int32_t triangleCount = TriangleCount();
     for (int32_t f = 0; f < triangleCount; ++f) {
@@ -43,21 +50,16 @@ void SceneObject::ComputeNormals()
         if (a < 0 || a >= vertexCount || b < 0 || b >= vertexCount || c < 0 || c >= vertexCount)
             continue;
         const Vector3 n = FaceNormal(vertices[a], vertices[b], vertices[c]);
-        sums[a] = sums[a] + n;
-        ++uses[a];
-        if (b != a) {
-            sums[b] = sums[b] + n;
-            ++uses[b];
-        }
-        if (c != a && c != b) {
-            sums[c] = sums[c] + n;
-            ++uses[c];
-        }
+        add(a, n);
+        if (b != a)
+            add(b, n);
+        if (c != a && c != b)
+            add(c, n);
     }
 
     for (int32_t v = 0; v < vertexCount; ++v) {
         if (uses[v] > 0)
-            normals[v] = sums[v] / static_cast<float>(uses[v]);
+            normals[v] = normals[v] / static_cast<float>(uses[v]);
         normals[v].Normalize();
     }
 }
