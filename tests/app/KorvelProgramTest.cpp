@@ -11,6 +11,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
+#include <set>
+#include <string>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,13 +67,18 @@ pid_t StartProgram(const TempDir& dir, const char* display)
 }
 
 // The exit code, or -1 when the program had to be killed.
-int WaitForExit(pid_t pid)
+// The message boxes the program shows on that display are confirmed
+// meanwhile: a box waits for its user, and start-up shows one after the window
+// is already open.
+int WaitForExit(pid_t pid, const PrivateDisplay* boxes = nullptr)
 {
     const auto deadline = Clock::now() + kPatience;
     int status = 0;
     while (Clock::now() < deadline) {
         if (waitpid(pid, &status, WNOHANG) == pid)
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (boxes)
+            boxes->ConfirmMessageBoxes();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(pid, SIGKILL);
@@ -124,6 +131,9 @@ protected:
     {
         const auto deadline = Clock::now() + kPatience;
         while (Clock::now() < deadline) {
+            // An empty folder has no settings: start-up says so twice.
+            for (const std::string& box : server.ConfirmMessageBoxes())
+                confirmedBoxes.insert(box);
             Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
             unsigned count = 0;
             Window found = 0;
@@ -147,6 +157,26 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return 0;
+    }
+
+    // Waits until that many messages have been reported: boxes answered
+    // (counting those WaitForWindow answered) or, where the display cannot
+    // draw boxes, texts written to standard error instead.
+    bool WaitForReports(size_t count)
+    {
+        const auto deadline = Clock::now() + kPatience;
+        while (Clock::now() < deadline) {
+            for (const std::string& box : server.ConfirmMessageBoxes())
+                confirmedBoxes.insert(box);
+            const std::string errors = dir.Read("stderr.txt");
+            size_t written = 0;
+            for (size_t at = errors.find(":-("); at != std::string::npos; at = errors.find(":-(", at + 1))
+                ++written;
+            if (confirmedBoxes.size() + written >= count)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
 
     void SendKey(Window window, KeySym key, bool press)
@@ -183,6 +213,7 @@ protected:
     }
 
     PrivateDisplay server;
+    std::set<std::string> confirmedBoxes;
     Display* display = nullptr;
     TempDir dir;
     pid_t pid = -1;
@@ -215,7 +246,7 @@ TEST_F(KorvelProgramTest, OpensItsWindowAtTheTopLeftAndEndsWithOneWhenClosed)
     XSendEvent(display, window, False, NoEventMask, &close);
     XFlush(display);
 
-    EXPECT_EQ(WaitForExit(pid), 1);
+    EXPECT_EQ(WaitForExit(pid, &server), 1);
     pid = -1;
     ExpectStartAndEndEntries();
 }
@@ -225,10 +256,17 @@ TEST_F(KorvelProgramTest, HeldEscapeEndsTheProgramWithOne)
     pid = StartProgram(dir, server.Name().c_str());
     const Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
+    // The second reading of the missing settings shows its box after the
+    // window is open; a key held while a box takes the focus is let go.
+    ASSERT_TRUE(WaitForReports(2));
+    // The boxes took the focus; give it back, as a user's click would.
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // Held until the end, as a user's press is: a tap that is down and up
     // again within one message drain never reaches the key state.
     SendKey(window, XK_Escape, true);
-    EXPECT_EQ(WaitForExit(pid), 1);
+    EXPECT_EQ(WaitForExit(pid, &server), 1);
     pid = -1;
     SendKey(window, XK_Escape, false);
     ExpectStartAndEndEntries();

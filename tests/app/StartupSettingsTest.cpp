@@ -2,6 +2,7 @@
 // each run on a virtual display of its own so that no other test's window can
 // be taken for it. Needs xvfb-run, xdotool and xwininfo; skipped without them.
 
+#include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -130,12 +131,11 @@ private:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
-            const std::string box = FirstWindow("^:-\\($");
-            if (!box.empty()) {
+            for (const std::string& box :
+                 PrivateDisplay::ConfirmMessageBoxesOn(Line("display.txt"), Line("xauthority.txt"))) {
                 // A box stays listed for a moment after its confirmation.
                 if (confirmedBoxes.insert(box).second)
                     ++boxesConfirmed;
-                X("xdotool windowfocus --sync " + box + " key Return");
             }
             if (done())
                 return;

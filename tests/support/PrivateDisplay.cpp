@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <sstream>
+
 PrivateDisplay::PrivateDisplay(int width, int height)
 {
     int fds[2];
@@ -43,4 +46,39 @@ PrivateDisplay::~PrivateDisplay()
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
+}
+
+std::vector<std::string> PrivateDisplay::ConfirmMessageBoxesOn(const std::string& displayName,
+                                                               const std::string& xauthority)
+{
+    std::vector<std::string> confirmed;
+    if (displayName.empty())
+        return confirmed;
+    std::string environment = "DISPLAY='" + displayName + "'";
+    if (!xauthority.empty())
+        environment += " XAUTHORITY='" + xauthority + "'";
+    // Boxes name themselves in a property type that window searches by name
+    // do not read, so the tree listing is used to find them.
+    std::string listing;
+    if (std::FILE* tree = popen((environment + " xwininfo -root -children 2>/dev/null").c_str(), "r")) {
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, tree)) > 0)
+            listing.append(chunk, n);
+        pclose(tree);
+    }
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t id = line.find("0x");
+        if (id == std::string::npos ||
+            (line.find(" \":-(\":") == std::string::npos && line.find(" \"Error\":") == std::string::npos))
+            continue;
+        const std::string window = line.substr(id, line.find(' ', id) - id);
+        const std::string confirm =
+            environment + " timeout 5 xdotool windowfocus " + window + " key Return >/dev/null 2>&1";
+        if (std::system(confirm.c_str()) == 0)
+            confirmed.push_back(window);
+    }
+    return confirmed;
 }

@@ -3,6 +3,7 @@
 // running side by side never take each other's focus or windows. Needs Xvfb.
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 class PrivateDisplay {
@@ -16,6 +17,18 @@ public:
 
     // ":N", for DISPLAY.
     const std::string& Name() const { return name; }
+
+    // Presses Return on every message box now showing on the display (a
+    // top-level window titled ":-(" or "Error"), the way a user confirms it.
+    // Where the display can draw them, the program's boxes are modal, and a
+    // test that runs the program must answer them. Returns the windows it
+    // answered; a confirmed box can stay listed for a moment, so the same one
+    // may come back from the next call.
+    std::vector<std::string> ConfirmMessageBoxes() const { return ConfirmMessageBoxesOn(name, ""); }
+
+    // The same on any display; xauthority may be empty.
+    static std::vector<std::string> ConfirmMessageBoxesOn(const std::string& displayName,
+                                                          const std::string& xauthority);
 
 private:
     pid_t pid = -1;
