@@ -8,6 +8,7 @@
 #include <irrlicht.h>
 
 #include "BenchGrid.h"
+#include "BulletSlide.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -77,31 +78,7 @@ public:
 
     void Move(const float motion[3], float out[3]) override
     {
-        btVector3 rest(motion[0] / 2.0f, motion[1] / 2.0f, motion[2] / 5.0f);
-        const btScalar skin = 0.01f;
-        for (int sweep = 0; sweep < 16 && rest.length2() > skin * skin; ++sweep) {
-            const btVector3 target = position + rest;
-            btTransform from;
-            btTransform to;
-            from.setIdentity();
-            to.setIdentity();
-            from.setOrigin(position);
-            to.setOrigin(target);
-            btCollisionWorld::ClosestConvexResultCallback hit(position, target);
-            world.convexSweepTest(&sphere, from, to, hit);
-            if (!hit.hasHit()) {
-                position = target;
-                break;
-            }
-            const btScalar length = rest.length();
-            const btScalar travel = btMax(btScalar(0), length * hit.m_closestHitFraction - skin);
-            position += rest * (travel / length);
-            btVector3 left = rest * (1.0f - hit.m_closestHitFraction);
-            const btVector3 n = hit.m_hitNormalWorld;
-            left -= n * left.dot(n);
-            position += n * skin;
-            rest = left;
-        }
+        BulletSlide(world, sphere, position, btVector3(motion[0] / 2.0f, motion[1] / 2.0f, motion[2] / 5.0f));
         out[0] = position.x() * 2.0f;
         out[1] = position.y() * 2.0f;
         out[2] = position.z() * 5.0f;

@@ -17,6 +17,7 @@
 #include "BenchCases.h"
 #include "BenchScenes.h"
 #include "BenchTable.h"
+#include "BulletSlide.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -126,32 +127,8 @@ void StepBullet(benchmark::State& state)
             for (int k = 0; k < kColliders; ++k) {
                 fall[k] -= 0.1f;
                 const Vector3 m = Motion(k, frame);
-                btVector3 rest(m.x / 2.0f, m.y / 2.0f, fall[k] / 5.0f);
-                btVector3& position = positions[k];
-                const btScalar skin = 0.01f;
-                bool touched = false;
-                for (int sweep = 0; sweep < 16 && rest.length2() > skin * skin; ++sweep) {
-                    const btVector3 target = position + rest;
-                    btTransform from;
-                    btTransform to;
-                    from.setIdentity();
-                    to.setIdentity();
-                    from.setOrigin(position);
-                    to.setOrigin(target);
-                    btCollisionWorld::ClosestConvexResultCallback hit(position, target);
-                    world.convexSweepTest(&sphere, from, to, hit);
-                    if (!hit.hasHit()) {
-                        position = target;
-                        break;
-                    }
-                    touched = true;
-                    const btScalar length = rest.length();
-                    position += rest * (btMax(btScalar(0), length * hit.m_closestHitFraction - skin) / length);
-                    btVector3 left = rest * (1.0f - hit.m_closestHitFraction);
-                    left -= hit.m_hitNormalWorld * left.dot(hit.m_hitNormalWorld);
-                    position += hit.m_hitNormalWorld * skin;
-                    rest = left;
-                }
+                const bool touched =
+                    BulletSlide(world, sphere, positions[k], btVector3(m.x / 2.0f, m.y / 2.0f, fall[k] / 5.0f));
                 if (touched)
                     fall[k] = 0.0f;
             }

@@ -15,11 +15,12 @@ packages=(
 )
 
 # Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs,
-# "memcheck" for tools/memcheck.sh.
+# "memcheck" for tools/memcheck.sh, "bench" for tools/bench.sh.
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     memcheck) packages+=(valgrind) ;;
+    bench) packages+=(libbenchmark-dev libirrlicht-dev libbullet-dev valgrind) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
 done
