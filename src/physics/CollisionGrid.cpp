@@ -4,6 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "physics/SweepTriangle.h"
 #include "scene/SceneObject.h"
 
@@ -24,6 +28,22 @@ double Margin(double a, double b, double c) { return kRelativeMargin * (std::fab
 const float kFloatMargin = 1e-4f;
 
 bool Finite(double v) { return std::isfinite(v); }
+
+#if defined(__SSE2__)
+// x, y, z and 0, reading no further than the vertex.
+inline __m128 LoadCorner(const Vector3& v)
+{
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
+    return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
+}
+
+// (x + y) + z in the lowest lane.
+inline __m128 SumOfThree(__m128 v)
+{
+    const __m128 xy = _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_add_ss(xy, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2)));
+}
+#endif
 
 }  // namespace
 
@@ -46,6 +66,10 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     const float fx = static_cast<float>(ix);
     const float fy = static_cast<float>(iy);
     const float fz = static_cast<float>(iz);
+#if defined(__SSE2__)
+    const __m128 scale = _mm_setr_ps(fx, fy, fz, 0.0f);
+    const __m128 absolute = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+#endif
     const Vector3* const corners = vertices;
     const int32_t* const triangles = indices;
     auto estimate = [&](int32_t i, double& sx, double& sy, double& r) __attribute__((always_inline)) {
@@ -55,6 +79,26 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
         if (ia < 0 || ia >= vertexCount || ib < 0 || ib >= vertexCount || ic < 0 || ic >= vertexCount)
             return false;
         // In float: the margin below is hundreds of float steps wide.
+#if defined(__SSE2__)
+        // The same operations on the three components at once.
+        const __m128 a = LoadCorner(corners[ia]);
+        const __m128 b = LoadCorner(corners[ib]);
+        const __m128 c = LoadCorner(corners[ic]);
+        const __m128 centroid = _mm_mul_ps(_mm_add_ps(_mm_add_ps(a, b), c), _mm_set1_ps(1.0f / 3.0f));
+        const __m128 da = _mm_mul_ps(_mm_sub_ps(a, centroid), scale);
+        const __m128 db = _mm_mul_ps(_mm_sub_ps(b, centroid), scale);
+        const __m128 dc = _mm_mul_ps(_mm_sub_ps(c, centroid), scale);
+        const __m128 r2 = _mm_max_ss(SumOfThree(_mm_mul_ps(da, da)),
+                                     _mm_max_ss(SumOfThree(_mm_mul_ps(db, db)), SumOfThree(_mm_mul_ps(dc, dc))));
+        const __m128 scaledCentroid = _mm_mul_ps(centroid, scale);
+        const __m128 magnitudes = _mm_add_ss(SumOfThree(_mm_and_ps(scaledCentroid, absolute)),
+                                             SumOfThree(_mm_and_ps(_mm_mul_ps(a, scale), absolute)));
+        const float root = _mm_cvtss_f32(_mm_sqrt_ss(r2));
+        const float fsx = _mm_cvtss_f32(scaledCentroid);
+        const float fsy = _mm_cvtss_f32(_mm_shuffle_ps(scaledCentroid, scaledCentroid, _MM_SHUFFLE(1, 1, 1, 1)));
+        const float fsz = _mm_cvtss_f32(_mm_shuffle_ps(scaledCentroid, scaledCentroid, _MM_SHUFFLE(2, 2, 2, 2)));
+        const float bound = root * (1.0f + kFloatMargin) + kFloatMargin * _mm_cvtss_f32(magnitudes) + kFloatMargin;
+#else
         const Vector3 a = corners[ia];
         const Vector3 b = corners[ib];
         const Vector3 c = corners[ic];
@@ -72,6 +116,7 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
         const float root = std::sqrt(r2);
         const float bound = root * (1.0f + kFloatMargin) + kFloatMargin * (std::fabs(fsx) + std::fabs(fsy) + std::fabs(fsz) +
                                                                     std::fabs(a.x * fx) + std::fabs(a.y * fy) + std::fabs(a.z * fz)) + kFloatMargin;
+#endif
         sx = fsx;
         sy = fsy;
         r = bound;
