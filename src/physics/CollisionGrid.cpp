@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "physics/SweepTriangle.h"
 #include "scene/SceneObject.h"
@@ -24,6 +29,22 @@ const float kFloatMargin = 1e-4f;
 
 bool Finite(double v) { return std::isfinite(v); }
 
+#if defined(__SSE2__)
+// x, y, z and 0, reading no further than the vertex.
+inline __m128 LoadCorner(const Vector3& v)
+{
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
+    return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
+}
+
+// (x + y) + z in the lowest lane.
+inline __m128 SumOfThree(__m128 v)
+{
+    const __m128 xy = _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_add_ss(xy, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2)));
+}
+#endif
+
 }  // namespace
 
 CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
@@ -45,16 +66,42 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     const float fx = static_cast<float>(ix);
     const float fy = static_cast<float>(iy);
     const float fz = static_cast<float>(iz);
+#if defined(__SSE2__)
+    const __m128 scale = _mm_setr_ps(fx, fy, fz, 0.0f);
+    const __m128 absolute = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+#endif
+    const Vector3* const corners = vertices;
+    const int32_t* const triangles = indices;
     auto estimate = [&](int32_t i, double& sx, double& sy, double& r) __attribute__((always_inline)) {
-        const int32_t ia = indices[3 * i];
-        const int32_t ib = indices[3 * i + 1];
-        const int32_t ic = indices[3 * i + 2];
+        const int32_t ia = triangles[3 * i];
+        const int32_t ib = triangles[3 * i + 1];
+        const int32_t ic = triangles[3 * i + 2];
         if (ia < 0 || ia >= vertexCount || ib < 0 || ib >= vertexCount || ic < 0 || ic >= vertexCount)
             return false;
         // In float: the margin below is hundreds of float steps wide.
-        const Vector3 a = vertices[ia];
-        const Vector3 b = vertices[ib];
-        const Vector3 c = vertices[ic];
+#if defined(__SSE2__)
+        // The same operations on the three components at once.
+        const __m128 a = LoadCorner(corners[ia]);
+        const __m128 b = LoadCorner(corners[ib]);
+        const __m128 c = LoadCorner(corners[ic]);
+        const __m128 centroid = _mm_mul_ps(_mm_add_ps(_mm_add_ps(a, b), c), _mm_set1_ps(1.0f / 3.0f));
+        const __m128 da = _mm_mul_ps(_mm_sub_ps(a, centroid), scale);
+        const __m128 db = _mm_mul_ps(_mm_sub_ps(b, centroid), scale);
+        const __m128 dc = _mm_mul_ps(_mm_sub_ps(c, centroid), scale);
+        const __m128 r2 = _mm_max_ss(SumOfThree(_mm_mul_ps(da, da)),
+                                     _mm_max_ss(SumOfThree(_mm_mul_ps(db, db)), SumOfThree(_mm_mul_ps(dc, dc))));
+        const __m128 scaledCentroid = _mm_mul_ps(centroid, scale);
+        const __m128 magnitudes = _mm_add_ss(SumOfThree(_mm_and_ps(scaledCentroid, absolute)),
+                                             SumOfThree(_mm_and_ps(_mm_mul_ps(a, scale), absolute)));
+        const float root = _mm_cvtss_f32(_mm_sqrt_ss(r2));
+        const float fsx = _mm_cvtss_f32(scaledCentroid);
+        const float fsy = _mm_cvtss_f32(_mm_shuffle_ps(scaledCentroid, scaledCentroid, _MM_SHUFFLE(1, 1, 1, 1)));
+        const float fsz = _mm_cvtss_f32(_mm_shuffle_ps(scaledCentroid, scaledCentroid, _MM_SHUFFLE(2, 2, 2, 2)));
+        const float bound = root * (1.0f + kFloatMargin) + kFloatMargin * _mm_cvtss_f32(magnitudes) + kFloatMargin;
+#else
+        const Vector3 a = corners[ia];
+        const Vector3 b = corners[ib];
+        const Vector3 c = corners[ic];
         const float third = 1.0f / 3.0f;
         const float cx = (a.x + b.x + c.x) * third;
         const float cy = (a.y + b.y + c.y) * third;
@@ -69,6 +116,7 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
         const float root = std::sqrt(r2);
         const float bound = root * (1.0f + kFloatMargin) + kFloatMargin * (std::fabs(fsx) + std::fabs(fsy) + std::fabs(fsz) +
                                                                     std::fabs(a.x * fx) + std::fabs(a.y * fy) + std::fabs(a.z * fz)) + kFloatMargin;
+#endif
         sx = fsx;
         sy = fsy;
         r = bound;
@@ -120,11 +168,25 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     rows = static_cast<int32_t>(height / cellSize) + 1;
 
     // A stable counting sort by cell keeps each cell's triangles ascending.
+    // The loops work on locals: stores into the cells could otherwise alias
+    // the grid's own fields and force them to be read again every triangle.
     const double largeSpread = kLargestSpreadInCells * cellSize;
-    std::vector<int32_t> cellOf(triangleCount, -1);
+    // Multiplying instead of dividing may put a centroid lying on a cell
+    // border into its neighbour; the queries' margins cover far more.
+    const double perCell = 1.0 / cellSize;
+    const double left = originX;
+    const double bottom = originY;
+    const int32_t lastColumn = columns - 1;
+    const int32_t lastRow = rows - 1;
+    const int32_t rowLength = columns;
+    const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(triangleCount)]);
     cellStart.assign(static_cast<size_t>(columns) * rows + 1, 0);
     cellSpread.assign(static_cast<size_t>(columns) * rows, 0.0);
+    int32_t* const counts = cellStart.data() + 1;
+    double* const spreads = cellSpread.data();
+    double largest = 0.0;
     for (int32_t i = 0; i < triangleCount; ++i) {
+        cellOf[i] = -1;
         double sx, sy, r;
         if (!estimate(i, sx, sy, r))
             continue;
@@ -132,21 +194,24 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
             everywhere.push_back(i);
             continue;
         }
-        const int32_t x = std::min(columns - 1, std::max(0, static_cast<int32_t>((sx - originX) / cellSize)));
-        const int32_t y = std::min(rows - 1, std::max(0, static_cast<int32_t>((sy - originY) / cellSize)));
-        const int32_t cell = y * columns + x;
+        const int32_t x = std::min(lastColumn, std::max(0, static_cast<int32_t>((sx - left) * perCell)));
+        const int32_t y = std::min(lastRow, std::max(0, static_cast<int32_t>((sy - bottom) * perCell)));
+        const int32_t cell = y * rowLength + x;
         cellOf[i] = cell;
-        ++cellStart[cell + 1];
-        cellSpread[cell] = std::max(cellSpread[cell], r);
-        largestSpread = std::max(largestSpread, r);
+        ++counts[cell];
+        spreads[cell] = std::max(spreads[cell], r);
+        largest = std::max(largest, r);
     }
+    largestSpread = largest;
     for (size_t c = 1; c < cellStart.size(); ++c)
         cellStart[c] += cellStart[c - 1];
     cellTriangles.resize(cellStart.back());
     std::vector<int32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    int32_t* const next = fill.data();
+    int32_t* const sorted = cellTriangles.data();
     for (int32_t i = 0; i < triangleCount; ++i)
         if (cellOf[i] >= 0)
-            cellTriangles[fill[cellOf[i]]++] = i;
+            sorted[next[cellOf[i]]++] = i;
 }
 
 CollisionGrid::CollisionGrid(const CollisionGrid& source, const SceneObject& object)
