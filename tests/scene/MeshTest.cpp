@@ -353,3 +353,43 @@ TEST(MeshTest, NewTracksCanStartWithoutSteps)
     object.tracks[3].ResizeSteps(3);
     EXPECT_EQ(object.tracks[3].stepCount, 3);
 }
+
+// The face normal's components are stored as floats before its length is
+// taken; an optimiser that keeps them in double gives other last bits for
+// about half of all triangles. The reference rounds through volatile floats.
+TEST(MeshTest, FaceNormalComponentsAreRoundedToFloatBeforeNormalising)
+{
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(state >> 8) % 20000) / 100.0f - 100.0f;
+    };
+    int differing = 0;
+    for (int i = 0; i < 200; ++i) {
+        SceneObject object;
+        object.ResizeVertices(3);
+        object.ResizeTriangles(1);
+        for (int v = 0; v < 3; ++v)
+            object.vertices[v] = Vector3(next(), next(), next());
+        object.indices[0] = 0;
+        object.indices[1] = 1;
+        object.indices[2] = 2;
+        object.ComputeNormals();
+
+        const Vector3 p = object.vertices[0], q = object.vertices[1], r = object.vertices[2];
+        const double ax = double(p.x) - q.x, ay = double(p.y) - q.y, az = double(p.z) - q.z;
+        const double bx = double(q.x) - r.x, by = double(q.y) - r.y, bz = double(q.z) - r.z;
+        volatile float nx = static_cast<float>(ay * bz - az * by);
+        volatile float ny = static_cast<float>(az * bx - ax * bz);
+        volatile float nz = static_cast<float>(ax * by - ay * bx);
+        const double length = std::sqrt(double(nx) * nx + double(ny) * ny + double(nz) * nz);
+        volatile float ux = static_cast<float>(nx / length);
+        volatile float uy = static_cast<float>(ny / length);
+        volatile float uz = static_cast<float>(nz / length);
+        Vector3 expected = Vector3(ux, uy, uz) / 1.0f;
+        expected.Normalize();
+        if (std::memcmp(&expected, &object.normals[0], sizeof expected) != 0)
+            ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+}
