@@ -8,6 +8,7 @@
 #include "scene/Scene.h"
 #include "support/GlTestContext.h"
 #include "support/SceneFixture.h"
+#include "support/LoggedSceneTest.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,20 +16,8 @@ namespace {
 using Entries = std::vector<std::string>;
 
 // Writes scene.bin with the objects and scene.atr with the text, loads it.
-class SceneAttributesTest : public ::testing::Test {
+class SceneAttributesTest : public LoggedSceneTest {
 protected:
-    void SetUp() override
-    {
-        dir.ChangeInto();
-        logger = new Logger(dir.File("log.txt").c_str());
-        scene.SetLog(logger);
-        BeginMessageCapture();
-    }
-    void TearDown() override
-    {
-        EndMessageCapture();
-        delete logger;
-    }
     void Load(const std::vector<FixtureObject>& objects, const std::string& attributes,
               const std::string& name = "scene")
     {
@@ -43,9 +32,6 @@ protected:
         return Entries(log.begin() + 1, log.end() - 1);
     }
 
-    TempDir dir;
-    Logger* logger = nullptr;
-    Scene scene;
 };
 
 // An object with n vertices in a row along x, centre vertex 0.

@@ -9,6 +9,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneLoader.h"
 #include "support/SceneFixture.h"
+#include "support/LoggedSceneTest.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -32,22 +33,14 @@ std::vector<FixtureVec3> Points(int n)
     return points;
 }
 
-class SceneLoaderDamageTest : public ::testing::Test {
+class SceneLoaderDamageTest : public LoggedSceneTest {
 protected:
     void SetUp() override
     {
-        dir.ChangeInto();
-        logger = new Logger(dir.File("log.txt").c_str());
-        scene.SetLog(logger);
+        LoggedSceneTest::SetUp();
         dir.Write("keep.bin", EncodeSceneFile(SceneOf({TriangleObject("Keep")})));
         dir.Write("keep.atr", AttributeBlock("Keep", "*GROUPMEMBER 1"));
-        BeginMessageCapture();
         ASSERT_TRUE(scene.LoadScene("keep.bin"));
-    }
-    void TearDown() override
-    {
-        EndMessageCapture();
-        delete logger;
     }
 
     // Loads the bytes as bad.bin and expects a refusal that left the scene as
@@ -68,10 +61,6 @@ protected:
         EXPECT_EQ(box.icon, MessageIcon::Stop);
         return box.text;
     }
-
-    TempDir dir;
-    Logger* logger = nullptr;
-    Scene scene;
 };
 
 const std::string kDamaged = "Po\x9akozen\xfd soubor sc\xe9ny: bad.bin";

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"
 #include "support/SceneFixture.h"
+#include "support/LoggedSceneTest.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -19,26 +20,10 @@ using Entries = std::vector<std::string>;
 
 // A scene in a fresh working folder, logging into log.txt there, with
 // message boxes captured.
-class SceneLoaderTest : public ::testing::Test {
+class SceneLoaderTest : public LoggedSceneTest {
 protected:
-    void SetUp() override
-    {
-        dir.ChangeInto();
-        logger = new Logger(dir.File("log.txt").c_str());
-        scene.SetLog(logger);
-        BeginMessageCapture();
-    }
-    void TearDown() override
-    {
-        EndMessageCapture();
-        delete logger;
-    }
     void WriteScene(const std::string& name, const FixtureScene& s) { dir.Write(name, EncodeSceneFile(s)); }
-    Entries Log() const { return LogEntries(dir.File("log.txt")); }
 
-    TempDir dir;
-    Logger* logger = nullptr;
-    Scene scene;
 };
 
 void ExpectVector(const Vector3& v, float x, float y, float z)
