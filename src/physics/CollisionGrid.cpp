@@ -9,6 +9,7 @@
 #endif
 
 #include "physics/SweepTriangle.h"
+#include "platform/ParallelFor.h"
 #include "scene/SceneObject.h"
 
 namespace {
@@ -28,6 +29,15 @@ double Margin(double a, double b, double c) { return kRelativeMargin * (std::fab
 const float kFloatMargin = 1e-4f;
 
 bool Finite(double v) { return std::isfinite(v); }
+
+// The build's passes are split over the cores in ranges of at least these
+// many elements, and in blocks of kTriangleBlock triangles.
+constexpr int64_t kVertexGrain = 65536;
+constexpr int64_t kCellGrain = 16384;
+constexpr int64_t kTriangleBlock = 4096;
+constexpr int32_t kNoCell = -1;        // a corner outside the vertices: never tested
+constexpr int32_t kEverywhere = -2;    // tested at every sweep
+
 
 #if defined(__SSE2__)
 // x, y, z and 0, reading no further than the vertex.
@@ -126,17 +136,37 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     };
 
     // The centroids lie within the vertices' box, which sizes the grid.
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (int32_t v = 0; v < vertexCount; ++v) {
-        const double x = vertices[v].x * ix;
-        const double y = vertices[v].y * iy;
-        if (!Finite(x) || !Finite(y))
-            continue;
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
+    // Each range keeps the first of equal extremes, and the ranges are
+    // joined in order, as one walk would.
+    struct Box {
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        void Take(const Box& b)
+        {
+            minX = std::min(minX, b.minX);
+            maxX = std::max(maxX, b.maxX);
+            minY = std::min(minY, b.minY);
+            maxY = std::max(maxY, b.maxY);
+        }
+    };
+    Box ranges[kMostRanges];
+    ParallelForRanges(vertexCount, kVertexGrain, [&](int range, int64_t begin, int64_t end) {
+        Box box;
+        for (int64_t v = begin; v < end; ++v) {
+            const double x = vertices[v].x * ix;
+            const double y = vertices[v].y * iy;
+            if (!Finite(x) || !Finite(y))
+                continue;
+            box.minX = std::min(box.minX, x);
+            box.maxX = std::max(box.maxX, x);
+            box.minY = std::min(box.minY, y);
+            box.maxY = std::max(box.maxY, y);
+        }
+        ranges[range] = box;
+    });
+    Box box;
+    for (const Box& range : ranges)
+        box.Take(range);
+    const double minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
     if (!(minX <= maxX) || !(minY <= maxY) || triangleCount <= 0) {
         for (int32_t i = 0; i < triangleCount; ++i)
             everywhere.push_back(i);
@@ -179,39 +209,96 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     const int32_t lastColumn = columns - 1;
     const int32_t lastRow = rows - 1;
     const int32_t rowLength = columns;
+    const int64_t cellCount = static_cast<int64_t>(columns) * rows;
+
+    // First every triangle's cell and spread, on every core, a block at a
+    // time; each block notes the lowest and highest cell it fills, so that
+    // the passes below, each core filling a range of cells, skip the blocks
+    // that put nothing there. Uninitialised: every entry is written here.
+    const int64_t blockCount = (static_cast<int64_t>(triangleCount) + kTriangleBlock - 1) / kTriangleBlock;
     const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(triangleCount)]);
-    cellStart.assign(static_cast<size_t>(columns) * rows + 1, 0);
-    cellSpread.assign(static_cast<size_t>(columns) * rows, 0.0);
+    const std::unique_ptr<float[]> spreadOf(new float[static_cast<size_t>(triangleCount)]);
+    const std::unique_ptr<int32_t[]> lowestCell(new int32_t[static_cast<size_t>(blockCount)]);
+    const std::unique_ptr<int32_t[]> highestCell(new int32_t[static_cast<size_t>(blockCount)]);
+    const std::unique_ptr<bool[]> hasLarge(new bool[static_cast<size_t>(blockCount)]);
+    ParallelFor(blockCount, 4, [&](int64_t firstBlock, int64_t lastBlock) {
+        for (int64_t block = firstBlock; block < lastBlock; ++block) {
+            int32_t low = INT32_MAX;
+            int32_t high = -1;
+            bool large = false;
+            const int64_t end = std::min<int64_t>(triangleCount, (block + 1) * kTriangleBlock);
+            for (int64_t i = block * kTriangleBlock; i < end; ++i) {
+                cellOf[i] = kNoCell;
+                double sx, sy, r;
+                if (!estimate(static_cast<int32_t>(i), sx, sy, r))
+                    continue;
+                if (!(r <= largeSpread)) {
+                    cellOf[i] = kEverywhere;
+                    large = true;
+                    continue;
+                }
+                const int32_t x = std::min(lastColumn, std::max(0, static_cast<int32_t>((sx - left) * perCell)));
+                const int32_t y = std::min(lastRow, std::max(0, static_cast<int32_t>((sy - bottom) * perCell)));
+                const int32_t cell = y * rowLength + x;
+                cellOf[i] = cell;
+                // The estimate is a float; the double holds it exactly.
+                spreadOf[i] = static_cast<float>(r);
+                low = std::min(low, cell);
+                high = std::max(high, cell);
+            }
+            lowestCell[block] = low;
+            highestCell[block] = high;
+            hasLarge[block] = large;
+        }
+    });
+    for (int64_t block = 0; block < blockCount; ++block) {
+        if (!hasLarge[block])
+            continue;
+        const int64_t end = std::min<int64_t>(triangleCount, (block + 1) * kTriangleBlock);
+        for (int64_t i = block * kTriangleBlock; i < end; ++i)
+            if (cellOf[i] == kEverywhere)
+                everywhere.push_back(static_cast<int32_t>(i));
+    }
+
+    // Walks, for the cells [first, last), the triangles filling them in
+    // increasing order.
+    const auto eachInCells = [&](int64_t first, int64_t last, auto&& visit) {
+        for (int64_t block = 0; block < blockCount; ++block) {
+            if (highestCell[block] < first || lowestCell[block] >= last)
+                continue;
+            const int64_t end = std::min<int64_t>(triangleCount, (block + 1) * kTriangleBlock);
+            for (int64_t i = block * kTriangleBlock; i < end; ++i)
+                if (cellOf[i] >= first && cellOf[i] < last)
+                    visit(i, cellOf[i]);
+        }
+    };
+    cellStart.resize(static_cast<size_t>(cellCount) + 1);
+    cellSpread.resize(static_cast<size_t>(cellCount));
+    cellStart[0] = 0;
     int32_t* const counts = cellStart.data() + 1;
     double* const spreads = cellSpread.data();
-    double largest = 0.0;
-    for (int32_t i = 0; i < triangleCount; ++i) {
-        cellOf[i] = -1;
-        double sx, sy, r;
-        if (!estimate(i, sx, sy, r))
-            continue;
-        if (!(r <= largeSpread)) {
-            everywhere.push_back(i);
-            continue;
-        }
-        const int32_t x = std::min(lastColumn, std::max(0, static_cast<int32_t>((sx - left) * perCell)));
-        const int32_t y = std::min(lastRow, std::max(0, static_cast<int32_t>((sy - bottom) * perCell)));
-        const int32_t cell = y * rowLength + x;
-        cellOf[i] = cell;
-        ++counts[cell];
-        spreads[cell] = std::max(spreads[cell], r);
-        largest = std::max(largest, r);
-    }
-    largestSpread = largest;
+    double largestOf[kMostRanges] = {};
+    ParallelForRanges(cellCount, kCellGrain, [&](int range, int64_t first, int64_t last) {
+        std::fill(counts + first, counts + last, 0);
+        std::fill(spreads + first, spreads + last, 0.0);
+        double largest = 0.0;
+        eachInCells(first, last, [&](int64_t i, int32_t cell) {
+            const double r = spreadOf[i];
+            ++counts[cell];
+            spreads[cell] = std::max(spreads[cell], r);
+            largest = std::max(largest, r);
+        });
+        largestOf[range] = largest;
+    });
+    largestSpread = *std::max_element(largestOf, largestOf + kMostRanges);
     for (size_t c = 1; c < cellStart.size(); ++c)
         cellStart[c] += cellStart[c - 1];
     cellTriangles.resize(cellStart.back());
-    std::vector<int32_t> fill(cellStart.begin(), cellStart.end() - 1);
-    int32_t* const next = fill.data();
     int32_t* const sorted = cellTriangles.data();
-    for (int32_t i = 0; i < triangleCount; ++i)
-        if (cellOf[i] >= 0)
-            sorted[next[cellOf[i]]++] = i;
+    ParallelFor(cellCount, kCellGrain, [&](int64_t first, int64_t last) {
+        std::vector<int32_t> next(cellStart.begin() + first, cellStart.begin() + last);
+        eachInCells(first, last, [&](int64_t i, int32_t cell) { sorted[next[cell - first]++] = static_cast<int32_t>(i); });
+    });
 }
 
 CollisionGrid::CollisionGrid(const CollisionGrid& source, const SceneObject& object)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ParallelFor.h"
 #include "scene/SceneObject.h"
 
 namespace {
@@ -26,42 +27,92 @@ Vector3 FaceNormal(Vector3 p, Vector3 q, Vector3 r)
     return n;
 }
 
+// Triangles a block of the normal passes; each block records the range of
+// vertices it uses, so that summing one range of vertices skips the rest.
+constexpr int64_t kNormalBlock = 4096;
+
 }  // namespace
 
 void SceneObject::ComputeNormals()
 {
     const int32_t vertexCount = VertexCount();
-    // One walk over the triangles. Each vertex's sum grows in increasing
-    // triangle order and takes a triangle at most once, so the float sums are
-    // bit for bit those of visiting every triangle once per vertex. The sums
-    // are kept in the normals themselves: a vertex's first triangle starts
-    // its sum from (0, 0, 0), and a vertex no triangle uses keeps its normal.
-    std::unique_ptr<int32_t[]> uses(new int32_t[static_cast<size_t>(vertexCount)]());
-    const auto add = [this, &uses](int32_t v, Vector3 n) {
-        normals[v] = (uses[v] == 0 ? Vector3() : normals[v]) + n;
-        ++uses[v];
-    };
-
     const int32_t triangleCount = TriangleCount();
-    for (int32_t f = 0; f < triangleCount; ++f) {
-        const int32_t a = indices[3 * f];
-        const int32_t b = indices[3 * f + 1];
-        const int32_t c = indices[3 * f + 2];
-        if (a < 0 || a >= vertexCount || b < 0 || b >= vertexCount || c < 0 || c >= vertexCount)
-            continue;
-        const Vector3 n = FaceNormal(vertices[a], vertices[b], vertices[c]);
-        add(a, n);
-        if (b != a)
-            add(b, n);
-        if (c != a && c != b)
-            add(c, n);
-    }
+    const auto inside = [vertexCount](int32_t v) { return v >= 0 && v < vertexCount; };
 
-    for (int32_t v = 0; v < vertexCount; ++v) {
-        if (uses[v] > 0)
-            normals[v] = normals[v] / static_cast<float>(uses[v]);
-        normals[v].Normalize();
-    }
+    // The face normals, a square root and three divisions each, are what
+    // costs; each depends on its own triangle only, so they are worked out
+    // on every core first, a block of triangles at a time. Left
+    // uninitialised: every entry read below is written here. Each block
+    // also notes the lowest and highest vertex it uses.
+    const int64_t blockCount = (static_cast<int64_t>(std::max(triangleCount, 0)) + kNormalBlock - 1) / kNormalBlock;
+    std::unique_ptr<float[]> faces(new float[3 * static_cast<size_t>(std::max(triangleCount, 0))]);
+    std::unique_ptr<int32_t[]> lowest(new int32_t[static_cast<size_t>(blockCount)]);
+    std::unique_ptr<int32_t[]> highest(new int32_t[static_cast<size_t>(blockCount)]);
+    ParallelFor(blockCount, 4, [&](int64_t firstBlock, int64_t lastBlock) {
+        for (int64_t block = firstBlock; block < lastBlock; ++block) {
+            int32_t low = vertexCount;
+            int32_t high = -1;
+            const int64_t end = std::min<int64_t>(triangleCount, (block + 1) * kNormalBlock);
+            for (int64_t f = block * kNormalBlock; f < end; ++f) {
+                const int32_t a = indices[3 * f];
+                const int32_t b = indices[3 * f + 1];
+                const int32_t c = indices[3 * f + 2];
+                if (!inside(a) || !inside(b) || !inside(c))
+                    continue;
+                low = std::min(low, std::min(a, std::min(b, c)));
+                high = std::max(high, std::max(a, std::max(b, c)));
+                const Vector3 n = FaceNormal(vertices[a], vertices[b], vertices[c]);
+                faces[3 * f] = n.x;
+                faces[3 * f + 1] = n.y;
+                faces[3 * f + 2] = n.z;
+            }
+            lowest[block] = low;
+            highest[block] = high;
+        }
+    });
+
+    // Each vertex's sum grows in increasing triangle order and takes a
+    // triangle at most once, so the float sums are bit for bit those of
+    // visiting every triangle once per vertex. The sums are kept in the
+    // normals themselves: a vertex's first triangle starts its sum from
+    // (0, 0, 0), and a vertex no triangle uses keeps its normal. Every core
+    // sums the vertices of its own range, from the blocks that use them.
+    std::unique_ptr<int32_t[]> uses(new int32_t[static_cast<size_t>(std::max(vertexCount, 0))]);
+    ParallelFor(vertexCount, 65536, [&](int64_t first, int64_t last) {
+        std::fill(uses.get() + first, uses.get() + last, 0);
+        const auto add = [&](int32_t v, const float* n) {
+            if (v < first || v >= last)
+                return;
+            normals[v] = (uses[v] == 0 ? Vector3() : normals[v]) + Vector3(n[0], n[1], n[2]);
+            ++uses[v];
+        };
+        for (int64_t block = 0; block < blockCount; ++block) {
+            if (highest[block] < first || lowest[block] >= last)
+                continue;
+            const int64_t end = std::min<int64_t>(triangleCount, (block + 1) * kNormalBlock);
+            for (int64_t f = block * kNormalBlock; f < end; ++f) {
+                const int32_t a = indices[3 * f];
+                const int32_t b = indices[3 * f + 1];
+                const int32_t c = indices[3 * f + 2];
+                if (!inside(a) || !inside(b) || !inside(c))
+                    continue;
+                const float* n = &faces[3 * f];
+                add(a, n);
+                if (b != a)
+                    add(b, n);
+                if (c != a && c != b)
+                    add(c, n);
+            }
+        }
+    });
+
+    ParallelFor(vertexCount, 16384, [&](int64_t begin, int64_t end) {
+        for (int64_t v = begin; v < end; ++v) {
+            if (uses[v] > 0)
+                normals[v] = normals[v] / static_cast<float>(uses[v]);
+            normals[v].Normalize();
+        }
+    });
 }
 
 bool SceneObject::ReindexByTexture()
