@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <vector>
+
+#include "platform/ParallelFor.h"
 
 namespace {
 
@@ -151,4 +154,44 @@ std::FILE* OpenFile(const char* name, const char* mode)
     if (reading && !binary)
         return OpenTextForReading(path);
     return std::fopen(path.c_str(), mode);
+}
+
+std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
+{
+    // Pieces of at least this many bytes; a smaller read is not worth a thread.
+    const int64_t grain = 4 << 20;
+    const int descriptor = length >= 2 * static_cast<std::size_t>(grain) ? ::fileno(file) : -1;
+    struct stat st;
+    const long start = descriptor >= 0 ? std::ftell(file) : -1;
+    if (descriptor < 0 || start < 0 || ::fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::fread(into, 1, length, file);
+
+    // Each piece records how much of it arrived; what counts is the run of
+    // whole pieces from the start, as one read would have stopped at the
+    // first gap.
+    unsigned char* const bytes = static_cast<unsigned char*>(into);
+    int64_t arrived[kMostRanges];
+    int64_t ends[kMostRanges];
+    int pieces = 0;
+    ParallelForRanges(static_cast<int64_t>(length), grain, [&](int range, int64_t begin, int64_t end) {
+        int64_t at = begin;
+        while (at < end) {
+            const ssize_t got = ::pread(descriptor, bytes + at, static_cast<std::size_t>(end - at), start + at);
+            if (got <= 0)
+                break;
+            at += got;
+        }
+        arrived[range] = at;
+        ends[range] = end;
+        if (end == static_cast<int64_t>(length))
+            pieces = range + 1;
+    });
+    std::size_t total = 0;
+    for (int i = 0; i < pieces; ++i) {
+        total = static_cast<std::size_t>(arrived[i]);
+        if (arrived[i] < ends[i])
+            break;
+    }
+    std::fseek(file, start + static_cast<long>(total), SEEK_SET);
+    return total;
 }

@@ -16,3 +16,9 @@ std::FILE* OpenFile(const char* name, const char* mode);
 // folder that matches it ignoring ASCII case (the first in name order when
 // several do). A component with no match is kept as written.
 std::string ResolvePath(const char* name);
+
+// Reads up to length bytes from the stream's position into the buffer, as
+// fread would, and leaves the stream after them. A big regular file is read
+// in pieces on every core: the buffer of a big scene is fresh memory, whose
+// first writes cost more than the copying.
+std::size_t ReadStream(std::FILE* file, void* into, std::size_t length);

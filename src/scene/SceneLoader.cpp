@@ -11,6 +11,7 @@
 #include "app/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/ParallelFor.h"
 #include "scene/AttributeFileIndex.h"
 #include "scene/Scene.h"
 #include "scene/SceneAttributes.h"
@@ -102,7 +103,13 @@ public:
             return;
         const std::size_t bytes = kGeometryTripleBytes * static_cast<std::size_t>(count);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        std::memcpy(static_cast<void*>(into), at, bytes);
+        // On every core: the arrays are fresh, and first writes to fresh
+        // memory cost more than the copying.
+        unsigned char* const target = reinterpret_cast<unsigned char*>(into);
+        const unsigned char* const source = at;
+        ParallelFor(static_cast<int64_t>(bytes), 1 << 20, [=](int64_t begin, int64_t end) {
+            std::memcpy(target + begin, source + begin, static_cast<std::size_t>(end - begin));
+        });
         at += bytes;
 #else
         ReadEachTriple(into, count);
@@ -155,7 +162,7 @@ void ReadWholeFile(std::FILE* file, FileBytes& bytes)
     }
     if (length > 0) {
         bytes.Reserve(static_cast<std::size_t>(length));
-        bytes.size = std::fread(bytes.data.get(), 1, bytes.capacity, file);
+        bytes.size = ReadStream(file, bytes.data.get(), bytes.capacity);
     }
     unsigned char chunk[1 << 16];
     std::size_t got;
@@ -198,7 +205,8 @@ void ReadObject(GeometryCursor& in, SceneObject& o, UniqueNames& names, int64_t&
     StoreName(o, unique);
 
     const int32_t vertexCount = in.Int();
-    o.ResizeVertices(vertexCount);
+    // Every vertex and colour is read from the file below.
+    o.ResizeVerticesUnfilled(vertexCount);
     vertexTotal += vertexCount;
     const int32_t triangleCount = in.Int();
     o.ResizeTriangles(triangleCount);

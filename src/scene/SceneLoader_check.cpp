@@ -80,12 +80,25 @@ bool GeometryWalker::CheckIndex(std::size_t at, const char* field, int32_t index
 bool GeometryWalker::CheckIndices(const char* field, std::size_t triples, int32_t limit)
 {
     // The fault text is made only for the index that fails: the loop itself
-    // must stay cheap for meshes of millions of triangles.
-    for (std::size_t i = 0; i < 3 * triples; ++i) {
-        const std::size_t at = position + 4 * i;
-        const int32_t index = GeometryInt(bytes + at);
-        if (index < 0 || index >= limit)
-            return CheckIndex(at, field, index, limit);
+    // must stay cheap for meshes of millions of triangles, so blocks are
+    // first checked whole, without a branch the compiler cannot vectorise
+    // past, and only a block that fails is searched for its first fault.
+    const std::size_t count = 3 * triples;
+    const std::size_t block = 4096;
+    const uint32_t bound = static_cast<uint32_t>(std::max(limit, 0));
+    for (std::size_t first = 0; first < count; first += block) {
+        const std::size_t last = std::min(count, first + block);
+        bool outside = false;
+        for (std::size_t i = first; i < last; ++i)
+            outside |= static_cast<uint32_t>(GeometryInt(bytes + position + 4 * i)) >= bound;
+        if (!outside)
+            continue;
+        for (std::size_t i = first; i < last; ++i) {
+            const std::size_t at = position + 4 * i;
+            const int32_t index = GeometryInt(bytes + at);
+            if (index < 0 || index >= limit)
+                return CheckIndex(at, field, index, limit);
+        }
     }
     return true;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
+
+#include "platform/ParallelFor.h"
 
 namespace {
 
@@ -33,28 +36,54 @@ constexpr char kDefaultName[] = "NoName";
 
 const Vector3 kWhite(1.0f, 1.0f, 1.0f);
 
+// Storage for n plain values, left as it is: the loader writes every
+// element itself, and new Vector3[n] would first zero a scene of millions of
+// vertices, only for it to be written again.
+template <typename T>
+T* NewStorage(int32_t n)
+{
+    static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                  "values copied bytewise");
+    return n > 0 ? static_cast<T*>(::operator new[](sizeof(T) * static_cast<size_t>(n))) : nullptr;
+}
+
+template <typename T>
+void FreeStorage(T* array)
+{
+    ::operator delete[](array);
+}
+
 // Replaces the array by one of exactly newCount elements, keeping the first
-// min(old, new); the rest are default-constructed (zero for Vector3, no
-// defined value for int32). A count of 0 leaves no array at all.
+// min(old, new); the rest hold no defined value. A count of 0 leaves no
+// array at all.
 template <typename T>
 void ResizeArray(T*& array, int32_t oldCount, int32_t newCount)
 {
-    T* resized = newCount > 0 ? new T[newCount] : nullptr;
-    if (array)
+    T* resized = NewStorage<T>(newCount);
+    if (array && resized)
         std::copy(array, array + std::min(oldCount, newCount), resized);
-    delete[] array;
+    FreeStorage(array);
     array = resized;
+}
+
+// Sets elements [from, to) of the array, on every core for big ones.
+template <typename T>
+void FillFrom(T* array, int32_t from, int32_t to, T value)
+{
+    ParallelFor(std::max(0, to - from), 1 << 18, [=](int64_t begin, int64_t end) {
+        std::fill(array + from + begin, array + from + end, value);
+    });
 }
 
 }  // namespace
 
 SceneObject::SceneObject()
-    : vertices(new Vector3[kInitialVertexCount]),
+    : vertices(NewStorage<Vector3>(kInitialVertexCount)),
       texCoords(nullptr),
-      indices(new int32_t[3 * kInitialTriangleCount]),
+      indices(NewStorage<int32_t>(3 * kInitialTriangleCount)),
       texIndices(nullptr),
-      colours(new Vector3[kInitialVertexCount]),
-      normals(new Vector3[kInitialVertexCount]),
+      colours(NewStorage<Vector3>(kInitialVertexCount)),
+      normals(NewStorage<Vector3>(kInitialVertexCount)),
       tracks(nullptr),
       collisionPacket(nullptr),
       physicsBody(nullptr),
@@ -75,6 +104,7 @@ SceneObject::SceneObject()
       textureIndex(-1),
       groupIndex(-1)
 {
+    std::fill(vertices, vertices + kInitialVertexCount, Vector3());
     std::fill(indices, indices + indexCount, 0);
     std::fill(colours, colours + kInitialVertexCount, kWhite);
     std::fill(normals, normals + kInitialVertexCount, kWhite);
@@ -85,12 +115,12 @@ SceneObject::SceneObject()
 
 SceneObject::~SceneObject()
 {
-    delete[] vertices;
-    delete[] texCoords;
-    delete[] indices;
-    delete[] texIndices;
-    delete[] colours;
-    delete[] normals;
+    FreeStorage(vertices);
+    FreeStorage(texCoords);
+    FreeStorage(indices);
+    FreeStorage(texIndices);
+    FreeStorage(colours);
+    FreeStorage(normals);
     DeleteTracks(tracks, trackCount);
     delete collisionPacket;
     delete physicsBody;
@@ -111,14 +141,21 @@ void SceneObject::AddPhysicsBody()
 
 void SceneObject::ResizeVertices(int32_t n)
 {
+    const int32_t oldCount = VertexCount();
+    ResizeVerticesUnfilled(n);
+    FillFrom(vertices, oldCount, n, Vector3());
+    FillFrom(colours, oldCount, n, kWhite);
+}
+
+void SceneObject::ResizeVerticesUnfilled(int32_t n)
+{
     DropCollisionGrid();
     n = std::max(n, 0);
     const int32_t oldCount = VertexCount();
     ResizeArray(vertices, oldCount, n);
     ResizeArray(colours, oldCount, n);
     ResizeArray(normals, oldCount, n);
-    for (int32_t i = oldCount; i < n; ++i)
-        colours[i] = kWhite;
+    FillFrom(normals, oldCount, n, Vector3());
     vertexFloatCount = 3 * n;
 }
 
@@ -126,7 +163,9 @@ void SceneObject::ResizeTexCoords(int32_t n)
 {
     DropCollisionGrid();
     n = std::max(n, 0);
-    ResizeArray(texCoords, TexCoordCount(), n);
+    const int32_t oldCount = TexCoordCount();
+    ResizeArray(texCoords, oldCount, n);
+    FillFrom(texCoords, oldCount, n, Vector3());
     texCoordFloatCount = 3 * n;
 }
 

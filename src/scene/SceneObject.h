@@ -93,6 +93,9 @@ public:
     // 100-step tracks; new coordinates and indices hold no defined value, the
     // caller writes them. The caller keeps n within what the file can hold.
     void ResizeVertices(int32_t n);
+    // The same for a loader that writes every new vertex and colour itself:
+    // those hold no defined value; new normals are (0, 0, 0).
+    void ResizeVerticesUnfilled(int32_t n);
     void ResizeTexCoords(int32_t n);
     void ResizeTriangles(int32_t n);
     void ResizeTexTriangles(int32_t n);

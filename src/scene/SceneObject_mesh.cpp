@@ -172,11 +172,20 @@ void SceneObject::ComputeBoundRadius()
         return;
     }
     const Vector3 centre = vertices[centreVertexIndex];
+    // The largest of the ranges' largest is the largest of all.
+    double largest[kMostRanges] = {};
+    ParallelForRanges(vertexCount, 65536, [&](int range, int64_t begin, int64_t end) {
+        double radius = 0.0;
+        for (int64_t i = begin; i < end; ++i) {
+            const double distance = vertices[i].DistanceTo(centre);
+            if (distance > radius)
+                radius = distance;
+        }
+        largest[range] = radius;
+    });
     double radius = 0.0;
-    for (int32_t i = 0; i < vertexCount; ++i) {
-        const double distance = vertices[i].DistanceTo(centre);
+    for (const double distance : largest)
         if (distance > radius)
             radius = distance;
-    }
     boundingRadius = static_cast<float>(radius);
 }
