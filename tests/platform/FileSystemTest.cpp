@@ -67,3 +67,37 @@ TEST(FileSystemTest, EmptyTextFileReadsAsEndOfFile)
     EXPECT_EQ(std::fgetc(f), EOF);
     std::fclose(f);
 }
+
+// Big files are read in pieces side by side; what arrives and where the
+// stream stands afterwards must be what fread gives.
+TEST(FileSystemTest, StreamReadsGiveFreadsBytesAndPosition)
+{
+    TempDir dir;
+    std::string bytes(9 << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    dir.Write("big.bin", bytes);
+    const struct {
+        long start;
+        size_t length;
+        size_t expected;
+    } reads[] = {
+        {0, bytes.size(), bytes.size()},
+        {0, bytes.size() + 12345, bytes.size()},  // asked past the end
+        {1000, bytes.size() - 2000, bytes.size() - 2000},
+        {0, 100, 100},                            // small: read at once
+    };
+    for (const auto& r : reads) {
+        std::FILE* f = OpenFile(dir.File("big.bin").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, r.start, SEEK_SET);
+        std::string into(r.length, 'x');
+        ASSERT_EQ(ReadStream(f, &into[0], r.length), r.expected) << r.start << " " << r.length;
+        EXPECT_TRUE(into.compare(0, r.expected, bytes, static_cast<size_t>(r.start), r.expected) == 0);
+        EXPECT_EQ(std::ftell(f), r.start + static_cast<long>(r.expected));
+        const int next = std::fgetc(f);
+        const size_t after = static_cast<size_t>(r.start) + r.expected;
+        EXPECT_EQ(next, after < bytes.size() ? static_cast<unsigned char>(bytes[after]) : EOF);
+        std::fclose(f);
+    }
+}

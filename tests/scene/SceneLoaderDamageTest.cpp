@@ -100,6 +100,13 @@ TEST_F(SceneLoaderDamageTest, LyingCountsAndBadIndicesAreRefusedNamingObjectAndF
          kDamaged + ", objekt 2 (Quad): kroky dr\xe1hy 5000000: soubor je zkr\xe1" "cen\xfd", 484},
         {"triangle past the vertices", [](FixtureScene& s) { s.objects[0].triangles[0].c = 3; },
          kDamaged + ", objekt 1 (Box): vrchol troj\xfaheln\xedku 3 mimo rozsah 0 a\x9e 2", 138},
+        {"first of two bad triangles deep in a big mesh",
+         [](FixtureScene& s) {
+             s.objects[0].triangles.resize(3000, s.objects[0].triangles[0]);
+             s.objects[0].triangles[2500].b = 7;
+             s.objects[0].triangles[2900].a = -1;
+         },
+         kDamaged + ", objekt 1 (Box): vrchol troj\xfaheln\xedku 7 mimo rozsah 0 a\x9e 2", 130 + 12 * 2500 + 4},
         {"negative triangle vertex", [](FixtureScene& s) { s.objects[0].triangles[0].a = -1; },
          kDamaged + ", objekt 1 (Box): vrchol troj\xfaheln\xedku -1 mimo rozsah 0 a\x9e 2", 130},
         {"texture triangle past the coordinates", [](FixtureScene& s) { s.objects[1].texTriangles[1].c = 6; },
