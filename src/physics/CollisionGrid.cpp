@@ -82,7 +82,7 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
 #endif
     const Vector3* const corners = vertices;
     const int32_t* const triangles = indices;
-    auto estimate = [&](int32_t i, double& sx, double& sy, double& r) __attribute__((always_inline)) {
+    auto estimate = [=](int32_t i, double& sx, double& sy, double& r) __attribute__((always_inline)) {
         const int32_t ia = triangles[3 * i];
         const int32_t ib = triangles[3 * i + 1];
         const int32_t ic = triangles[3 * i + 2];
@@ -221,28 +221,33 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     const std::unique_ptr<int32_t[]> lowestCell(new int32_t[static_cast<size_t>(blockCount)]);
     const std::unique_ptr<int32_t[]> highestCell(new int32_t[static_cast<size_t>(blockCount)]);
     const std::unique_ptr<bool[]> hasLarge(new bool[static_cast<size_t>(blockCount)]);
-    ParallelFor(blockCount, 4, [&](int64_t firstBlock, int64_t lastBlock) {
+    // Taken by value, as is everything the estimate reads: the compiler then
+    // knows that the stores into the cells cannot change them.
+    const int32_t totalTriangles = triangleCount;
+    int32_t* const cells = cellOf.get();
+    float* const spreadsOf = spreadOf.get();
+    ParallelFor(blockCount, 4, [=, &lowestCell, &highestCell, &hasLarge](int64_t firstBlock, int64_t lastBlock) {
         for (int64_t block = firstBlock; block < lastBlock; ++block) {
             int32_t low = INT32_MAX;
             int32_t high = -1;
             bool large = false;
-            const int64_t end = std::min<int64_t>(triangleCount, (block + 1) * kTriangleBlock);
+            const int64_t end = std::min<int64_t>(totalTriangles, (block + 1) * kTriangleBlock);
             for (int64_t i = block * kTriangleBlock; i < end; ++i) {
-                cellOf[i] = kNoCell;
+                cells[i] = kNoCell;
                 double sx, sy, r;
                 if (!estimate(static_cast<int32_t>(i), sx, sy, r))
                     continue;
                 if (!(r <= largeSpread)) {
-                    cellOf[i] = kEverywhere;
+                    cells[i] = kEverywhere;
                     large = true;
                     continue;
                 }
                 const int32_t x = std::min(lastColumn, std::max(0, static_cast<int32_t>((sx - left) * perCell)));
                 const int32_t y = std::min(lastRow, std::max(0, static_cast<int32_t>((sy - bottom) * perCell)));
                 const int32_t cell = y * rowLength + x;
-                cellOf[i] = cell;
+                cells[i] = cell;
                 // The estimate is a float; the double holds it exactly.
-                spreadOf[i] = static_cast<float>(r);
+                spreadsOf[i] = static_cast<float>(r);
                 low = std::min(low, cell);
                 high = std::max(high, cell);
             }
