@@ -35,6 +35,7 @@ bool Finite(double v) { return std::isfinite(v); }
 constexpr int64_t kVertexGrain = 65536;
 constexpr int64_t kCellGrain = 16384;
 constexpr int64_t kTriangleBlock = 4096;
+constexpr int64_t kBlocksAWorker = 4;
 constexpr int32_t kNoCell = -1;        // a corner outside the vertices: never tested
 constexpr int32_t kEverywhere = -2;    // tested at every sweep
 
@@ -210,13 +211,55 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     const int32_t lastRow = rows - 1;
     const int32_t rowLength = columns;
     const int64_t cellCount = static_cast<int64_t>(columns) * rows;
-
-    // First every triangle's cell and spread, on every core, a block at a
-    // time; each block notes the lowest and highest cell it fills, so that
-    // the passes below, each core filling a range of cells, skip the blocks
-    // that put nothing there. Uninitialised: every entry is written here.
-    const int64_t blockCount = (static_cast<int64_t>(triangleCount) + kTriangleBlock - 1) / kTriangleBlock;
+    const auto cellAt = [=](double sx, double sy) {
+        const int32_t x = std::min(lastColumn, std::max(0, static_cast<int32_t>((sx - left) * perCell)));
+        const int32_t y = std::min(lastRow, std::max(0, static_cast<int32_t>((sy - bottom) * perCell)));
+        return y * rowLength + x;
+    };
+    cellStart.assign(static_cast<size_t>(cellCount) + 1, 0);
+    cellSpread.assign(static_cast<size_t>(cellCount), 0.0);
+    int32_t* const counts = cellStart.data() + 1;
+    double* const spreads = cellSpread.data();
+    // Uninitialised: every entry is written before it is read.
     const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(triangleCount)]);
+    const int64_t blockCount = (static_cast<int64_t>(triangleCount) + kTriangleBlock - 1) / kTriangleBlock;
+
+    if (WorkerLimit() < 2 || blockCount < 2 * kBlocksAWorker) {
+        // On one core one walk does best: each triangle is counted in its
+        // cell as soon as it is placed.
+        double largest = 0.0;
+        for (int32_t i = 0; i < triangleCount; ++i) {
+            cellOf[i] = kNoCell;
+            double sx, sy, r;
+            if (!estimate(i, sx, sy, r))
+                continue;
+            if (!(r <= largeSpread)) {
+                everywhere.push_back(i);
+                continue;
+            }
+            const int32_t cell = cellAt(sx, sy);
+            cellOf[i] = cell;
+            ++counts[cell];
+            spreads[cell] = std::max(spreads[cell], r);
+            largest = std::max(largest, r);
+        }
+        largestSpread = largest;
+        for (size_t c = 1; c < cellStart.size(); ++c)
+            cellStart[c] += cellStart[c - 1];
+        cellTriangles.resize(cellStart.back());
+        std::vector<int32_t> next(cellStart.begin(), cellStart.end() - 1);
+        int32_t* const sorted = cellTriangles.data();
+        for (int32_t i = 0; i < triangleCount; ++i)
+            if (cellOf[i] >= 0)
+                sorted[next[cellOf[i]]++] = i;
+        return;
+    }
+
+    // On several cores: first every triangle's cell and spread, a block at
+    // a time; each block notes the lowest and highest cell it fills, so that
+    // the passes below, each core filling a range of cells, skip the blocks
+    // that put nothing there. The cells of each triangle are the same, and
+    // each cell gets its triangles in the same order, as in the one walk.
     const std::unique_ptr<float[]> spreadOf(new float[static_cast<size_t>(triangleCount)]);
     const std::unique_ptr<int32_t[]> lowestCell(new int32_t[static_cast<size_t>(blockCount)]);
     const std::unique_ptr<int32_t[]> highestCell(new int32_t[static_cast<size_t>(blockCount)]);
@@ -226,7 +269,7 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     const int32_t totalTriangles = triangleCount;
     int32_t* const cells = cellOf.get();
     float* const spreadsOf = spreadOf.get();
-    ParallelFor(blockCount, 4, [=, &lowestCell, &highestCell, &hasLarge](int64_t firstBlock, int64_t lastBlock) {
+    ParallelFor(blockCount, kBlocksAWorker, [=, &lowestCell, &highestCell, &hasLarge](int64_t firstBlock, int64_t lastBlock) {
         for (int64_t block = firstBlock; block < lastBlock; ++block) {
             int32_t low = INT32_MAX;
             int32_t high = -1;
@@ -242,9 +285,7 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
                     large = true;
                     continue;
                 }
-                const int32_t x = std::min(lastColumn, std::max(0, static_cast<int32_t>((sx - left) * perCell)));
-                const int32_t y = std::min(lastRow, std::max(0, static_cast<int32_t>((sy - bottom) * perCell)));
-                const int32_t cell = y * rowLength + x;
+                const int32_t cell = cellAt(sx, sy);
                 cells[i] = cell;
                 // The estimate is a float; the double holds it exactly.
                 spreadsOf[i] = static_cast<float>(r);
@@ -277,15 +318,8 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
                     visit(i, cellOf[i]);
         }
     };
-    cellStart.resize(static_cast<size_t>(cellCount) + 1);
-    cellSpread.resize(static_cast<size_t>(cellCount));
-    cellStart[0] = 0;
-    int32_t* const counts = cellStart.data() + 1;
-    double* const spreads = cellSpread.data();
     double largestOf[kMostRanges] = {};
     ParallelForRanges(cellCount, kCellGrain, [&](int range, int64_t first, int64_t last) {
-        std::fill(counts + first, counts + last, 0);
-        std::fill(spreads + first, spreads + last, 0.0);
         double largest = 0.0;
         eachInCells(first, last, [&](int64_t i, int32_t cell) {
             const double r = spreadOf[i];

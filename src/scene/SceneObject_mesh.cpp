@@ -12,7 +12,9 @@
 namespace {
 
 // (P - Q) x (Q - R) of the corners as given, unit length unless degenerate.
-Vector3 FaceNormal(Vector3 p, Vector3 q, Vector3 r)
+// Inlined into both walks over the triangles: a call per triangle made the
+// one-core walk a fifth slower.
+inline __attribute__((always_inline)) Vector3 FaceNormal(Vector3 p, Vector3 q, Vector3 r)
 {
     const double ax = static_cast<double>(p.x) - q.x;
     const double ay = static_cast<double>(p.y) - q.y;
@@ -30,6 +32,49 @@ Vector3 FaceNormal(Vector3 p, Vector3 q, Vector3 r)
 // Triangles a block of the normal passes; each block records the range of
 // vertices it uses, so that summing one range of vertices skips the rest.
 constexpr int64_t kNormalBlock = 4096;
+constexpr int64_t kBlocksAWorker = 4;
+
+// Each vertex's sum of the unit face normals of the triangles using it, in
+// one walk over the triangles, and how many there were. Each sum grows in
+// increasing triangle order and takes a triangle at most once, so the float
+// sums are bit for bit those of visiting every triangle once per vertex. The
+// sums are kept in the normals themselves: a vertex's first triangle starts
+// its sum from (0, 0, 0), and a vertex no triangle uses keeps its normal.
+void SumInOneWalk(const Vector3* vertices, const int32_t* indices, Vector3* normals, int32_t* uses,
+                  int32_t vertexCount, int32_t triangleCount)
+{
+    std::fill(uses, uses + std::max(vertexCount, 0), 0);
+    const auto add = [=](int32_t v, Vector3 n) {
+        normals[v] = (uses[v] == 0 ? Vector3() : normals[v]) + n;
+        ++uses[v];
+    };
+    for (int32_t f = 0; f < triangleCount; ++f) {
+        const int32_t a = indices[3 * f];
+        const int32_t b = indices[3 * f + 1];
+        const int32_t c = indices[3 * f + 2];
+        if (a < 0 || a >= vertexCount || b < 0 || b >= vertexCount || c < 0 || c >= vertexCount)
+            continue;
+        const Vector3 n = FaceNormal(vertices[a], vertices[b], vertices[c]);
+        add(a, n);
+        if (b != a)
+            add(b, n);
+        if (c != a && c != b)
+            add(c, n);
+    }
+}
+
+// Each sum becomes the mean of its face normals, normalised; a vertex no
+// triangle uses has its own normal normalised.
+void NormaliseSums(Vector3* normals, int32_t vertexCount, const int32_t* uses)
+{
+    ParallelFor(vertexCount, 16384, [=](int64_t begin, int64_t end) {
+        for (int64_t v = begin; v < end; ++v) {
+            if (uses[v] > 0)
+                normals[v] = normals[v] / static_cast<float>(uses[v]);
+            normals[v].Normalize();
+        }
+    });
+}
 
 }  // namespace
 
@@ -38,17 +83,26 @@ void SceneObject::ComputeNormals()
     const int32_t vertexCount = VertexCount();
     const int32_t triangleCount = TriangleCount();
     const auto inside = [vertexCount](int32_t v) { return v >= 0 && v < vertexCount; };
+    const int64_t blockCount = (static_cast<int64_t>(std::max(triangleCount, 0)) + kNormalBlock - 1) / kNormalBlock;
+    std::unique_ptr<int32_t[]> uses(new int32_t[static_cast<size_t>(std::max(vertexCount, 0))]);
+
+    if (WorkerLimit() < 2 || blockCount < 2 * kBlocksAWorker) {
+        // On one core one walk does best: each face normal is added as soon
+        // as it is worked out.
+        SumInOneWalk(vertices, indices, normals, uses.get(), vertexCount, triangleCount);
+        NormaliseSums(normals, vertexCount, uses.get());
+        return;
+    }
 
     // The face normals, a square root and three divisions each, are what
     // costs; each depends on its own triangle only, so they are worked out
     // on every core first, a block of triangles at a time. Left
     // uninitialised: every entry read below is written here. Each block
     // also notes the lowest and highest vertex it uses.
-    const int64_t blockCount = (static_cast<int64_t>(std::max(triangleCount, 0)) + kNormalBlock - 1) / kNormalBlock;
     std::unique_ptr<float[]> faces(new float[3 * static_cast<size_t>(std::max(triangleCount, 0))]);
     std::unique_ptr<int32_t[]> lowest(new int32_t[static_cast<size_t>(blockCount)]);
     std::unique_ptr<int32_t[]> highest(new int32_t[static_cast<size_t>(blockCount)]);
-    ParallelFor(blockCount, 4, [&](int64_t firstBlock, int64_t lastBlock) {
+    ParallelFor(blockCount, kBlocksAWorker, [&](int64_t firstBlock, int64_t lastBlock) {
         for (int64_t block = firstBlock; block < lastBlock; ++block) {
             int32_t low = vertexCount;
             int32_t high = -1;
@@ -71,21 +125,23 @@ void SceneObject::ComputeNormals()
         }
     });
 
-    // Each vertex's sum grows in increasing triangle order and takes a
-    // triangle at most once, so the float sums are bit for bit those of
-    // visiting every triangle once per vertex. The sums are kept in the
-    // normals themselves: a vertex's first triangle starts its sum from
-    // (0, 0, 0), and a vertex no triangle uses keeps its normal. Every core
-    // sums the vertices of its own range, from the blocks that use them.
-    std::unique_ptr<int32_t[]> uses(new int32_t[static_cast<size_t>(std::max(vertexCount, 0))]);
-    ParallelFor(vertexCount, 65536, [&](int64_t first, int64_t last) {
-        std::fill(uses.get() + first, uses.get() + last, 0);
-        const auto add = [&](int32_t v, const float* n) {
+    // Every core sums the vertices of its own range, from the blocks that
+    // use them, in the order and by the rule of the one walk.
+    const auto addFace = [this, &uses](int32_t a, int32_t b, int32_t c, Vector3 n, int64_t first, int64_t last) {
+        const auto add = [&](int32_t v) {
             if (v < first || v >= last)
                 return;
-            normals[v] = (uses[v] == 0 ? Vector3() : normals[v]) + Vector3(n[0], n[1], n[2]);
+            normals[v] = (uses[v] == 0 ? Vector3() : normals[v]) + n;
             ++uses[v];
         };
+        add(a);
+        if (b != a)
+            add(b);
+        if (c != a && c != b)
+            add(c);
+    };
+    ParallelFor(vertexCount, 65536, [&](int64_t first, int64_t last) {
+        std::fill(uses.get() + first, uses.get() + last, 0);
         for (int64_t block = 0; block < blockCount; ++block) {
             if (highest[block] < first || lowest[block] >= last)
                 continue;
@@ -94,25 +150,12 @@ void SceneObject::ComputeNormals()
                 const int32_t a = indices[3 * f];
                 const int32_t b = indices[3 * f + 1];
                 const int32_t c = indices[3 * f + 2];
-                if (!inside(a) || !inside(b) || !inside(c))
-                    continue;
-                const float* n = &faces[3 * f];
-                add(a, n);
-                if (b != a)
-                    add(b, n);
-                if (c != a && c != b)
-                    add(c, n);
+                if (inside(a) && inside(b) && inside(c))
+                    addFace(a, b, c, Vector3(faces[3 * f], faces[3 * f + 1], faces[3 * f + 2]), first, last);
             }
         }
     });
-
-    ParallelFor(vertexCount, 16384, [&](int64_t begin, int64_t end) {
-        for (int64_t v = begin; v < end; ++v) {
-            if (uses[v] > 0)
-                normals[v] = normals[v] / static_cast<float>(uses[v]);
-            normals[v].Normalize();
-        }
-    });
+    NormaliseSums(normals, vertexCount, uses.get());
 }
 
 bool SceneObject::ReindexByTexture()
