@@ -1,7 +1,9 @@
 #include "scene/Scene.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "app/Logger.h"
 #include "app/Texts.h"
@@ -13,20 +15,37 @@ constexpr char kDefaultFontName[] = "Courier New";
 constexpr char kTextObjectNotFound[] =
     "Objekt hledan\xfd funkc\xed pGetObject nebyl nalezen.";
 
-// The one growth rule of every Scene array: a new array of exactly count + n
-// records in their initial state, the old records copied into it at their
-// indices, the old array released. Allocation failure ends the process in the
+// The one growth rule of every Scene array: n records in their initial state
+// after the old ones, which keep their indices. When the array has no room
+// for them, a new one is made and the old records are copied into it; it has
+// room for count + n records, or for half as many again as the count when
+// that is more, so that a table grown one record at a time (a group number
+// after another) costs linear time, not quadratic. Room past the count is
+// never in use; the records appended there are made afresh, whatever the
+// count was set to meanwhile. Allocation failure ends the process in the
 // new-handler, so nothing is ever left half-grown.
 template <typename Record, typename Copy>
-void Grow(Record*& array, int32_t& count, int32_t n, Copy copy)
+void Grow(Record*& array, int32_t& count, int32_t& room, int32_t n, Copy copy)
 {
     if (n <= 0 || n > std::numeric_limits<int32_t>::max() - count)
         return;
-    Record* grown = new Record[count + n];
+    if (count + n <= room) {
+        for (int32_t i = count; i < count + n; ++i) {
+            array[i].~Record();
+            new (&array[i]) Record();
+        }
+        count += n;
+        return;
+    }
+    const int64_t roomy = static_cast<int64_t>(count) + count / 2;
+    const int32_t grownRoom = static_cast<int32_t>(
+        std::min<int64_t>(std::numeric_limits<int32_t>::max(), std::max<int64_t>(count + n, roomy)));
+    Record* grown = new Record[grownRoom];
     for (int32_t i = 0; i < count; ++i)
         copy(array[i], grown[i]);
     delete[] array;
     array = grown;
+    room = grownRoom;
     count += n;
 }
 
@@ -87,34 +106,34 @@ void Scene::SetFontName(const char* name)
 
 void Scene::AddObjects(int32_t n)
 {
-    Grow(objects, objectCount, n, CopyRecord<SceneObject>);
+    Grow(objects, objectCount, objectRoom, n, CopyRecord<SceneObject>);
 }
 
 void Scene::AddBillboards(int32_t n)
 {
-    Grow(billboards, billboardCount, n, CopyRecord<Billboard>);
+    Grow(billboards, billboardCount, billboardRoom, n, CopyRecord<Billboard>);
 }
 
 void Scene::AddPlayers(int32_t n)
 {
-    Grow(players, playerCount, n, CopyRecord<Player>);
+    Grow(players, playerCount, playerRoom, n, CopyRecord<Player>);
 }
 
 void Scene::AddGroups(int32_t n)
 {
-    Grow(groups, groupCount, n, CopyRecord<GroupList>);
+    Grow(groups, groupCount, groupRoom, n, CopyRecord<GroupList>);
 }
 
 void Scene::AddTextures(int32_t n)
 {
-    Grow(textures, textureCount, n, CopyRecord<Texture>);
+    Grow(textures, textureCount, textureRoom, n, CopyRecord<Texture>);
 }
 
 void Scene::AddLights(int32_t n)
 {
     // A light is a plain record; copying it keeps its GL slot, so the copy
     // stays the light that holds that slot.
-    Grow(lights, lightCount, n, [](const Light& source, Light& destination) { destination = source; });
+    Grow(lights, lightCount, lightRoom, n, [](const Light& source, Light& destination) { destination = source; });
 }
 
 int32_t Scene::FindObject(const char* name) const

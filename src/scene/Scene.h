@@ -2,9 +2,10 @@
 // The one scene container: everything the program draws, moves and controls.
 // Records are addressed by int32 index (-1 none) and only ever appended, so
 // indices stay valid for the whole run; a reference or pointer to a record is
-// invalid after its array grew. Each array holds exactly its count of records,
-// and its pointer is null while the count is 0. The Scene owns all six arrays
-// and everything the records own.
+// invalid after its array grew. Each array holds at least its count of
+// records (those past the count are not in use), and its pointer is null
+// until something is added. The Scene owns all six arrays and everything the
+// records own.
 //
 // Operations of other subsystems are declared here and defined where their
 // work is: loading in scene/SceneLoader*.cpp and scene/SceneAttributes*.cpp,
@@ -60,10 +61,13 @@ public:
     // Replaces the font name; a name past 199 characters is cut there.
     void SetFontName(const char* name);
 
-    // Growth, the same for all six arrays: each appends n records in their initial state, after the old ones
-    // copied element by element into an array of exactly count + n. A count of
-    // 0 or below changes and allocates nothing, and so does growth past what an
-    // int32 count can hold.
+    // Growth, the same for all six arrays: each appends n records in their
+    // initial state after the old ones, which keep their indices. When the
+    // array is full the old records are copied element by element into a new
+    // one with room for count + n, or for half as many again as the count if
+    // that is more, so growing one record at a time stays linear. A count of
+    // 0 or below changes and allocates nothing, and so does growth past what
+    // an int32 count can hold.
     void AddObjects(int32_t n);
     void AddBillboards(int32_t n);
     void AddPlayers(int32_t n);
@@ -112,4 +116,13 @@ public:
     // Collide-and-slide in scaled space: one step after another until the
     // collider is free, the rest of the motion is negligible or the step limit is reached.
     Vector3 SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity);
+
+private:
+    // Records each array has room for.
+    int32_t objectRoom = 0;
+    int32_t billboardRoom = 0;
+    int32_t playerRoom = 0;
+    int32_t groupRoom = 0;
+    int32_t textureRoom = 0;
+    int32_t lightRoom = 0;
 };

@@ -203,6 +203,37 @@ TEST(GroupListTest, GrowingTheTableFromTwoToFiveKeepsMembersInTheirSlots)
         ExpectFreeGroup(scene.groups[g]);
 }
 
+// Arrays keep room past their count, so a table grown a record at a time
+// is not copied whole every time; what is appended must still be fresh, even
+// where a record was used before the count was set back.
+TEST(SceneTest, GrowingOneRecordAtATimeKeepsOldRecordsAndAppendsFreshOnes)
+{
+    Scene scene;
+    for (int32_t g = 0; g < 1000; ++g) {
+        scene.AddGroups(1);
+        scene.groups[g].AddMember(g);
+    }
+    ASSERT_EQ(scene.groupCount, 1000);
+    for (int32_t g = 0; g < 1000; ++g) {
+        ASSERT_EQ(scene.groups[g].memberSlots[0], g);
+        ASSERT_EQ(scene.groups[g].memberSlots[1], GroupList::kFreeSlot);
+    }
+
+    scene.AddBillboards(3);
+    scene.AddObjects(3);
+    scene.AddObjects(1);
+    std::strcpy(scene.objects[3].name, "Used");
+    scene.objects[3].AddPhysicsBody();
+    scene.billboards[2].size = 7.0f;
+    scene.objectCount = 3;
+    scene.billboardCount = 2;
+    scene.AddObjects(1);
+    scene.AddBillboards(1);
+    EXPECT_STREQ(scene.objects[3].name, "NoName");
+    EXPECT_EQ(scene.objects[3].physicsBody, nullptr);
+    EXPECT_EQ(scene.billboards[2].size, 1.0f);
+}
+
 TEST(SceneTest, FindObjectMatchesWholeNamesExactlyAndPrefersTheLowerIndex)
 {
     Scene empty;
