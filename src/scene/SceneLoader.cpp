@@ -309,11 +309,15 @@ bool Scene::LoadScene(const char* fileName)
         LoadGlobalAttributes(attributeFileName.c_str());
 
     // Obstacles get their collision grids while the scene loads; movers are
-    // met as cylinders and need none.
+    // met as cylinders, and objects the others pass through are never swept
+    // against, so neither needs one.
     const Vector3 colliderRadii = CollisionPacket().radii;
-    for (int32_t i = first; i < first + objectsInFile; ++i)
-        if (objects[i].collisionPacket == nullptr)
+    for (int32_t i = first; i < first + objectsInFile; ++i) {
+        const SceneObject& o = objects[i];
+        if (o.collisionPacket == nullptr &&
+            o.attributeSlots[SceneObject::kColliderFlagSlot] != SceneObject::kNotCollider)
             objects[i].BuildCollisionGrid(colliderRadii);
+    }
 
     const std::string summary = std::string(kTextSceneLoaded) + std::to_string(objectsInFile) + kTextObjectsSuffix +
                                 std::to_string(triangleTotal) + kTextPolygonsSuffix + std::to_string(vertexTotal) +

@@ -15,8 +15,10 @@
 #include "app/Logger.h"
 #include "physics/CollisionGrid.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "scene/Scene.h"
 #include "physics/SweepTriangle.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -348,6 +350,37 @@ TEST(CollisionGridEquivalence, GridFollowsTheObjectWhenTheSceneGrows)
     EXPECT_FALSE(scene.objects[0].collisionGrid->Serves(scene.objects[0], Vector3(1.0f, 1.0f, 1.0f)));
     scene.objects[0].ResizeVertices(scene.objects[0].VertexCount());
     EXPECT_EQ(scene.objects[0].collisionGrid, nullptr);
+}
+
+// The loader builds grids for the obstacles only: movers and the objects
+// others pass through are never swept against as meshes.
+TEST(CollisionGridEquivalence, LoadedObstaclesGetGridsAndNothingElseDoes)
+{
+    FixtureObject hills;
+    for (int j = 0; j <= 10; ++j)
+        for (int i = 0; i <= 10; ++i)
+            hills.vertices.push_back({float(i), float(j), float((i * j) % 3)});
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 10; ++i) {
+            const int32_t a = j * 11 + i;
+            hills.triangles.push_back({a, a + 1, a + 12});
+            hills.triangles.push_back({a, a + 12, a + 11});
+        }
+    FixtureObject ghost = hills, mover = hills;
+    hills.name = "Hills";
+    ghost.name = "Ghost";
+    mover.name = "Mover";
+    TempDir dir;
+    dir.Write("s.bin", EncodeSceneFile(SceneOf({hills, ghost, mover})));
+    dir.Write("s.atr", AttributeBlock("Ghost", "*NOCOLLIDER") + AttributeBlock("Mover", "*COLLIDER"));
+    BeginMessageCapture();
+    Scene scene;
+    ASSERT_TRUE(scene.LoadScene(dir.File("s.bin").c_str()));
+    EndMessageCapture();
+    ASSERT_EQ(scene.objectCount, 3);
+    EXPECT_NE(scene.objects[0].collisionGrid, nullptr);
+    EXPECT_EQ(scene.objects[1].collisionGrid, nullptr);
+    EXPECT_EQ(scene.objects[2].collisionGrid, nullptr);
 }
 
 }  // namespace
