@@ -1,6 +1,9 @@
 #include "BenchScenes.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "scene/SceneObject.h"
 
 namespace {
 
@@ -175,4 +178,13 @@ void BenchWalk::NextMotion(float x, float y, float motion[3])
     motion[0] = static_cast<float>(dx * k);
     motion[1] = static_cast<float>(dy * k);
     motion[2] = -0.3f;
+}
+
+void CopyBenchMesh(const BenchMesh& mesh, SceneObject& object)
+{
+    object.ResizeVertices(mesh.VertexCount());
+    object.ResizeTriangles(mesh.TriangleCount());
+    for (int32_t v = 0; v < mesh.VertexCount(); ++v)
+        object.vertices[v] = Vector3(mesh.vertices[3 * v], mesh.vertices[3 * v + 1], mesh.vertices[3 * v + 2]);
+    std::copy(mesh.indices.begin(), mesh.indices.end(), object.indices);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class SceneObject;
+
 struct BenchMesh {
     std::vector<float> vertices;   // x, y, z per vertex
     std::vector<int32_t> indices;  // three per triangle
@@ -27,6 +29,9 @@ const char* SceneSizeName(SceneSize size);
 // and a 16-high wall on a quarter of the cell edges, both placed by a hash of
 // the cell index.
 BenchMesh MakeBenchMesh(SceneKind kind, SceneSize size);
+
+// The mesh's vertices and triangles into the object, which keeps the rest.
+void CopyBenchMesh(const BenchMesh& mesh, SceneObject& object);
 
 // The walk: from (0, 0, 6), each move 0.5 horizontally towards the current
 // waypoint plus -0.3 along z; waypoints uniform in [-80, 80]^2 from a fixed

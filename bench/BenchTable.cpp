@@ -1,5 +1,6 @@
 #include "BenchTable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -29,4 +30,10 @@ void PrintBenchTable()
                         row.reference.c_str());
     }
     std::fflush(stdout);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
 }

@@ -15,3 +15,6 @@ struct BenchRow {
 void AddBenchRow(const std::string& caseName, const std::string& size, double ours, const std::string& reference,
                  double referenceValue);
 void PrintBenchTable();
+
+// The middle of the sorted values (the upper one of an even count); -1 for none.
+double Median(std::vector<double> values);

@@ -20,11 +20,7 @@ public:
     {
         scene.AddObjects(2);
         SceneObject& level = scene.objects[0];
-        level.ResizeVertices(mesh.VertexCount());
-        level.ResizeTriangles(mesh.TriangleCount());
-        for (int32_t v = 0; v < mesh.VertexCount(); ++v)
-            level.vertices[v] = Vector3(mesh.vertices[3 * v], mesh.vertices[3 * v + 1], mesh.vertices[3 * v + 2]);
-        std::memcpy(level.indices, mesh.indices.data(), mesh.indices.size() * sizeof(int32_t));
+        CopyBenchMesh(mesh, level);
         level.centreVertexIndex = 0;
         level.ComputeBoundRadius();
         if (withIndex)

@@ -147,12 +147,6 @@ const LoadFiles& Files()
     return files;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1.0 : v[v.size() / 2];
-}
-
 void LoadOurs(benchmark::State& state, bool tiles)
 {
     const std::string path = tiles ? Files().tiles : Files().single;

@@ -47,23 +47,13 @@ Vector3 Motion(int k, int frame)
     return Vector3((frame / 50) % 2 ? -sx : sx, (frame / 50) % 2 ? -sy : sy, 0.0f);
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1.0 : v[v.size() / 2];
-}
-
 void StepOurs(benchmark::State& state, bool grid)
 {
     const BenchMesh& mesh = PhysicsMesh();
     Scene scene;
     scene.AddObjects(1 + kColliders);
     SceneObject& level = scene.objects[0];
-    level.ResizeVertices(mesh.VertexCount());
-    level.ResizeTriangles(mesh.TriangleCount());
-    for (int32_t v = 0; v < mesh.VertexCount(); ++v)
-        level.vertices[v] = Vector3(mesh.vertices[3 * v], mesh.vertices[3 * v + 1], mesh.vertices[3 * v + 2]);
-    std::copy(mesh.indices.begin(), mesh.indices.end(), level.indices);
+    CopyBenchMesh(mesh, level);
     level.ComputeBoundRadius();
     if (grid)
         level.BuildCollisionGrid(CollisionPacket().radii);

@@ -38,12 +38,6 @@ std::string& RendererName()
     return name;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1.0 : v[v.size() / 2];
-}
-
 // Object 0 the terrain with computed normals and white colours, object 1 an
 // invisible camera looking at it from the south, above.
 void BuildRenderScene(Scene& scene, const BenchMesh& mesh)
@@ -51,11 +45,7 @@ void BuildRenderScene(Scene& scene, const BenchMesh& mesh)
     scene.AddPlayers(1);
     scene.AddObjects(2);
     SceneObject& level = scene.objects[0];
-    level.ResizeVertices(mesh.VertexCount());
-    level.ResizeTriangles(mesh.TriangleCount());
-    for (int32_t v = 0; v < mesh.VertexCount(); ++v)
-        level.vertices[v] = Vector3(mesh.vertices[3 * v], mesh.vertices[3 * v + 1], mesh.vertices[3 * v + 2]);
-    std::copy(mesh.indices.begin(), mesh.indices.end(), level.indices);
+    CopyBenchMesh(mesh, level);
     level.ComputeNormals();
     SceneObject& camera = scene.objects[1];
     camera.ResizeVertices(2);
