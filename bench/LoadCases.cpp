@@ -18,6 +18,7 @@
 #include "BenchScenes.h"
 #include "BenchTable.h"
 #include "scene/Scene.h"
+#include "scene/SceneLoader.h"
 
 namespace {
 
@@ -45,9 +46,6 @@ std::string BenchFolder()
     return Folder();
 }
 
-void PutInt(std::string& out, int32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
-void PutFloat(std::string& out, float v) { out.append(reinterpret_cast<const char*>(&v), 4); }
-
 // One object record of the geometry file: vertices, triangles (renumbered from
 // first), white colours, no texture coordinates or tracks.
 void PutObject(std::string& out, const std::string& name, const std::vector<float>& vertices,
@@ -57,19 +55,19 @@ void PutObject(std::string& out, const std::string& name, const std::vector<floa
     std::strncpy(field, name.c_str(), sizeof field - 1);
     out.append(field, sizeof field);
     const int32_t v = static_cast<int32_t>(vertices.size() / 3);
-    PutInt(out, v);
-    PutInt(out, static_cast<int32_t>(triangles.size() / 3));
+    AppendGeometryInt(out, v);
+    AppendGeometryInt(out, static_cast<int32_t>(triangles.size() / 3));
     for (int k = 0; k < 5; ++k)
-        PutInt(out, 0);
-    PutInt(out, 0);  // T
-    PutInt(out, 0);  // G
-    PutInt(out, 0);  // H
+        AppendGeometryInt(out, 0);
+    AppendGeometryInt(out, 0);  // T
+    AppendGeometryInt(out, 0);  // G
+    AppendGeometryInt(out, 0);  // H
     for (float f : vertices)
-        PutFloat(out, f);
+        AppendGeometryFloat(out, f);
     for (int32_t i : triangles)
-        PutInt(out, i);
+        AppendGeometryInt(out, i);
     for (int32_t i = 0; i < 3 * v; ++i)
-        PutFloat(out, 1.0f);
+        AppendGeometryFloat(out, 1.0f);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -94,7 +92,7 @@ const LoadFiles& Files()
     const std::string folder = BenchFolder();
 
     std::string bin;
-    PutInt(bin, 1);
+    AppendGeometryInt(bin, 1);
     PutObject(bin, "Terrain", mesh.vertices, mesh.indices);
     files.single = folder + "/single.bin";
     WriteFile(files.single, bin);
@@ -105,7 +103,7 @@ const LoadFiles& Files()
     const int tile = 10;
     std::string tiles;
     std::string atr;
-    PutInt(tiles, (n / tile) * (n / tile));
+    AppendGeometryInt(tiles, (n / tile) * (n / tile));
     for (int ty = 0; ty < n / tile; ++ty)
         for (int tx = 0; tx < n / tile; ++tx) {
             std::vector<float> v;

@@ -35,6 +35,21 @@ inline float GeometryFloat(const unsigned char* p)
     return value;
 }
 
+// The same fields as writers of geometry files append them.
+inline void AppendGeometryInt(std::string& out, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
+}
+
+inline void AppendGeometryFloat(std::string& out, float value)
+{
+    int32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    AppendGeometryInt(out, bits);
+}
+
 // The object name of a 50-byte field: the bytes before the first zero, all
 // 50 when there is none.
 std::string GeometryObjectName(const unsigned char* field);

@@ -4,36 +4,22 @@
 #include <fstream>
 #include <utility>
 
+#include "scene/SceneLoader.h"
+
 namespace {
-
-constexpr std::size_t kNameFieldBytes = 50;
-
-void PutInt(std::string& out, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((bits >> (8 * i)) & 0xff);
-}
-
-void PutFloat(std::string& out, float value)
-{
-    int32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    PutInt(out, bits);
-}
 
 void PutVec3(std::string& out, const FixtureVec3& v)
 {
-    PutFloat(out, v.x);
-    PutFloat(out, v.y);
-    PutFloat(out, v.z);
+    AppendGeometryFloat(out, v.x);
+    AppendGeometryFloat(out, v.y);
+    AppendGeometryFloat(out, v.z);
 }
 
 void PutTriangle(std::string& out, const FixtureTriangle& t)
 {
-    PutInt(out, t.a);
-    PutInt(out, t.b);
-    PutInt(out, t.c);
+    AppendGeometryInt(out, t.a);
+    AppendGeometryInt(out, t.b);
+    AppendGeometryInt(out, t.c);
 }
 
 template <class T>
@@ -44,19 +30,19 @@ int32_t CountOf(const std::optional<int32_t>& override, const std::vector<T>& it
 
 void PutObject(std::string& out, const FixtureObject& o)
 {
-    std::string name = o.name.substr(0, kNameFieldBytes);
-    name.resize(kNameFieldBytes, '\0');
+    std::string name = o.name.substr(0, kGeometryNameBytes);
+    name.resize(kGeometryNameBytes, '\0');
     out += name;
-    PutInt(out, CountOf(o.vertexCount, o.vertices));
-    PutInt(out, CountOf(o.triangleCount, o.triangles));
-    PutInt(out, o.centre);
-    PutInt(out, o.scratch);
-    PutInt(out, o.xMarker);
-    PutInt(out, o.yMarker);
-    PutInt(out, o.zMarker);
-    PutInt(out, CountOf(o.texCoordCount, o.texCoords));
-    PutInt(out, CountOf(o.texTriangleCount, o.texTriangles));
-    PutInt(out, CountOf(o.trackCount, o.tracks));
+    AppendGeometryInt(out, CountOf(o.vertexCount, o.vertices));
+    AppendGeometryInt(out, CountOf(o.triangleCount, o.triangles));
+    AppendGeometryInt(out, o.centre);
+    AppendGeometryInt(out, o.scratch);
+    AppendGeometryInt(out, o.xMarker);
+    AppendGeometryInt(out, o.yMarker);
+    AppendGeometryInt(out, o.zMarker);
+    AppendGeometryInt(out, CountOf(o.texCoordCount, o.texCoords));
+    AppendGeometryInt(out, CountOf(o.texTriangleCount, o.texTriangles));
+    AppendGeometryInt(out, CountOf(o.trackCount, o.tracks));
     for (const FixtureVec3& v : o.vertices)
         PutVec3(out, v);
     for (const FixtureTriangle& t : o.triangles)
@@ -73,11 +59,11 @@ void PutObject(std::string& out, const FixtureObject& o)
             PutVec3(out, c);
     }
     for (const FixtureTrack& track : o.tracks) {
-        PutInt(out, CountOf(track.stepCount, track.steps));
+        AppendGeometryInt(out, CountOf(track.stepCount, track.steps));
         for (const FixtureStep& s : track.steps) {
             PutVec3(out, s.translation);
             PutVec3(out, s.axis);
-            PutFloat(out, s.angle);
+            AppendGeometryFloat(out, s.angle);
             PutVec3(out, s.fourth);
         }
     }
@@ -95,7 +81,7 @@ FixtureScene SceneOf(std::vector<FixtureObject> objects)
 std::string EncodeSceneFile(const FixtureScene& scene)
 {
     std::string out;
-    PutInt(out, CountOf(scene.objectCount, scene.objects));
+    AppendGeometryInt(out, CountOf(scene.objectCount, scene.objects));
     for (const FixtureObject& o : scene.objects)
         PutObject(out, o);
     return out;

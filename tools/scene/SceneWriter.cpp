@@ -18,33 +18,19 @@ const char kGlobalBlockName[] = "GLOBALS";
 // it never survives, so it is renamed here the way the loader would.
 const char kUnreadObjectName[] = "NoName";
 
-void PutInt(std::string& out, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-}
-
-void PutFloat(std::string& out, float value)
-{
-    int32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    PutInt(out, bits);
-}
-
 void PutVector(std::string& out, const Vector3& v)
 {
-    PutFloat(out, v.x);
-    PutFloat(out, v.y);
-    PutFloat(out, v.z);
+    AppendGeometryFloat(out, v.x);
+    AppendGeometryFloat(out, v.y);
+    AppendGeometryFloat(out, v.z);
 }
 
 void PutTriangles(std::string& out, const std::vector<MeshTriangle>& triangles)
 {
     for (const MeshTriangle& t : triangles) {
-        PutInt(out, t.a);
-        PutInt(out, t.b);
-        PutInt(out, t.c);
+        AppendGeometryInt(out, t.a);
+        AppendGeometryInt(out, t.b);
+        AppendGeometryInt(out, t.c);
     }
 }
 
@@ -65,16 +51,16 @@ void EncodeObject(std::string& out, const MeshObject& object)
     const int32_t texCoordCount = textured ? meshVertexCount + 1 : 0;
     const int32_t texTriangleCount = textured ? triangleCount : 0;
 
-    PutInt(out, vertexCount);
-    PutInt(out, triangleCount);
-    PutInt(out, designated.centre);
-    PutInt(out, designated.scratch);
-    PutInt(out, designated.xMarker);
-    PutInt(out, designated.yMarker);
-    PutInt(out, designated.zMarker);
-    PutInt(out, texCoordCount);
-    PutInt(out, texTriangleCount);
-    PutInt(out, static_cast<int32_t>(object.tracks.size()));
+    AppendGeometryInt(out, vertexCount);
+    AppendGeometryInt(out, triangleCount);
+    AppendGeometryInt(out, designated.centre);
+    AppendGeometryInt(out, designated.scratch);
+    AppendGeometryInt(out, designated.xMarker);
+    AppendGeometryInt(out, designated.yMarker);
+    AppendGeometryInt(out, designated.zMarker);
+    AppendGeometryInt(out, texCoordCount);
+    AppendGeometryInt(out, texTriangleCount);
+    AppendGeometryInt(out, static_cast<int32_t>(object.tracks.size()));
 
     const Vector3 c = object.Centre();
     for (const Vector3& p : object.positions)
@@ -100,11 +86,11 @@ void EncodeObject(std::string& out, const MeshObject& object)
         PutVector(out, white);
 
     for (const std::vector<MeshTrackStep>& track : object.tracks) {
-        PutInt(out, static_cast<int32_t>(track.size()));
+        AppendGeometryInt(out, static_cast<int32_t>(track.size()));
         for (const MeshTrackStep& step : track) {
             PutVector(out, step.translation);
             PutVector(out, step.axis);
-            PutFloat(out, step.angle);
+            AppendGeometryFloat(out, step.angle);
             PutVector(out, Vector3());
         }
     }
@@ -123,7 +109,7 @@ void AppendBlock(std::string& out, const std::string& name, const std::vector<st
 std::string EncodeGeometry(const SceneDescription& scene)
 {
     std::string out;
-    PutInt(out, static_cast<int32_t>(scene.objects.size()));
+    AppendGeometryInt(out, static_cast<int32_t>(scene.objects.size()));
     for (const MeshObject& object : scene.objects)
         EncodeObject(out, object);
     return out;
