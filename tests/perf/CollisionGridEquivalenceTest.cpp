@@ -14,6 +14,7 @@
 
 #include "app/Logger.h"
 #include "physics/CollisionGrid.h"
+#include "physics/PhysicsScene.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"
@@ -24,22 +25,6 @@
 namespace {
 
 const Vector3 kRadii = CollisionPacket().radii;
-
-bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
-
-void SetMesh(SceneObject& o, const std::vector<Vector3>& v, const std::vector<int32_t>& idx, int32_t centre)
-{
-    o.ResizeVertices(static_cast<int32_t>(v.size()));
-    o.ResizeTriangles(static_cast<int32_t>(idx.size() / 3));
-    for (size_t i = 0; i < v.size(); ++i) {
-        o.vertices[i] = v[i];
-        o.normals[i] = Vector3(0.0f, 0.0f, 1.0f);
-    }
-    std::copy(idx.begin(), idx.end(), o.indices);
-    o.centreVertexIndex = o.scratchVertexIndex = o.xMarkerVertexIndex = o.yMarkerVertexIndex = o.zMarkerVertexIndex =
-        centre;
-    o.ComputeBoundRadius();
-}
 
 // Coordinates on a coarse lattice, so that equal distances (ties between
 // triangles) and exactly shared edges are common.
@@ -116,15 +101,8 @@ void MakeSoup(SceneObject& o, std::mt19937& rng)
 
 void MakeMover(SceneObject& o, Vector3 centre, bool physics)
 {
-    SetMesh(o, {centre, centre + Vector3(1, 0, 0), centre + Vector3(0, 1, 0), centre + Vector3(0, 0, 1), centre},
-            {0, 0, 0}, 0);
-    o.xMarkerVertexIndex = 1;
-    o.yMarkerVertexIndex = 2;
-    o.zMarkerVertexIndex = 3;
-    o.scratchVertexIndex = 4;
-    o.AddCollisionPacket();
+    MakeBody(o, centre, physics);
     if (physics) {
-        o.AddPhysicsBody();
         o.physicsBody->gravity = 1.0f;
         o.physicsBody->bounce = 0.5f;
         o.physicsBody->friction = 0.2f;

@@ -7,15 +7,6 @@
 
 namespace {
 
-const float kHalfPi = 1.57079632679489661923f;
-
-void ExpectNearVector(Vector3 expected, Vector3 got, double tolerance = 1e-5)
-{
-    EXPECT_NEAR(expected.x, got.x, tolerance);
-    EXPECT_NEAR(expected.y, got.y, tolerance);
-    EXPECT_NEAR(expected.z, got.z, tolerance);
-}
-
 // A marked object at (3, 4, 5) with one track of the given steps.
 struct Step {
     Vector3 translation;

@@ -1,12 +1,23 @@
 #pragma once
 // Small in-memory scenes for the motion, physics and collision tests.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "physics/math/Vector3.h"
 #include "scene/Scene.h"
+
+const float kHalfPi = 1.57079632679489661923f;
+
+inline void ExpectNearVector(Vector3 expected, Vector3 got, double tolerance = 1e-5)
+{
+    EXPECT_NEAR(expected.x, got.x, tolerance);
+    EXPECT_NEAR(expected.y, got.y, tolerance);
+    EXPECT_NEAR(expected.z, got.z, tolerance);
+}
 
 // Replaces the object's mesh; normals become (0, 0, 1) and the bounding radius
 // is computed about the centre vertex.

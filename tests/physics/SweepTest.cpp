@@ -56,13 +56,6 @@ protected:
     Scene scene;
 };
 
-void ExpectNearVector(Vector3 expected, Vector3 got, double tolerance = 1e-5)
-{
-    EXPECT_NEAR(expected.x, got.x, tolerance);
-    EXPECT_NEAR(expected.y, got.y, tolerance);
-    EXPECT_NEAR(expected.z, got.z, tolerance);
-}
-
 // One triangle each: the inner edge of a two-triangle quad would be met as
 // an edge of the second triangle.
 const std::vector<Triangle> kFloor = {{Vector3(-20, -20, 0), Vector3(20, -20, 0), Vector3(0, 20, 0)}};

@@ -39,8 +39,9 @@ TEST(WalkScenarioTest, BodyNeverPassesFloorsOrWallInAThousandFrames)
         const Vector3 c = Centre(body);
         ASSERT_LT(c.y, kWallY) << "through the wall at frame " << frame;
         // The ellipsoid reaches 5 below its centre; allow it to sink 1 at most.
-        if (c.x < kEdgeX)
+        if (c.x < kEdgeX) {
             ASSERT_GT(c.z, kUpperFloorZ + 4.0f) << "into the upper floor at frame " << frame << " x " << c.x;
+        }
         ASSERT_GT(c.z, kLowerFloorZ + 4.0f) << "into the lower floor at frame " << frame;
         if (c.y > kWallY - 2.1f)
             touchedWall = true;
