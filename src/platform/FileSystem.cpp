@@ -171,7 +171,7 @@ std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
     // first gap.
     unsigned char* const bytes = static_cast<unsigned char*>(into);
     int64_t arrived[kMostRanges];
-    int64_t ends[kMostRanges];
+    bool whole[kMostRanges];
     int pieces = 0;
     ParallelForRanges(static_cast<int64_t>(length), grain, [&](int range, int64_t begin, int64_t end) {
         int64_t at = begin;
@@ -182,14 +182,14 @@ std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
             at += got;
         }
         arrived[range] = at;
-        ends[range] = end;
+        whole[range] = at == end;
         if (end == static_cast<int64_t>(length))
             pieces = range + 1;
     });
     std::size_t total = 0;
     for (int i = 0; i < pieces; ++i) {
         total = static_cast<std::size_t>(arrived[i]);
-        if (arrived[i] < ends[i])
+        if (!whole[i])
             break;
     }
     std::fseek(file, start + static_cast<long>(total), SEEK_SET);
