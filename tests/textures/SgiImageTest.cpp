@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "support/ImageRead.h"
 #include "support/TempDir.h"
 #include "textures/SgiImage.h"
 
@@ -120,24 +121,14 @@ std::string ExpectedImage(int xsize, int ysize, int zsize) {
     return s;
 }
 
-struct ReadResult {
-    unsigned char* pixels = nullptr;
-    int32_t width = -1;
-    int32_t height = -1;
-    int32_t components = 3;
-    std::vector<CapturedMessage> messages;
-    ~ReadResult() { std::free(pixels); }
-    std::string Image() const {
-        return std::string(reinterpret_cast<const char*>(pixels), 4u * width * height);
-    }
-};
+// The RGBA bytes read.
+std::string Image(const ImageRead& r) {
+    return std::string(reinterpret_cast<const char*>(r.pixels), 4u * r.width * r.height);
+}
 
-void Read(const TempDir& dir, const std::string& bytes, ReadResult& r) {
+void Read(const TempDir& dir, const std::string& bytes, ImageRead& r) {
     dir.Write("image.rgb", bytes);
-    BeginMessageCapture();
-    r.pixels = ReadSgiImage(dir.File("image.rgb").c_str(), r.width, r.height, r.components);
-    r.messages = CapturedMessages();
-    EndMessageCapture();
+    r.From(ReadSgiImage, dir.File("image.rgb"));
 }
 
 }  // namespace
@@ -150,14 +141,14 @@ TEST(SgiImageTest, VerbatimAndRunLengthGiveTheSameRgbaForOneToFiveChannels) {
                                      Bytes(EncodedSamples(3, 2, zsize))};
         const char* kinds[] = {"verbatim", "storage byte 2", "run-length"};
         for (int i = 0; i < 3; ++i) {
-            ReadResult r;
+            ImageRead r;
             Read(dir, files[i], r);
             ASSERT_NE(r.pixels, nullptr) << kinds[i] << " zsize " << zsize;
             EXPECT_TRUE(r.messages.empty());
             EXPECT_EQ(r.width, 3);
             EXPECT_EQ(r.height, 2);
             EXPECT_EQ(r.components, zsize);
-            EXPECT_EQ(r.Image(), expected) << kinds[i] << " zsize " << zsize;
+            EXPECT_EQ(Image(r), expected) << kinds[i] << " zsize " << zsize;
         }
     }
 }
@@ -167,7 +158,7 @@ TEST(SgiImageTest, RunLengthRepeatsAndEndsRowAtCountZero) {
     RleFile f{6, 2, 1, {}, {}, {}};
     f.rows.push_back(std::string("\x03\x07\x82\x01\x02\x01\x09\0", 8));  // 7 7 7 1 2 9
     f.rows.push_back(std::string("\x02\x05\0\x04\x06", 5));              // 5 5, then ends
-    ReadResult r;
+    ImageRead r;
     Read(dir, Bytes(f), r);
     ASSERT_NE(r.pixels, nullptr);
     const unsigned char rows[2][6] = {{7, 7, 7, 1, 2, 9}, {5, 5, 0, 0, 0, 0}};
@@ -186,7 +177,7 @@ TEST(SgiImageTest, PacketsBeyondTheRowOrTheEncodedBytesAreCutOff) {
     f.rows.push_back(std::string("\x7f\x04\0", 3));           // repeats 127 times into 3
     f.rows.push_back(std::string("\x85\x01\x02\x03\x04\x05", 6));  // literal 5 into 3
     f.rows.push_back(std::string("\x01\x08\x85\x09", 4));     // literal runs past the row's bytes
-    ReadResult r;
+    ImageRead r;
     Read(dir, Bytes(f), r);
     ASSERT_NE(r.pixels, nullptr);
     const unsigned char expected[9] = {4, 4, 4, 1, 2, 3, 8, 9, 0};
@@ -225,7 +216,7 @@ TEST(SgiImageTest, DamagedFilesAreRefusedWithoutReadingOutsideTheFile) {
     };
     TempDir dir;
     for (const Case& c : cases) {
-        ReadResult r;
+        ImageRead r;
         Read(dir, c.bytes, r);
         EXPECT_EQ(r.pixels, nullptr) << c.what;
         ASSERT_EQ(r.messages.size(), 1u) << c.what;
@@ -264,7 +255,7 @@ TEST(SgiImageTest, EveryCutAndCorruptedRunLengthFileIsReadSafely) {
     TempDir dir;
     const std::string good = Bytes(EncodedSamples(5, 3, 4));
     for (size_t length = 0; length < good.size(); ++length) {
-        ReadResult r;
+        ImageRead r;
         Read(dir, good.substr(0, length), r);
         EXPECT_EQ(r.pixels, nullptr) << "cut at " << length;
         ASSERT_EQ(r.messages.size(), 1u) << "cut at " << length;
@@ -277,7 +268,7 @@ TEST(SgiImageTest, EveryCutAndCorruptedRunLengthFileIsReadSafely) {
         std::string bytes = good;
         for (int flips = 1 + next() % 3; flips > 0; --flips)
             bytes[512 + next() % (bytes.size() - 512)] = static_cast<char>(next());
-        ReadResult r;
+        ImageRead r;
         Read(dir, bytes, r);
         EXPECT_LE(r.messages.size(), 1u);
         EXPECT_EQ(r.pixels == nullptr, r.messages.size() == 1u);

@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "support/ImageRead.h"
 #include "support/TempDir.h"
 #include "textures/TgaReader.h"
 
@@ -45,21 +46,7 @@ std::string Bytes(const TgaFile& f) {
     return s + f.trailer;
 }
 
-struct ReadResult {
-    unsigned char* pixels = nullptr;
-    int32_t width = -1;
-    int32_t height = -1;
-    int32_t components = 3;
-    std::vector<CapturedMessage> messages;
-    ~ReadResult() { std::free(pixels); }
-};
-
-void Read(const std::string& path, ReadResult& r) {
-    BeginMessageCapture();
-    r.pixels = ReadTga(path.c_str(), r.width, r.height, r.components);
-    r.messages = CapturedMessages();
-    EndMessageCapture();
-}
+void Read(const std::string& path, ImageRead& r) { r.From(ReadTga, path); }
 
 std::string Rgb(const unsigned char* p, size_t n) {
     return std::string(reinterpret_cast<const char*>(p), n);
@@ -84,7 +71,7 @@ TEST(TgaReaderTest, Reads24BitNonSquareWithRedAndBlueExchangedIgnoringTrailer) {
     const std::string file = Bytes(f);
     dir.Write("wide.tga", file);
 
-    ReadResult r;
+    ImageRead r;
     Read(dir.File("wide.tga"), r);
     ASSERT_NE(r.pixels, nullptr);
     EXPECT_TRUE(r.messages.empty());
@@ -105,7 +92,7 @@ TEST(TgaReaderTest, Reads32BitKeepingAlphaAsFourthComponent) {
     f.depth = 32;
     f.pixels = std::string("\x01\x02\x03\x04" "\x11\x12\x13\x14" "\x21\x22\x23\x24" "\x31\x32\x33\xff", 16);
     dir.Write("a.tga", Bytes(f));
-    ReadResult r;
+    ImageRead r;
     Read(dir.File("a.tga"), r);
     ASSERT_NE(r.pixels, nullptr);
     EXPECT_EQ(r.components, 4);
@@ -120,7 +107,7 @@ TEST(TgaReaderTest, SkipsImageIdAndTurnsTopLeftOriginOver) {
     f.descriptor = 0x20;  // top-left origin: the file's first row is the top one
     f.pixels = std::string("\x01\x02\x03" "\x04\x05\x06" "\x07\x08\x09" "\x0a\x0b\x0c", 12);
     dir.Write("id.tga", Bytes(f));
-    ReadResult r;
+    ImageRead r;
     Read(dir.File("id.tga"), r);
     ASSERT_NE(r.pixels, nullptr);
     EXPECT_EQ(Rgb(r.pixels, 12),
@@ -159,7 +146,7 @@ TEST(TgaReaderTest, RefusesBadHeadersWithTheirMessageLeavingOutValues) {
         f.depth = c.depth;
         f.pixels = "xyz";
         dir.Write("bad.tga", Bytes(f));
-        ReadResult r;
+        ImageRead r;
         Read(dir.File("bad.tga"), r);
         EXPECT_EQ(r.pixels, nullptr) << c.what;
         EXPECT_EQ(r.width, -1) << c.what;
@@ -185,7 +172,7 @@ TEST(TgaReaderTest, MissingAndHeaderlessFilesAreRefusedWithoutOutValues) {
         {dir.File("stub.tga"), "\x8apatn\xe9 rozm\xecry TGA textury"},
     };
     for (const Case& c : cases) {
-        ReadResult r;
+        ImageRead r;
         Read(c.path, r);
         EXPECT_EQ(r.pixels, nullptr);
         EXPECT_EQ(r.width, -1);
@@ -204,7 +191,7 @@ TEST(TgaReaderTest, FileEndingInsidePixelDataIsBadDataButReportsItsSize) {
     std::string file = Bytes(f);
     file.resize(file.size() - 1);
     dir.Write("cut.tga", file);
-    ReadResult r;
+    ImageRead r;
     Read(dir.File("cut.tga"), r);
     EXPECT_EQ(r.pixels, nullptr);
     EXPECT_EQ(r.width, 8);
@@ -224,7 +211,7 @@ TEST(TgaReaderTest, EveryCutOfAFileIsRefusedWithOneBox) {
     const std::string good = Bytes(f);
     for (size_t length = 0; length < good.size(); ++length) {
         dir.Write("cut.tga", good.substr(0, length));
-        ReadResult r;
+        ImageRead r;
         Read(dir.File("cut.tga"), r);
         EXPECT_EQ(r.pixels, nullptr) << length;
         EXPECT_EQ(r.messages.size(), 1u) << length;
