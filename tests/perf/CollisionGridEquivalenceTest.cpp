@@ -160,15 +160,6 @@ void ExpectSameObjects(const Scene& plain, const Scene& fast, int frame)
     }
 }
 
-void ExpectSamePacket(const CollisionPacket& p, const CollisionPacket& q)
-{
-    EXPECT_EQ(p.foundCollision, q.foundCollision);
-    EXPECT_EQ(p.inAir, q.inAir);
-    EXPECT_EQ(p.edgeHit, q.edgeHit);
-    EXPECT_TRUE(SameBits(&p.nearestDistance, &q.nearestDistance, sizeof(float)));
-    EXPECT_TRUE(SameBits(&p.intersectionPoint, &q.intersectionPoint, sizeof(Vector3)));
-}
-
 // The grid gives, in ascending order, exactly the triangles that pass the
 // sweep's early-out, right up to its boundary.
 TEST(CollisionGridEquivalence, GridGivesExactlyTheTrianglesInReach)

@@ -20,19 +20,6 @@ int CountOccurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-void ExpectSamePacket(const CollisionPacket& a, const CollisionPacket& b)
-{
-    EXPECT_TRUE(SameBits(&a.velocity, &b.velocity, sizeof(Vector3)));
-    EXPECT_TRUE(SameBits(&a.sourcePoint, &b.sourcePoint, sizeof(Vector3)));
-    EXPECT_TRUE(SameBits(&a.safePosition, &b.safePosition, sizeof(Vector3)));
-    EXPECT_TRUE(SameBits(&a.intersectionPoint, &b.intersectionPoint, sizeof(Vector3)));
-    EXPECT_EQ(a.foundCollision, b.foundCollision);
-    EXPECT_EQ(a.inAir, b.inAir);
-    EXPECT_EQ(a.edgeHit, b.edgeHit);
-    EXPECT_EQ(a.nearestDistance, b.nearestDistance);
-    EXPECT_EQ(a.recursionDepth, b.recursionDepth);
-}
-
 // Object 0 is the mover, at the world origin unless a test moves it; the log
 // goes to a file of a fresh folder.
 class CollisionResponseTest : public ::testing::Test {

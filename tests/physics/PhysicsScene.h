@@ -97,3 +97,17 @@ inline bool SameBits(const void* a, const void* b, size_t size)
 {
     return std::memcmp(a, b, size) == 0;
 }
+
+// Every field of the two packets, floats bit for bit.
+inline void ExpectSamePacket(const CollisionPacket& a, const CollisionPacket& b)
+{
+    EXPECT_TRUE(SameBits(&a.velocity, &b.velocity, sizeof(Vector3)));
+    EXPECT_TRUE(SameBits(&a.sourcePoint, &b.sourcePoint, sizeof(Vector3)));
+    EXPECT_TRUE(SameBits(&a.safePosition, &b.safePosition, sizeof(Vector3)));
+    EXPECT_TRUE(SameBits(&a.intersectionPoint, &b.intersectionPoint, sizeof(Vector3)));
+    EXPECT_EQ(a.foundCollision, b.foundCollision);
+    EXPECT_EQ(a.inAir, b.inAir);
+    EXPECT_EQ(a.edgeHit, b.edgeHit);
+    EXPECT_TRUE(SameBits(&a.nearestDistance, &b.nearestDistance, sizeof(float)));
+    EXPECT_EQ(a.recursionDepth, b.recursionDepth);
+}
