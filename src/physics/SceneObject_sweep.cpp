@@ -4,7 +4,7 @@
 
 #include "scene/SceneObject.h"
 
-#include <algorithm>  // max of the radii
+#include <algorithm>  // max and min of the radii
 
 #include "physics/CollisionGrid.h"
 #include "physics/Intersection.h"
@@ -18,10 +18,12 @@ const float kUnitRadius = 1.0f;
 // not tested; kept below the radius, so a grazing sweep is not recorded.
 const float kEdgeReach = 0.99f;
 
-// Keeps the nearest contact of the sweep; ties keep the one found first.
-void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 contact)
+// Keeps the nearest contact of the sweep; ties keep the one found first. A
+// contact at distance 0 counts only for a sphere already touching what it
+// moves into: any other contact behind the start is left alone.
+void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 contact, bool touching = false)
 {
-    if (!(t > 0.0 && t <= sweepLength))
+    if (!((t > 0.0 || (touching && t == 0.0)) && t <= sweepLength))
         return;
     if (packet.foundCollision && !(t < packet.nearestDistance))
         return;
@@ -47,6 +49,7 @@ void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vec
     const Vector3 nearest = s - n;
     double t;
     Vector3 onPlane;
+    bool touching = false;
     if (ClassifyPoint(nearest, a, n) == Behind) {
         // Already through the plane: the candidate is the penetration depth.
         t = RayPlaneDistance(nearest, n, a, n);
@@ -54,6 +57,13 @@ void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vec
     } else {
         t = RayPlaneDistance(nearest, direction, a, n);
         onPlane = nearest + direction * static_cast<float>(t);
+        if (t <= 0.0 && direction.Dot(n) < 0.0) {
+            // The sphere starts touching the plane, its nearest point within
+            // the plane's slab, and moves into it: a contact where it stands.
+            touching = true;
+            t = 0.0;
+            onPlane = nearest;
+        }
     }
 
     Vector3 contact = onPlane;
@@ -75,9 +85,10 @@ void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vec
                 return;
             contact = ClosestPointOnSegment(q + v, edgeStart, edgeEnd);
         }
+        touching = false;
         t = RaySphereDistance(contact, -direction, s, kUnitRadius);
     }
-    Record(packet, t, sweepLength, contact);
+    Record(packet, t, sweepLength, contact, touching);
 }
 
 }  // namespace
@@ -108,11 +119,13 @@ void SceneObject::SweepAgainstObject(const SceneObject& other)
         return;
     }
 
-    // Early-out only: it mixes world and scaled lengths.
-    const Vector3 ownCentre = VertexAt(centreVertexIndex);
-    const Vector3 otherCentre = other.VertexAt(other.centreVertexIndex);
-    const float largestRadius = std::max(radii.x, std::max(radii.y, radii.z));
-    if (!((otherCentre - ownCentre).Length() < other.boundingRadius + sweepLength + largestRadius))
+    // Early-out in scaled space, where the sphere has radius 1: dividing by
+    // the smallest radius stretches no distance more, so every vertex lies
+    // within the scaled bounding radius of the scaled centre.
+    const Vector3 otherCentre = other.VertexAt(other.centreVertexIndex) / radii;
+    const double smallestRadius = std::min(radii.x, std::min(radii.y, radii.z));
+    const double reach = other.boundingRadius / smallestRadius + sweepLength + kUnitRadius;
+    if (!((otherCentre - s).Length() < reach))
         return;
 
     if (other.vertices == nullptr || other.indices == nullptr)

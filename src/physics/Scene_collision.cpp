@@ -4,6 +4,9 @@
 
 #include "scene/Scene.h"
 
+#include <algorithm>  // the bounce factor clamped
+#include <cmath>      // a normal of no usable length
+
 #include "app/Logger.h"
 #include "physics/Intersection.h"
 
@@ -29,16 +32,36 @@ Vector3 Scene::MoveWithCollision(int32_t objectIndex, Vector3 start, Vector3 mot
     CollisionPacket& packet = *object.collisionPacket;
     const Vector3 radii = packet.radii;
     packet.inAir = true;
+    packet.groundObject = -1;
     const Vector3 reached = SlideStep(objectIndex, start / radii, motion / radii) * radii;
     // Friction once per move, after all its bounces, and only if it touched.
     PhysicsBody* body = object.physicsBody;
     if (!packet.inAir && body != nullptr) {
-        const double keep = 1.0 - static_cast<double>(body->friction);
+        // A friction outside 0 to 1 would speed the body up or turn it round.
+        const double keep = std::max(0.0, std::min(1.0, 1.0 - static_cast<double>(body->friction)));
         body->velocity.x = static_cast<float>(body->velocity.x * keep);
         body->velocity.y = static_cast<float>(body->velocity.y * keep);
         body->velocity.z = static_cast<float>(body->velocity.z * keep);
     }
     return reached;
+}
+
+int32_t Scene::SweepScene(int32_t i)
+{
+    SceneObject& object = objects[i];
+    const CollisionPacket& packet = *object.collisionPacket;
+    int32_t nearest = -1;
+    for (int32_t j = 0; j < objectCount; ++j) {
+        if (j == i || j == sweepSkipObject ||
+            objects[j].attributeSlots[SceneObject::kColliderFlagSlot] == SceneObject::kNotCollider)
+            continue;
+        const bool found = packet.foundCollision;
+        const float distance = packet.nearestDistance;
+        object.SweepAgainstObject(objects[j]);
+        if (packet.foundCollision != found || packet.nearestDistance != distance)
+            nearest = j;
+    }
+    return nearest;
 }
 
 Vector3 Scene::SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity)
@@ -62,11 +85,7 @@ Vector3 Scene::SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity
         if (packet.recursionDepth == 0)
             packet.safePosition = position;
 
-        for (int32_t j = 0; j < objectCount; ++j) {
-            if (j == objectIndex || objects[j].attributeSlots[SceneObject::kColliderFlagSlot] == SceneObject::kNotCollider)
-                continue;
-            object.SweepAgainstObject(objects[j]);
-        }
+        const int32_t nearestObject = SweepScene(objectIndex);
 
         if (!packet.foundCollision) {
             Vector3 free = velocity;
@@ -98,6 +117,10 @@ Vector3 Scene::SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity
         const Vector3 projected = destination + normal * static_cast<float>(t);
         const Vector3 slide = (projected - contact) + normal * kCloseDistance;
 
+        // Standing on it: the contact is below the sphere.
+        if (normal.z > 0.0f)
+            packet.groundObject = nearestObject;
+
         packet.safePosition = position;
         if (object.physicsBody != nullptr)
             object.physicsBody->BounceOff(normal);
@@ -107,10 +130,38 @@ Vector3 Scene::SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity
     }
 }
 
+namespace {
+
+// velocity - n * (velocity . n) * (restitution + 1), each component a float.
+Vector3 Reflected(Vector3 velocity, Vector3 n, double restitution)
+{
+    const double k = velocity.Dot(n) * (restitution + 1.0);
+    return Vector3(static_cast<float>(velocity.x - n.x * k), static_cast<float>(velocity.y - n.y * k),
+                   static_cast<float>(velocity.z - n.z * k));
+}
+
+}  // namespace
+
 void PhysicsBody::BounceOff(Vector3 n)
 {
-    const double k = velocity.Dot(n) * (static_cast<double>(bounce) + 1.0);
-    velocity.x = static_cast<float>(velocity.x - n.x * k);
-    velocity.y = static_cast<float>(velocity.y - n.y * k);
-    velocity.z = static_cast<float>(velocity.z - n.z * k);
+    const Vector3 reflected = Reflected(velocity, n, bounce);
+    if (reflected.Dot(reflected) <= velocity.Dot(velocity)) {
+        velocity = reflected;
+        return;
+    }
+    // The sliding normal is about one radius long, not exactly one, and the
+    // bounce factor may be anything: together they can send a body off
+    // faster than it came. Such a bounce is taken about the unit normal with
+    // a factor of at most one, which keeps the speed at most.
+    const double length = n.Length();
+    if (!(length > 0.0) || !std::isfinite(length))
+        return;
+    const double restitution = std::max(-1.0, std::min(1.0, static_cast<double>(bounce)));
+    const Vector3 unit(static_cast<float>(n.x / length), static_cast<float>(n.y / length),
+                       static_cast<float>(n.z / length));
+    const Vector3 kept = Reflected(velocity, unit, restitution);
+    if (kept.Dot(kept) <= velocity.Dot(velocity))
+        velocity = kept;
+    else
+        velocity = Reflected(velocity, unit, -1.0);
 }

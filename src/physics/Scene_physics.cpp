@@ -3,6 +3,8 @@
 
 #include "scene/Scene.h"
 
+#include <cmath>  // isfinite
+
 namespace {
 
 // Fraction of a body's gravity factor taken off its vertical velocity per frame.
@@ -16,6 +18,30 @@ bool IsSpawnedThisFrame(const SceneObject& object)
 bool HasVertex(const SceneObject& object, int32_t vertexIndex)
 {
     return object.vertices != nullptr && vertexIndex >= 0 && vertexIndex < object.VertexCount();
+}
+
+bool IsFinite(Vector3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A body whose velocity or next position would leave the range of a float
+// (an enormous gravity, speed or bounce) stops where it is instead.
+void KeepFinite(SceneObject& object)
+{
+    Matrix4& m = object.transform;
+    Vector3& velocity = object.physicsBody->velocity;
+    bool finite = IsFinite(velocity) && std::isfinite(m.m[3]) && std::isfinite(m.m[7]) && std::isfinite(m.m[11]);
+    if (finite && HasVertex(object, object.centreVertexIndex)) {
+        const Vector3 centre = object.VertexAt(object.centreVertexIndex);
+        finite = IsFinite(centre + Vector3(m.m[3], m.m[7], m.m[11]));
+    }
+    if (finite)
+        return;
+    velocity = Vector3();
+    m.m[3] = 0.0f;
+    m.m[7] = 0.0f;
+    m.m[11] = 0.0f;
 }
 
 }  // namespace
@@ -35,6 +61,7 @@ void Scene::PhysicsStep()
             m.m[3] += velocity.x;
             m.m[7] += velocity.y;
             m.m[11] += velocity.z;
+            KeepFinite(object);
         }
 
         if (object.collisionPacket != nullptr && !m.IsIdentity() && !spawned) {
@@ -51,33 +78,17 @@ void Scene::PhysicsStep()
         if (spawned)
             object.attributeSlots[SceneObject::kSpawnStateSlot] = SceneObject::kSlotUnset;
 
-        const int32_t g = object.groupIndex;
-        if (g >= 0 && g < groupCount && !m.IsIdentity()) {
-            const Vector3 parentCentre = object.VertexAt(object.centreVertexIndex);
-            const GroupList& group = groups[g];
-            for (int32_t slot = 0; slot < group.slotCount && slot < GroupList::kSlotCount; ++slot) {
-                const int32_t mi = group.memberSlots[slot];
-                if (mi == -1 || mi == i || mi < 0 || mi >= objectCount)
-                    continue;
-                SceneObject& member = objects[mi];
-                if (!HasVertex(member, member.scratchVertexIndex) || !HasVertex(member, member.centreVertexIndex))
-                    continue;
-                // The member's mesh moves exactly as the parent's will, about
-                // the parent's centre; its own centre rides along in the
-                // scratch vertex and its own pending motion is kept for later.
-                member.vertices[member.scratchVertexIndex] = member.vertices[member.centreVertexIndex];
-                member.vertices[member.centreVertexIndex] = parentCentre;
-                Matrix4 own;
-                member.transform.CopyTo(own);
-                m.CopyTo(member.transform);
-                member.BakeTransform();
-                own.CopyTo(member.transform);
-                member.vertices[member.centreVertexIndex] = member.vertices[member.scratchVertexIndex];
-            }
-        }
+        if (object.physicsBody != nullptr)
+            KeepFinite(object);
 
-        if (!m.IsIdentity())
+        // Group members move first, then the object; what either of them
+        // runs into or carries moves along.
+        if (!m.IsIdentity()) {
+            CarryGroup(i);
+            if (object.collisionPacket == nullptr)
+                CarryBodies(i);
             object.BakeTransform();
+        }
     }
 
     // Pass 2: a group parent's selected track steps every member, read in the
@@ -100,6 +111,40 @@ void Scene::PhysicsStep()
     // Pass 3: every track still selected, then every transform baked.
     for (int32_t i = 0; i < objectCount; ++i) {
         objects[i].ApplyTrackStep(nullptr);
+        if (objects[i].collisionPacket == nullptr && !objects[i].transform.IsIdentity())
+            CarryBodies(i);
         objects[i].BakeTransform();
+    }
+}
+
+void Scene::CarryGroup(int32_t i)
+{
+    SceneObject& object = objects[i];
+    const Matrix4& m = object.transform;
+    const int32_t g = object.groupIndex;
+    if (g < 0 || g >= groupCount)
+        return;
+    const Vector3 parentCentre = object.VertexAt(object.centreVertexIndex);
+    const GroupList& group = groups[g];
+    for (int32_t slot = 0; slot < group.slotCount && slot < GroupList::kSlotCount; ++slot) {
+        const int32_t mi = group.memberSlots[slot];
+        if (mi == -1 || mi == i || mi < 0 || mi >= objectCount)
+            continue;
+        SceneObject& member = objects[mi];
+        if (!HasVertex(member, member.scratchVertexIndex) || !HasVertex(member, member.centreVertexIndex))
+            continue;
+        // The member's mesh moves exactly as the parent's will, about the
+        // parent's centre; its own centre rides along in the scratch vertex
+        // and its own pending motion is kept for later.
+        member.vertices[member.scratchVertexIndex] = member.vertices[member.centreVertexIndex];
+        member.vertices[member.centreVertexIndex] = parentCentre;
+        Matrix4 own;
+        member.transform.CopyTo(own);
+        m.CopyTo(member.transform);
+        if (member.collisionPacket == nullptr && !member.transform.IsIdentity())
+            CarryBodies(mi);
+        member.BakeTransform();
+        own.CopyTo(member.transform);
+        member.vertices[member.centreVertexIndex] = member.vertices[member.scratchVertexIndex];
     }
 }

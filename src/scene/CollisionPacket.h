@@ -19,6 +19,7 @@ public:
     float nearestDistance = 0.0f;             // along the sweep to the nearest contact // out
     Vector3 intersectionPoint;                // scaled; the nearest contact            // out
     int32_t recursionDepth = 0;               // consecutive collision steps of the move
+    int32_t groundObject = -1;                // what the last move stood on, -1 for nothing // out
 
     // Every field; a packet owns nothing.
     void CopyTo(CollisionPacket& destination) const { destination = *this; }

@@ -116,8 +116,26 @@ public:
     // Collide-and-slide in scaled space: one step after another until the
     // collider is free, the rest of the motion is negligible or the step limit is reached.
     Vector3 SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity);
+    // Before obstacle moverIndex bakes its transform about its centre vertex
+    // (physics/): every collider it would run into, and every collider whose
+    // last move stood on it, is moved along as far as the rest of the scene lets it.
+    void CarryBodies(int32_t moverIndex);
 
 private:
+    // Bakes object i's pending transform into the members of the group it
+    // drives, about i's centre; each member keeps its own pending motion.
+    void CarryGroup(int32_t i);
+    // Sweeps object i's packet, as set up, against every obstacle but i and
+    // sweepSkipObject; returns the object of the nearest contact, or -1.
+    int32_t SweepScene(int32_t i);
+    // Moves collider i from start by motion (world) for something carrying
+    // it, ignoring the carrier; leaves its packet and body as they were.
+    Vector3 MoveCarried(int32_t i, Vector3 start, Vector3 motion, int32_t carrier);
+    // True if object b drives a group that lists object j.
+    bool DrivesMember(int32_t b, int32_t j) const;
+
+    int32_t sweepSkipObject = -1;  // an obstacle sweeps leave out while it carries
+
     // Records each array has room for.
     int32_t objectRoom = 0;
     int32_t billboardRoom = 0;

@@ -245,6 +245,30 @@ TEST_F(ExampleRun, LiftCarriesItsCrateWhileItsKeyIsHeld)
     EXPECT_NEAR(crateUp.y, crate.y, 1e-4);
 }
 
+// The player turns a little, walks off the cliff onto the lowered lift and
+// stops there; holding L then lifts it to the upper floor, where walking back
+// takes it off the deck and onto the floor.
+TEST_F(ExampleRun, PlayerStandingOnTheLiftRidesItToTheUpperFloor)
+{
+    Copy("demo");
+    const std::string course = "--hold left:1-3 --hold up:5-700 --hold l:760-960 --hold down:975-1150";
+    const Vec onDeck = PlayerVector(Render(750, course), 0, "objectCentre");
+    const double deckTop = -10.0 + 0.2;
+    EXPECT_NEAR(onDeck.z, deckTop + kBodyHalfHeight, 0.1);
+    EXPECT_GT(onDeck.x, 6.0);
+    EXPECT_LT(onDeck.x, 16.0);
+
+    const std::string lifted = Render(960, course);
+    const Vec up = PlayerVector(lifted, 0, "objectCentre");
+    const Vec deckUp = ObjectCentre(lifted, "Lift");
+    EXPECT_NEAR(up.z, deckUp.z + 0.2 + kBodyHalfHeight, 0.1);
+    EXPECT_GT(up.z, kUpperFloorTop + kBodyHalfHeight);
+
+    const Vec walkedOff = PlayerVector(Render(1150, course), 0, "objectCentre");
+    EXPECT_GT(walkedOff.y, -30.0);
+    EXPECT_NEAR(walkedOff.z, kUpperFloorTop + kBodyHalfHeight, 0.1);
+}
+
 TEST_F(ExampleRun, SplitScreenDrawsTwoViews)
 {
     Copy("splitscreen");

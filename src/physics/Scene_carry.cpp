@@ -1,0 +1,118 @@
+// Moving geometry takes colliders with it: whatever a track or a group carry
+// moves runs into the colliders in its way and lifts or lowers the ones
+// standing on it, instead of passing through them.
+
+#include "scene/Scene.h"
+
+namespace {
+
+bool IsObstacle(const SceneObject& object)
+{
+    return object.attributeSlots[SceneObject::kColliderFlagSlot] != SceneObject::kNotCollider;
+}
+
+// Where the transform takes point p when baked about the pivot, less p.
+Vector3 Displacement(const Matrix4& transform, Vector3 pivot, Vector3 p)
+{
+    const float* m = transform.m;
+    const Vector3 r = p - pivot;
+    const double x = r.x, y = r.y, z = r.z;
+    const Vector3 moved(static_cast<float>(m[0] * x + m[1] * y + m[2] * z + m[3]),
+                        static_cast<float>(m[4] * x + m[5] * y + m[6] * z + m[7]),
+                        static_cast<float>(m[8] * x + m[9] * y + m[10] * z + m[11]));
+    return moved - r;
+}
+
+}  // namespace
+
+bool Scene::DrivesMember(int32_t b, int32_t j) const
+{
+    const int32_t g = objects[b].groupIndex;
+    if (g < 0 || g >= groupCount)
+        return false;
+    const GroupList& group = groups[g];
+    for (int32_t slot = 0; slot < group.slotCount && slot < GroupList::kSlotCount; ++slot)
+        if (group.memberSlots[slot] == j)
+            return true;
+    return false;
+}
+
+void Scene::CarryBodies(int32_t moverIndex)
+{
+    SceneObject& mover = objects[moverIndex];
+    if (!IsObstacle(mover) || mover.vertices == nullptr || mover.centreVertexIndex < 0 ||
+        mover.centreVertexIndex >= mover.VertexCount())
+        return;
+    const Vector3 pivot = mover.VertexAt(mover.centreVertexIndex);
+    for (int32_t b = 0; b < objectCount; ++b) {
+        SceneObject& body = objects[b];
+        if (b == moverIndex || body.collisionPacket == nullptr || body.vertices == nullptr ||
+            body.centreVertexIndex < 0 || body.centreVertexIndex >= body.VertexCount())
+            continue;
+        CollisionPacket& packet = *body.collisionPacket;
+        const Vector3 centre = body.VertexAt(body.centreVertexIndex);
+        const Vector3 motion = Displacement(mover.transform, pivot, centre);
+        if (motion.IsZero())
+            continue;
+
+        bool carried = packet.groundObject == moverIndex;
+        if (!carried) {
+            // Seen from the mover, the collider moves against the motion: a
+            // contact on that path, or touching and pressed, means it is in the way.
+            CollisionPacket saved;
+            packet.CopyTo(saved);
+            packet.velocity = -motion / packet.radii;
+            packet.sourcePoint = centre / packet.radii;
+            packet.foundCollision = false;
+            packet.nearestDistance = -1.0f;
+            body.SweepAgainstObject(mover);
+            carried = packet.foundCollision;
+            saved.CopyTo(packet);
+        }
+        // What a collider drives rides with it already.
+        if (!carried || DrivesMember(b, moverIndex))
+            continue;
+
+        const Vector3 reached = MoveCarried(b, centre, motion, moverIndex);
+        const Vector3 shift = reached - centre;
+        Matrix4 own;
+        body.transform.CopyTo(own);
+        body.transform.SetIdentity();
+        body.transform.Translate(shift.x, shift.y, shift.z);
+        CarryGroup(b);
+        body.BakeTransform();
+        own.CopyTo(body.transform);
+    }
+}
+
+Vector3 Scene::MoveCarried(int32_t i, Vector3 start, Vector3 motion, int32_t carrier)
+{
+    SceneObject& object = objects[i];
+    CollisionPacket& packet = *object.collisionPacket;
+    CollisionPacket savedPacket;
+    packet.CopyTo(savedPacket);
+    PhysicsBody savedBody;
+    if (object.physicsBody != nullptr)
+        object.physicsBody->CopyTo(savedBody);
+
+    const Vector3 radii = packet.radii;
+    sweepSkipObject = carrier;
+    packet.velocity = motion / radii;
+    packet.sourcePoint = start / radii;
+    packet.foundCollision = false;
+    packet.edgeHit = false;
+    packet.nearestDistance = -1.0f;
+    SweepScene(i);
+    Vector3 reached = start + motion;
+    if (packet.foundCollision) {
+        // Something else is in the way: slide along it as a move would.
+        packet.recursionDepth = 0;
+        reached = SlideStep(i, start / radii, motion / radii) * radii;
+    }
+    sweepSkipObject = -1;
+
+    savedPacket.CopyTo(packet);
+    if (object.physicsBody != nullptr)
+        savedBody.CopyTo(*object.physicsBody);
+    return reached;
+}
