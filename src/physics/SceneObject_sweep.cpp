@@ -28,6 +28,7 @@ void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 conta
     if (packet.foundCollision && !(t < packet.nearestDistance))
         return;
     packet.nearestDistance = static_cast<float>(t);
+    packet.nearestObject = packet.sweptObject;
     packet.intersectionPoint = contact;
     packet.foundCollision = true;
     packet.inAir = false;
@@ -41,9 +42,12 @@ void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vec
     const Vector3 e2 = c - a;
     if (e1.IsZero() || e2.IsZero())
         return;
-    // Not culled by facing: a triangle is met from either side.
+    // Not culled by facing: a triangle is met from either side, its normal
+    // taken on the side of the sphere's centre.
     Vector3 n = e1.Cross(e2);
     n.Normalize();
+    if ((s - a).Dot(n) < 0.0)
+        n = -n;
 
     // The point of the sphere nearest the plane when in front of it.
     const Vector3 nearest = s - n;

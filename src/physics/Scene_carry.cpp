@@ -4,7 +4,21 @@
 
 #include "scene/Scene.h"
 
+#include <vector>
+
 namespace {
+
+// How far short of the full push, in scaled space, a pushed collider may
+// stop before it counts as held: only rounding.
+const double kHeldShortfall = 0.001;
+
+// Carries one inside another, through the groups of carried bodies.
+const int32_t kMaxCarryDepth = 8;
+
+struct CarryMove {
+    int32_t body;
+    Vector3 shift;  // world
+};
 
 bool IsObstacle(const SceneObject& object)
 {
@@ -37,13 +51,21 @@ bool Scene::DrivesMember(int32_t b, int32_t j) const
     return false;
 }
 
-void Scene::CarryBodies(int32_t moverIndex)
+bool Scene::CarryBodies(int32_t moverIndex, bool moverMayWait)
 {
     SceneObject& mover = objects[moverIndex];
     if (!IsObstacle(mover) || mover.vertices == nullptr || mover.centreVertexIndex < 0 ||
         mover.centreVertexIndex >= mover.VertexCount())
-        return;
+        return true;
+    // A carried body takes its group along, and the group may push on in
+    // turn; a ring of groups pushing each other ends here.
+    if (carryDepth >= kMaxCarryDepth)
+        return true;
     const Vector3 pivot = mover.VertexAt(mover.centreVertexIndex);
+
+    // First where every collider it meets can go, then the moves, unless one
+    // is held and the mover waits.
+    std::vector<CarryMove> moves;
     for (int32_t b = 0; b < objectCount; ++b) {
         SceneObject& body = objects[b];
         if (b == moverIndex || body.collisionPacket == nullptr || body.vertices == nullptr ||
@@ -55,8 +77,9 @@ void Scene::CarryBodies(int32_t moverIndex)
         if (motion.IsZero())
             continue;
 
-        bool carried = packet.groundObject == moverIndex;
-        if (!carried) {
+        const bool riding = packet.groundObject == moverIndex;
+        bool inTheWay = false;
+        if (!riding) {
             // Seen from the mover, the collider moves against the motion: a
             // contact on that path, or touching and pressed, means it is in the way.
             CollisionPacket saved;
@@ -66,23 +89,36 @@ void Scene::CarryBodies(int32_t moverIndex)
             packet.foundCollision = false;
             packet.nearestDistance = -1.0f;
             body.SweepAgainstObject(mover);
-            carried = packet.foundCollision;
+            inTheWay = packet.foundCollision;
             saved.CopyTo(packet);
         }
         // What a collider drives rides with it already.
-        if (!carried || DrivesMember(b, moverIndex))
+        if ((!riding && !inTheWay) || DrivesMember(b, moverIndex))
             continue;
 
         const Vector3 reached = MoveCarried(b, centre, motion, moverIndex);
-        const Vector3 shift = reached - centre;
+        if (inTheWay && moverMayWait) {
+            // Held short of where the mover's face will be: it would be squeezed.
+            const Vector3 shortfall = (centre + motion - reached) / packet.radii;
+            if (shortfall.Length() > kHeldShortfall)
+                return false;
+        }
+        moves.push_back(CarryMove{b, reached - centre});
+    }
+
+    ++carryDepth;
+    for (const CarryMove& move : moves) {
+        SceneObject& body = objects[move.body];
         Matrix4 own;
         body.transform.CopyTo(own);
         body.transform.SetIdentity();
-        body.transform.Translate(shift.x, shift.y, shift.z);
-        CarryGroup(b);
+        body.transform.Translate(move.shift.x, move.shift.y, move.shift.z);
+        CarryGroup(move.body);
         body.BakeTransform();
         own.CopyTo(body.transform);
     }
+    --carryDepth;
+    return true;
 }
 
 Vector3 Scene::MoveCarried(int32_t i, Vector3 start, Vector3 motion, int32_t carrier)

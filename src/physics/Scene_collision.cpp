@@ -49,19 +49,16 @@ Vector3 Scene::MoveWithCollision(int32_t objectIndex, Vector3 start, Vector3 mot
 int32_t Scene::SweepScene(int32_t i)
 {
     SceneObject& object = objects[i];
-    const CollisionPacket& packet = *object.collisionPacket;
-    int32_t nearest = -1;
+    CollisionPacket& packet = *object.collisionPacket;
+    const int32_t skip = sweepSkipObject;
+    packet.nearestObject = -1;
     for (int32_t j = 0; j < objectCount; ++j) {
-        if (j == i || j == sweepSkipObject ||
-            objects[j].attributeSlots[SceneObject::kColliderFlagSlot] == SceneObject::kNotCollider)
+        if (j == i || j == skip || objects[j].attributeSlots[SceneObject::kColliderFlagSlot] == SceneObject::kNotCollider)
             continue;
-        const bool found = packet.foundCollision;
-        const float distance = packet.nearestDistance;
+        packet.sweptObject = j;
         object.SweepAgainstObject(objects[j]);
-        if (packet.foundCollision != found || packet.nearestDistance != distance)
-            nearest = j;
     }
-    return nearest;
+    return packet.nearestObject;
 }
 
 Vector3 Scene::SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity)

@@ -85,14 +85,18 @@ void Scene::PhysicsStep()
         // runs into or carries moves along.
         if (!m.IsIdentity()) {
             CarryGroup(i);
+            // Nothing takes back what a controller composed: what the object
+            // pushes goes as far as it can.
             if (object.collisionPacket == nullptr)
-                CarryBodies(i);
+                CarryBodies(i, false);
             object.BakeTransform();
         }
     }
 
     // Pass 2: a group parent's selected track steps every member, read in the
     // parent's local axes; the parent itself steps without a parent frame.
+    steppedTrack.assign(objectCount, -1);
+    stepBefore.assign(objectCount, 0);
     for (int32_t i = 0; i < objectCount; ++i) {
         const int32_t g = objects[i].groupIndex;
         const int32_t k = objects[i].selectedTrack;  // read once: i's own step clears it
@@ -104,17 +108,35 @@ void Scene::PhysicsStep()
             if (mi < 0 || mi >= objectCount)
                 continue;
             objects[mi].selectedTrack = k;
+            NoteTrackStep(mi, k);
             objects[mi].ApplyTrackStep(mi == i ? nullptr : &objects[i]);
         }
     }
 
-    // Pass 3: every track still selected, then every transform baked.
+    // Pass 3: every track still selected, then every transform baked. All
+    // that is pending now is this frame's track steps; an obstacle that would
+    // squeeze a collider against something else waits instead, its steps
+    // taken back.
     for (int32_t i = 0; i < objectCount; ++i) {
-        objects[i].ApplyTrackStep(nullptr);
-        if (objects[i].collisionPacket == nullptr && !objects[i].transform.IsIdentity())
-            CarryBodies(i);
-        objects[i].BakeTransform();
+        SceneObject& object = objects[i];
+        NoteTrackStep(i, object.selectedTrack);
+        object.ApplyTrackStep(nullptr);
+        if (object.collisionPacket == nullptr && !object.transform.IsIdentity() && !CarryBodies(i, true)) {
+            object.transform.SetIdentity();
+            if (steppedTrack[i] != -1)
+                object.tracks[steppedTrack[i]].currentStep = stepBefore[i];
+        }
+        object.BakeTransform();
     }
+}
+
+void Scene::NoteTrackStep(int32_t i, int32_t track)
+{
+    const SceneObject& object = objects[i];
+    if (steppedTrack[i] != -1 || track < 0 || track >= object.trackCount || object.tracks == nullptr)
+        return;
+    steppedTrack[i] = track;
+    stepBefore[i] = object.tracks[track].currentStep;
 }
 
 void Scene::CarryGroup(int32_t i)
@@ -141,8 +163,9 @@ void Scene::CarryGroup(int32_t i)
         Matrix4 own;
         member.transform.CopyTo(own);
         m.CopyTo(member.transform);
+        // Nor what the parent moved: the member pushes as far as it can.
         if (member.collisionPacket == nullptr && !member.transform.IsIdentity())
-            CarryBodies(mi);
+            CarryBodies(mi, false);
         member.BakeTransform();
         own.CopyTo(member.transform);
         member.vertices[member.centreVertexIndex] = member.vertices[member.scratchVertexIndex];

@@ -20,6 +20,8 @@ public:
     Vector3 intersectionPoint;                // scaled; the nearest contact            // out
     int32_t recursionDepth = 0;               // consecutive collision steps of the move
     int32_t groundObject = -1;                // what the last move stood on, -1 for nothing // out
+    int32_t sweptObject = -1;                 // the obstacle being swept against       // in
+    int32_t nearestObject = -1;               // the obstacle of the nearest contact    // out
 
     // Every field; a packet owns nothing.
     void CopyTo(CollisionPacket& destination) const { destination = *this; }

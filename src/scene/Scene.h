@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>  // MakeUniqueName
+#include <vector>  // the physics step's track notes
 
 #include "physics/math/Vector3.h"
 #include "render/Light.h"
@@ -118,8 +119,11 @@ public:
     Vector3 SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity);
     // Before obstacle moverIndex bakes its transform about its centre vertex
     // (physics/): every collider it would run into, and every collider whose
-    // last move stood on it, is moved along as far as the rest of the scene lets it.
-    void CarryBodies(int32_t moverIndex);
+    // last move stood on it, is moved along as far as the rest of the scene
+    // lets it. When the mover may wait and a collider in its way cannot be
+    // pushed clear (something else holds it), nothing is moved and the result
+    // is false.
+    bool CarryBodies(int32_t moverIndex, bool moverMayWait);
 
 private:
     // Bakes object i's pending transform into the members of the group it
@@ -134,7 +138,14 @@ private:
     // True if object b drives a group that lists object j.
     bool DrivesMember(int32_t b, int32_t j) const;
 
+    // Notes, once per frame and object, which track it stepped and where that
+    // track stood before, so that a step blocked by a collider can be taken back.
+    void NoteTrackStep(int32_t i, int32_t track);
+
     int32_t sweepSkipObject = -1;  // an obstacle sweeps leave out while it carries
+    std::vector<int32_t> steppedTrack;  // per object: the track this frame stepped, -1 none
+    std::vector<int32_t> stepBefore;    // per object: that track's current step before
+    int32_t carryDepth = 0;  // carries within carries: a carried body's group pushes on
 
     // Records each array has room for.
     int32_t objectRoom = 0;

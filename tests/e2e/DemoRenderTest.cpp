@@ -263,6 +263,8 @@ TEST_F(ExampleRun, PlayerStandingOnTheLiftRidesItToTheUpperFloor)
     const Vec deckUp = ObjectCentre(lifted, "Lift");
     EXPECT_NEAR(up.z, deckUp.z + 0.2 + kBodyHalfHeight, 0.1);
     EXPECT_GT(up.z, kUpperFloorTop + kBodyHalfHeight);
+    // The camera, in the player's group, rides up with it.
+    EXPECT_NEAR(PlayerVector(lifted, 0, "cameraEye").z - up.z, kEyeAboveCentre, 0.01);
 
     const Vec walkedOff = PlayerVector(Render(1150, course), 0, "objectCentre");
     EXPECT_GT(walkedOff.y, -30.0);

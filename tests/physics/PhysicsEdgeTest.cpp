@@ -91,7 +91,7 @@ void GiveSteps(SceneObject& object, Vector3 perStep, int steps)
     }
 }
 
-enum class Ground { SmallBox, Floor, TwoSidedFloor, BigBox };
+enum class Ground { SmallBox, Floor, DownFacingFloor, TwoSidedFloor, BigBox };
 
 // The obstacle as object 1; returns the height of its top.
 float MakeGround(Scene& scene, Ground ground)
@@ -103,6 +103,9 @@ float MakeGround(Scene& scene, Ground ground)
         return 1.0f;
     case Ground::Floor:
         MakeFloor(object, 0.0f, -20, 20, -20, 20);
+        return 0.0f;
+    case Ground::DownFacingFloor:
+        MakeQuad(object, Vector3(-20, -20, 0), Vector3(-20, 20, 0), Vector3(20, 20, 0), Vector3(20, -20, 0));
         return 0.0f;
     case Ground::TwoSidedFloor:
         MakeTwoSidedFloor(object, 0.0f, 40.0f);
@@ -131,6 +134,8 @@ TEST(PhysicsEdgeTest, BodiesComeToRestOnWhatTheyFallOnto)
         {"put exactly on a floor", Ground::Floor, 0.0f, 1.0f},
         {"put exactly on a small box", Ground::SmallBox, 0.0f, 1.0f},
         {"put exactly on a floor, heavy", Ground::Floor, 0.0f, 40.0f},
+        {"floor facing down, from 3", Ground::DownFacingFloor, 3.0f, 1.0f},
+        {"floor facing down, from 200", Ground::DownFacingFloor, 200.0f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,6 +271,54 @@ TEST(PhysicsEdgeTest, MovingGeometryCarriesAndPushesBodies)
                 EXPECT_LE(centre.z - deckTop, kHalfHeight + 0.6f) << "frame " << frame;
             }
         }
+    }
+}
+
+// A collider that cannot be pushed clear, held by a floor or by a second
+// mover, is not passed through: what would squeeze it waits where it
+// touches it, its track step taken back, and goes on once the way is clear.
+TEST(PhysicsEdgeTest, SqueezedBodyHoldsBackWhatWouldPassThroughIt)
+{
+    struct Case {
+        const char* name;
+        bool closingWalls;  // else a ceiling coming down onto a body on the floor
+    };
+    for (const Case c : {Case{"ceiling coming down", false}, Case{"walls closing in", true}}) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.AddObjects(4);
+        SceneObject& body = scene.objects[0];
+        MakeBody(body, Vector3(0.5f, 0.25f, kHalfHeight), true);
+        MakeFloor(scene.objects[2], 0.0f, -50, 50, -50, 50);
+        SceneObject& first = scene.objects[1];
+        SceneObject& second = scene.objects[3];
+        if (c.closingWalls) {
+            MakeBox(first, Vector3(-12, -5, 0.5f), Vector3(-6, 5, 8));
+            MakeBox(second, Vector3(6, -5, 0.5f), Vector3(12, 5, 8));
+            GiveSteps(first, Vector3(0.2f, 0, 0), 100);
+            GiveSteps(second, Vector3(-0.2f, 0, 0), 100);
+        } else {
+            MakeBox(first, Vector3(-5, -5, 12), Vector3(5, 5, 13));
+            GiveSteps(first, Vector3(0, 0, -0.2f), 100);
+            MakeMarkedObject(second, Vector3(40, 40, 40));
+        }
+        for (int frame = 0; frame < 150; ++frame) {
+            first.selectedTrack = 0;
+            second.selectedTrack = 0;
+            scene.PhysicsStep();
+            const Vector3 centre = Centre(body);
+            ASSERT_NEAR(centre.z, kHalfHeight, 0.15) << "frame " << frame;
+            if (c.closingWalls) {
+                // The walls' faces are 3 from their centres; the ellipsoid reaches 2.
+                EXPECT_GE(centre.x - (first.VertexAt(8).x + 3.0f), 2.0f - 0.05f) << "frame " << frame;
+                EXPECT_GE((second.VertexAt(8).x - 3.0f) - centre.x, 2.0f - 0.05f) << "frame " << frame;
+            } else {
+                // The resting body's own small hops may reach into it by 0.1.
+                EXPECT_GE(first.vertices[0].z, centre.z + kHalfHeight - 0.15f) << "frame " << frame;
+            }
+        }
+        // Held, the track has not run on: it is still short of its end.
+        EXPECT_LT(first.tracks[0].currentStep, 100);
     }
 }
 

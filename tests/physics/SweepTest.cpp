@@ -87,12 +87,15 @@ TEST_F(SweepTest, FallingOntoAFloorRecordsTheGapWithinTheSweep)
         bool recorded;
         float distance;
     };
-    // The down-facing floor is met through the sphere's top point: 5, not 3.
+    // A floor is met the same from either side: the down-facing one is not
+    // met through the sphere's top point, which would take it 5 down and
+    // through the floor.
     const Case cases[] = {
         {&kFloor, 5.0f, true, 3.0f},
         {&kFloor, 2.0f, false, 0.0f},
-        {&kDownFacingFloor, 5.0f, true, 5.0f},
-        {&kDownFacingFloor, 4.9f, false, 0.0f},
+        {&kDownFacingFloor, 5.0f, true, 3.0f},
+        {&kDownFacingFloor, 3.5f, true, 3.0f},
+        {&kDownFacingFloor, 2.0f, false, 0.0f},
     };
     for (const Case& c : cases) {
         SetObstacle(*c.floor);
