@@ -119,11 +119,15 @@ uint64_t LandingRun()
 // Digests recorded with the physics as it was before it kept bodies out of
 // geometry. Runs in which a body passed through something or a speed ran
 // away are not here but in the edge tests, with what they must do now: the
-// drops onto a small box and onto a floor at high speed, the body put
-// exactly on a floor, the bounces that gained height, the lift and the walls
-// that passed through a body, and the random movers of the collision-grid
-// comparison, which touch its hills at distance 0 and bounce off them faster
-// than they came.
+// drops onto a small box, onto a floor at high speed and onto a floor facing
+// down, the body put exactly on a floor, the bounces that gained height, the
+// lift and the walls that passed through a body. Three more runs changed for
+// the same reasons: the random movers of the collision-grid comparison,
+// which touch its hills at distance 0 and bounce off them faster than they
+// came; the bench walk over the terrain, which from its 605th move touches
+// the ground at distance 0 where it used to sink in; and the bench walk
+// through the clutter, which used to walk through its one-sided walls from
+// behind.
 TEST(PhysicsReferenceTest, OrdinaryRunsKeepEveryBit)
 {
     struct Case {
