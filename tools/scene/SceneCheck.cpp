@@ -288,7 +288,8 @@ private:
     Scene scene;
     FrameTimer timer;
     std::unique_ptr<AppWindow> window;
-    std::set<int> playersWithViewport;
+    std::map<int, int> viewportLine;  // by player: the last *PLAYERVIEWPORT applied
+    int playerCountLine = 0;  // the last *PLAYERCOUNT, where findings about players point
     std::vector<ObjectNotes> notes;
     std::vector<bool> bodyBound;  // by player, as the attribute loader goes
     std::map<int, int> groupMembers;
@@ -667,11 +668,12 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
                 }
             }
         } else if (keyword == "*PLAYERVIEWPORT") {
-            playersWithViewport.insert(e.values[0].i);
+            viewportLine[e.values[0].i] = std::max(viewportLine[e.values[0].i], e.line);
         } else if (keyword == "*LOADMESH") {
             scenes.push_back(&e);
         }
     }
+    playerCountLine = lastCountLine;
     if (playersAsked != scene.playerCount && lastCountLine > 0) {
         Add(Check::PlayerCountNotApplied, file.shown, lastCountLine,
             "the settings ask for " + std::to_string(playersAsked) + " players, but the program makes " +
@@ -748,8 +750,8 @@ void Checker::CheckScene(const std::string& name, int line)
         }
     }
 
-    // A missing SGI texture ends the program, so the scene is not loaded
-    // when one is named.
+    // A missing SGI texture ends the program, and a texture that is no plain
+    // file can stall the reader, so the scene is not loaded when one is named.
     if (attributes) {
         std::vector<char> copy(attributes->text.begin(), attributes->text.end());
         copy.push_back('\0');
@@ -757,13 +759,18 @@ void Checker::CheckScene(const std::string& name, int line)
         while (char* at = FindKeyword(copy.data(), "*TEXTURE ")) {
             char texture[Texture::kNameCapacity];
             ReadName(at, texture, sizeof texture);
-            if (!std::strstr(texture, ".rgb"))
-                continue;
             struct stat st;
-            if (::stat(ResolvePath(texture).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-                Add(Check::FileMissing, attributes->shown,
-                    attributes->LineAt(static_cast<std::size_t>(at - copy.data())),
-                    "the texture " + Quoted(texture) + " cannot be opened: the program ends when it loads it, "
+            const bool exists = ::stat(ResolvePath(texture).c_str(), &st) == 0;
+            const int textureLine = attributes->LineAt(static_cast<std::size_t>(at - copy.data()));
+            if (exists && !S_ISREG(st.st_mode)) {
+                Add(Check::NotARegularFile, attributes->shown, textureLine,
+                    "the texture " + Quoted(texture) + " is a folder or a special file, which the program cannot "
+                    "read; the rest of this scene was not checked",
+                    "name a plain file");
+                endsProgram = true;
+            } else if (!exists && std::strstr(texture, ".rgb")) {
+                Add(Check::FileMissing, attributes->shown, textureLine,
+                    "the SGI texture " + Quoted(texture) + " does not exist: the program ends when it loads it, "
                     "so the rest of this scene was not checked",
                     "put the file in the folder or correct the name");
                 endsProgram = true;
@@ -850,12 +857,12 @@ void Checker::CheckAttributes(const TextFile& file, int32_t first, int32_t last)
         block.start = bodyStart;
         block.text.assign(text, static_cast<std::size_t>(std::max(0L, length)));
         delete[] text;
-        line = file.LineAt(bodyStart);
         BlockInfo* reached = nullptr;
         for (BlockInfo& b : blocks) {
             if (b.bodyStart == bodyStart)
                 reached = &b;
         }
+        line = file.LineAt(reached ? reached->nameAt : bodyStart);
         if (reached)
             reached->reached = true;
         if (!reached || reached->name != name) {
@@ -907,7 +914,8 @@ void Checker::CheckAttributes(const TextFile& file, int32_t first, int32_t last)
         if (b.duplicate) {
             Add(Check::DuplicateBlock, file.shown, line,
                 "a second block " + Quoted(b.name) + ": only the first one is read", "merge the two blocks");
-        } else if (!b.reached && b.name != kGlobalBlockName) {
+        } else if (!b.reached && b.name != kGlobalBlockName &&
+                   std::find(objectNames.begin(), objectNames.end(), b.name) == objectNames.end()) {
             const std::string nearest = Nearest(b.name, objectNames);
             Add(Check::BlockWithoutObject, file.shown, line,
                 "the block " + Quoted(b.name) + " names no object of " + Quoted(file.name) + "'s geometry file",
@@ -1075,12 +1083,13 @@ void Checker::CheckPlayers()
     const std::string settings = Shown(kSettingsFileName);
     const int windowWidth = window->windowRect.right;
     const int windowHeight = window->windowRect.bottom;
+    notes.resize(static_cast<std::size_t>(scene.objectCount));
     for (int32_t p = 0; p < scene.playerCount; ++p) {
         const Player& player = scene.players[p];
         const std::string who = "player " + std::to_string(p);
         const bool shown = player.viewportWidth > 0 && player.viewportHeight > 0;
-        if (!playersWithViewport.count(p)) {
-            Add(Check::ViewportDefault, settings, 0,
+        if (!viewportLine.count(p)) {
+            Add(Check::ViewportDefault, settings, playerCountLine,
                 who + " has no *PLAYERVIEWPORT, so it is drawn in the " + std::to_string(kDefaultViewportSize) + " x " +
                     std::to_string(kDefaultViewportSize) + " default at the lower-left corner",
                 "add *PLAYERVIEWPORT " + std::to_string(p) + " x y width height (0 0 0 0 to draw nothing)");
@@ -1088,7 +1097,7 @@ void Checker::CheckPlayers()
                    player.viewportHeight < 0 ||
                    static_cast<int64_t>(player.viewportX) + player.viewportWidth > windowWidth ||
                    static_cast<int64_t>(player.viewportY) + player.viewportHeight > windowHeight) {
-            Add(Check::ViewportOutsideWindow, settings, 0,
+            Add(Check::ViewportOutsideWindow, settings, viewportLine[p],
                 who + "'s viewport " + std::to_string(player.viewportX) + " " + std::to_string(player.viewportY) + " " +
                     std::to_string(player.viewportWidth) + " " + std::to_string(player.viewportHeight) +
                     " reaches outside the " + std::to_string(windowWidth) + " x " + std::to_string(windowHeight) +
@@ -1097,7 +1106,7 @@ void Checker::CheckPlayers()
         }
         const int32_t body = player.playerObjectIndex;
         if (body < 0 || body >= scene.objectCount) {
-            Add(Check::PlayerWithoutBody, settings, 0, who + " has no body, so its controls move nothing",
+            Add(Check::PlayerWithoutBody, settings, playerCountLine, who + " has no body, so its controls move nothing",
                 "give one object *PLAYEROBJECT " + std::to_string(p) + " in its attribute block");
         } else {
             const SceneObject& o = scene.objects[body];
@@ -1113,7 +1122,7 @@ void Checker::CheckPlayers()
                     "give an object *PLAYERSPAWNPOINT " + std::to_string(p) + " after the body");
         }
         if (shown && (player.cameraObjectIndex < 0 || player.cameraObjectIndex >= scene.objectCount))
-            Add(Check::PlayerWithoutCamera, settings, 0,
+            Add(Check::PlayerWithoutCamera, settings, playerCountLine,
                 who + " is drawn but has no camera, so its viewport shows nothing of the scene",
                 "give an object *CAMERAOBJECT " + std::to_string(p) + " eye target");
     }
@@ -1159,6 +1168,7 @@ double SphereGap(Vector3 s, Vector3 a, Vector3 b, Vector3 c, bool& valid)
 
 void Checker::CheckBodies()
 {
+    notes.resize(static_cast<std::size_t>(scene.objectCount));
     for (int32_t i = 0; i < scene.objectCount; ++i) {
         const SceneObject& body = scene.objects[i];
         if (!body.collisionPacket || body.centreVertexIndex < 0 || body.centreVertexIndex >= body.VertexCount())
@@ -1174,6 +1184,9 @@ void Checker::CheckBodies()
         const std::string where = notes[i].spawnLine > 0 ? "at its spawn point" : "where it stands";
         // Only a body that gravity pulls down sinks into what it touches.
         const bool falls = body.physicsBody && body.physicsBody->gravity != 0.0f;
+        // A weightless body neither falls nor sinks; one may rest inside a
+        // deck on purpose, to stand on it and walk a lift's track.
+        const bool weightless = body.physicsBody && !falls;
         bool reported = false;
         for (int32_t j = 0; j < scene.objectCount && !reported; ++j) {
             const SceneObject& other = scene.objects[j];
@@ -1198,7 +1211,7 @@ void Checker::CheckBodies()
                 }
                 continue;
             }
-            if (other.VertexCount() == 0 || other.centreVertexIndex < 0 || other.centreVertexIndex >= other.VertexCount())
+            if (weightless || other.VertexCount() == 0 || other.centreVertexIndex < 0 || other.centreVertexIndex >= other.VertexCount())
                 continue;
             if (start.DistanceTo(other.VertexAt(other.centreVertexIndex)) > other.boundingRadius + reach + 1.0)
                 continue;
@@ -1220,13 +1233,13 @@ void Checker::CheckBodies()
                 Add(Check::BodyInsideGeometry, file, line,
                     Quoted(body.name) + " starts " + where + " inside " + Quoted(other.name) +
                         (falls ? " and will sink" : ""),
-                    "move its start out of the geometry, leaving a gap of at least 0.05 below and 0.02 to the sides");
+                    "move its start out of the geometry, leaving more than 0.05 world units below it and 0.02 to the sides");
                 reported = true;
             } else if (gap <= kContactTolerance && falls) {
                 Add(Check::BodyTouchingGeometry, file, line,
                     Quoted(body.name) + " starts " + where + " touching " + Quoted(other.name) +
                         ", within the collision's 0.01 contact threshold",
-                    "start it a little higher, 0.05 world units above a floor");
+                    "start it higher: more than 0.05 world units above a floor, such as 0.1");
                 reported = true;
             }
         }
