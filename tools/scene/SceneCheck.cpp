@@ -276,7 +276,7 @@ private:
     void CheckSettings();
     void CheckSettingsEntries(const std::vector<Entry>& entries, const TextFile& file);
     void CheckScene(const std::string& name, int line);
-    void CheckAttributes(const TextFile& file, int32_t first, int32_t last);
+    void CheckAttributes(const TextFile& file, const std::string& geometryName, int32_t first, int32_t last);
     void CheckObjectEntries(const std::vector<Entry>& entries, const TextFile& file, int32_t o);
     void CheckTextures();
     void CheckPlayers();
@@ -305,7 +305,7 @@ bool Checker::CheckNamedFile(const std::string& name, const std::string& fromFil
     struct stat st;
     if (::stat(resolved.c_str(), &st) != 0) {
         Add(Check::FileMissing, fromFile, fromLine, std::string(what) + " " + Quoted(name) + " does not exist",
-            "put it in " + (folder.empty() ? std::string(".") : folder) + " or correct the name");
+            "put it beside settings.atr or correct the name");
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -365,7 +365,8 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
         Add(Check::NotANumber, shown, entry.line,
             Quoted(keyword) + " expects " + expected + " but finds " + Quoted(found) + ": " + taken,
             isName ? "write the name right after the keyword"
-                   : "write the value as digits right after the keyword, with - and . where needed, such as 0.5");
+            : value.kind == Value::Float ? "write the number right after the keyword, such as 0.5 or -2"
+                                         : "write a whole number right after the keyword, such as 60");
         return;
     }
     if (isName) {
@@ -374,6 +375,7 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
             std::size_t wordEnd = end;
             while (wordEnd < t.size() && !IsBlank(t[wordEnd]) && t[wordEnd] != '}')
                 ++wordEnd;
+            crossedEntry = true;  // the rest of the word is the cut-off part, not text of its own
             Add(Check::NameCut, shown, entry.line,
                 "the name " + Quoted(t.substr(value.at, wordEnd - value.at)) + " stops at " +
                     Quoted(std::string(1, t[end])) + ": the program reads " + Quoted(value.name),
@@ -482,7 +484,9 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                             Quoted(Trimmed(spec.keyword)) + (spec.values.empty() ? "" : "'s values") +
                             " is passed over",
                         spec.values.empty() ? "the keyword takes no values; remove the text"
-                                            : "remove it, or check that the entry has the values it needs");
+                        : spec.values.back() == Value::Name
+                            ? "a name is one word: it ends at the first blank"
+                            : "remove it, or check that the entry has the values it needs");
                 }
             }
             entries.push_back(std::move(entry));
@@ -772,7 +776,7 @@ void Checker::CheckScene(const std::string& name, int line)
                 Add(Check::FileMissing, attributes->shown, textureLine,
                     "the SGI texture " + Quoted(texture) + " does not exist: the program ends when it loads it, "
                     "so the rest of this scene was not checked",
-                    "put the file in the folder or correct the name");
+                    "put it beside settings.atr or correct the name");
                 endsProgram = true;
             }
         }
@@ -795,12 +799,12 @@ void Checker::CheckScene(const std::string& name, int line)
     for (int32_t i = first; i < scene.objectCount; ++i)
         notes[i].shownFile = attributes ? attributes->shown : shown;
     if (attributes) {
-        CheckAttributes(*attributes, first, scene.objectCount);
+        CheckAttributes(*attributes, name, first, scene.objectCount);
         textFiles.push_back(std::move(attributes));
     }
 }
 
-void Checker::CheckAttributes(const TextFile& file, int32_t first, int32_t last)
+void Checker::CheckAttributes(const TextFile& file, const std::string& geometryName, int32_t first, int32_t last)
 {
     // The blocks as they stand, to see which ones the program's search for
     // each name reaches.
@@ -918,7 +922,7 @@ void Checker::CheckAttributes(const TextFile& file, int32_t first, int32_t last)
                    std::find(objectNames.begin(), objectNames.end(), b.name) == objectNames.end()) {
             const std::string nearest = Nearest(b.name, objectNames);
             Add(Check::BlockWithoutObject, file.shown, line,
-                "the block " + Quoted(b.name) + " names no object of " + Quoted(file.name) + "'s geometry file",
+                "the block " + Quoted(b.name) + " names no object of " + Quoted(geometryName),
                 nearest.empty() ? "use the object's name from korvel-scene info"
                                 : "did you mean " + Quoted(nearest) + "?");
         }
