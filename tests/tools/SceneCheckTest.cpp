@@ -164,6 +164,8 @@ std::vector<Case> Cases()
          "reads `Courier`"},
         {Check::IgnoredText, [](F f, D) { f.Replace(f.settings, "}", "*SAFE yes\n}"); }, "settings.atr", "*SAFE"},
         {Check::IgnoredText, [](F f, D) { f.attributes = "stray\n" + f.attributes; }, "level.atr", "stray"},
+        {Check::IgnoredText, [](F f, D) { f.Replace(f.attributes, "{\n*TEXTURE", "{\n// tiles\n*TEXTURE"); },
+         "level.atr", "// tiles", "no comments"},
         {Check::AfterClosingBrace, [](F f, D) { f.settings += "*FRAMERATELIMIT 30\n"; }, "settings.atr",
          "*FRAMERATELIMIT"},
         {Check::NoSuchPlayer, [](F f, D) { f.Replace(f.settings, "}", "*PLAYERCONTROLLER 3 1\n}"); }, "settings.atr",
@@ -269,9 +271,18 @@ std::vector<Case> Cases()
          "settings.atr", "*PLAYERCOUNT"},
         {Check::ViewportOutsideWindow, [](F f, D) { f.Replace(f.settings, "640 480\n*L", "800 600\n*L"); },
          "settings.atr", "*PLAYERVIEWPORT"},
-        {Check::BodyInsideGeometry, [](F f, D) { f.Object("Spawn").vertices[0].z = 4.0f; }, "level.atr",
-         "*PLAYERSPAWNPOINT", "will sink"},
-        {Check::BodyTouchingGeometry, [](F f, D) { f.Object("Spawn").vertices[0].z = 5.02f; }, "level.atr",
+        {Check::BodyInsideGeometry, [](F f, D) { f.Object("Spawn").vertices[0].z = 4.99f; }, "level.atr",
+         "*PLAYERSPAWNPOINT", "sink"},
+        {Check::BodyInsideGeometry,
+         [](F f, D) {
+             // Against a wall, no gravity: inside all the same.
+             f.objects.push_back(Points("Wall", {{1.5f, -5, 0}, {1.5f, 5, 0}, {1.5f, 0, 20}}));
+             f.objects.back().triangles = {{0, 1, 2}};
+             f.attributes += "Wall\n{\n}\n";
+             f.Replace(f.attributes, "*PHYSICS 1 0 0.5\n", "");
+         },
+         "level.atr", "*PLAYERSPAWNPOINT", "`Wall`"},
+        {Check::BodyTouchingGeometry, [](F f, D) { f.Object("Spawn").vertices[0].z = 5.0f; }, "level.atr",
          "*PLAYERSPAWNPOINT"},
         {Check::BodiesInsideEachOther,
          [](F f, D) {
@@ -312,17 +323,26 @@ TEST(SceneCheckTest, EachMistakeIsFoundAtItsFileAndLine)
         EXPECT_TRUE(covered.count(row.check)) << "no case for " << row.id;
 }
 
-// The example scenes have nothing wrong with them. Their spawn points stand
-// 0.05 above the floor, which in the collision's float arithmetic lands on
-// the 0.01 contact threshold: that is the one warning allowed.
-TEST(SceneCheckTest, ExampleScenesHaveNoErrors)
+TEST(SceneCheckTest, ExampleScenesAreClean)
 {
     for (const char* name : {"demo", "splitscreen"}) {
         const CheckReport report = CheckSceneFolder(kExamples + name);
-        EXPECT_EQ(report.Errors(), 0) << name << "\n" << Describe(report);
-        for (const CheckFinding& f : report.findings)
-            EXPECT_EQ(f.check, Check::BodyTouchingGeometry) << name << "\n" << Describe(report);
+        EXPECT_TRUE(report.findings.empty()) << name << "\n" << Describe(report);
         EXPECT_EQ(report.filesRead.size(), 5u) << name;
+    }
+}
+
+// A body resting after a fall stands about 0.01 (scaled) clear of the floor,
+// where the collision stops it: a start in that gap is no mistake.
+TEST(SceneCheckTest, BodyJustAboveTheFloorIsNoFinding)
+{
+    for (const float z : {5.004f, 5.02f, 5.05f}) {
+        TempDir dir;
+        Folder folder;
+        folder.Object("Spawn").vertices[0].z = z;
+        folder.WriteTo(dir);
+        const CheckReport report = CheckSceneFolder(dir.Path());
+        EXPECT_TRUE(report.findings.empty()) << z << "\n" << Describe(report);
     }
 }
 

@@ -34,8 +34,12 @@ const char kGlobalBlockName[] = "GLOBALS";
 constexpr int kLargestGroupNumber = 65535;
 constexpr int kGroupSlots = 50;
 constexpr int kDefaultViewportSize = 100;
-// The collision code's contact threshold in scaled space.
-constexpr float kContactTolerance = 0.01f;
+// How near, in scaled space, a body's ellipsoid must come to a triangle to
+// count as touching it: float rounding of surfaces that meet. A body that
+// rests after a fall stands about 0.01 clear (the collision stops that much
+// short), so a gap up to that is where bodies belong; one with no gap at all
+// can sink through.
+constexpr double kTouchingTolerance = 1e-5;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -421,6 +425,21 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
     consumed.push_back('\0');
     char* const base = consumed.data();
     std::vector<Entry> entries;
+    {
+        // Text before the first keyword belongs to no entry.
+        const std::size_t stop = std::min(t.find('*'), t.size());
+        std::size_t first = 0;
+        while (first < stop && (IsBlank(t[first]) || t[first] == '}'))
+            ++first;
+        if (first < stop) {
+            std::size_t last = stop;
+            while (last > first && (IsBlank(t[last - 1]) || t[last - 1] == '}'))
+                --last;
+            Add(Check::IgnoredText, shown, block.file->LineAt(block.start + first),
+                Quoted(t.substr(first, std::min<std::size_t>(last - first, 40))) + " belongs to no entry and is passed over",
+                "remove it; the format has no comments");
+        }
+    }
     for (const KeywordSpec& spec : specs) {
         while (char* cursor = FindKeyword(base, spec.keyword)) {
             Entry entry;
@@ -1132,8 +1151,8 @@ void Checker::CheckPlayers()
     }
 }
 
-// How near the unit sphere about s comes to the scaled triangle: below
-// -tolerance it reaches into it, within the tolerance it touches.
+// How far the unit sphere about s stands from the scaled triangle: negative
+// when it reaches into it. Triangles are met from either side.
 double SphereGap(Vector3 s, Vector3 a, Vector3 b, Vector3 c, bool& valid)
 {
     valid = false;
@@ -1145,25 +1164,15 @@ double SphereGap(Vector3 s, Vector3 a, Vector3 b, Vector3 c, bool& valid)
     if (n.IsZero())
         return 0.0;
     valid = true;
-    // Triangles are met from either side.
     if ((s - a).Dot(n) < 0.0)
         n = -n;
     const double height = (s - a).Dot(n);
-    const Vector3 foot = s - n * static_cast<float>(height);
-    if (PointInTriangle(foot, a, b, c)) {
-        // As the sweep classifies the sphere's nearest point against the plane.
-        const PlaneSide side = ClassifyPoint(s - n, a, n);
-        if (side == Behind)
-            return -1.0;
-        if (side == OnPlane)
-            return 0.0;
+    if (PointInTriangle(s - n * static_cast<float>(height), a, b, c))
         return height - 1.0;
-    }
     double nearest = -1.0;
     const Vector3 corners[3] = {a, b, c};
     for (int k = 0; k < 3; ++k) {
-        const Vector3 q = ClosestPointOnSegment(s, corners[k], corners[(k + 1) % 3]);
-        const double d = (s - q).Length();
+        const double d = (s - ClosestPointOnSegment(s, corners[k], corners[(k + 1) % 3])).Length();
         if (nearest < 0.0 || d < nearest)
             nearest = d;
     }
@@ -1183,6 +1192,8 @@ void Checker::CheckBodies()
                               Vector3(body.transform.m[3], body.transform.m[7], body.transform.m[11]);
         const Vector3 s = start / radii;
         const float reach = std::max(radii.x, std::max(radii.y, radii.z));
+        char size[64];
+        std::snprintf(size, sizeof size, "%g x %g x %g", 2.0 * radii.x, 2.0 * radii.y, 2.0 * radii.z);
         const std::string& file = notes[i].spawnLine > 0 ? notes[i].spawnFile : notes[i].shownFile;
         const int line = notes[i].spawnLine > 0 ? notes[i].spawnLine : notes[i].blockLine;
         const std::string where = notes[i].spawnLine > 0 ? "at its spawn point" : "where it stands";
@@ -1233,17 +1244,17 @@ void Checker::CheckBodies()
             }
             if (!any)
                 continue;
-            if (gap < -kContactTolerance) {
+            if (gap < -kTouchingTolerance) {
                 Add(Check::BodyInsideGeometry, file, line,
-                    Quoted(body.name) + " starts " + where + " inside " + Quoted(other.name) +
-                        (falls ? " and will sink" : ""),
-                    "move its start out of the geometry, leaving more than 0.05 world units below it and 0.02 to the sides");
+                    Quoted(body.name) + " starts " + where + " with its ellipsoid (" + size + " about its centre) reaching into " +
+                        Quoted(other.name) + (falls ? ": it will sink through it" : ""),
+                    "move its start out of the geometry, such as 0.05 world units above a floor");
                 reported = true;
-            } else if (gap <= kContactTolerance && falls) {
+            } else if (gap <= kTouchingTolerance && falls) {
                 Add(Check::BodyTouchingGeometry, file, line,
-                    Quoted(body.name) + " starts " + where + " touching " + Quoted(other.name) +
-                        ", within the collision's 0.01 contact threshold",
-                    "start it higher: more than 0.05 world units above a floor, such as 0.1");
+                    Quoted(body.name) + " starts " + where + " with its ellipsoid touching " + Quoted(other.name) +
+                        ", leaving the collision no gap to stop in",
+                    "start it a little higher, such as 0.05 world units above a floor");
                 reported = true;
             }
         }
