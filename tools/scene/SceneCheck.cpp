@@ -12,7 +12,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "SceneInfo.h"
 #include "app/AppWindow.h"
