@@ -145,6 +145,12 @@ std::vector<Case> Cases()
     using D = const TempDir&;
     std::vector<Case> cases = {
         {Check::SettingsMissing, [](F f, D) { f.settings.clear(); }, "settings.atr", ""},
+        {Check::SettingsMissing,
+         [](F f, D d) {
+             f.settings.clear();
+             ::mkdir(d.File("settings.atr").c_str(), 0755);
+         },
+         "settings.atr", "", "special file"},
         {Check::UnknownKeyword, [](F f, D) { f.Replace(f.settings, "*RESOLUTION", "*RESOLUTON"); }, "settings.atr",
          "*RESOLUTON", "`*RESOLUTION`"},
         {Check::KeywordNeedsBlank, [](F f, D) { f.Replace(f.attributes, "*TEXTURE floor", "*TEXTURE\tfloor"); },

@@ -579,9 +579,15 @@ void Checker::CheckSettings()
 {
     const std::string shown = Shown(kSettingsFileName);
     struct stat st;
-    if (::stat(ResolvePath(kSettingsFileName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::stat(ResolvePath(kSettingsFileName).c_str(), &st) != 0) {
         Add(Check::SettingsMissing, shown, 0, "there is no settings file, so the program starts without players or scenes",
             "write a settings.atr in this folder; see the README");
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Add(Check::SettingsMissing, shown, 0,
+            "settings.atr is a folder or a special file, so the program starts without players or scenes",
+            "make it a plain file");
         return;
     }
     textFiles.push_back(std::make_unique<TextFile>());
