@@ -352,6 +352,19 @@ TEST(SceneCheckTest, BodyJustAboveTheFloorIsNoFinding)
     }
 }
 
+// Without the scene the player has no body or camera; that is not said
+// again for every player while the scene itself is refused.
+TEST(SceneCheckTest, RefusedSceneIsTheOnlyFinding)
+{
+    TempDir dir;
+    Folder folder;
+    folder.Object("Floor").triangleCount = 1000;
+    folder.WriteTo(dir);
+    const CheckReport report = CheckSceneFolder(dir.Path());
+    ASSERT_EQ(report.findings.size(), 1u) << Describe(report);
+    EXPECT_EQ(report.findings[0].check, Check::DamagedGeometry);
+}
+
 TEST(SceneCheckTest, ToolPrintsFileLineProblemAndFixAndExitsByErrors)
 {
     TempDir dir;

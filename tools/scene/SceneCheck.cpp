@@ -293,6 +293,9 @@ private:
     std::unique_ptr<AppWindow> window;
     std::map<int, int> viewportLine;  // by player: the last *PLAYERVIEWPORT applied
     int playerCountLine = 0;  // the last *PLAYERCOUNT, where findings about players point
+    // Players are judged only when every scene loaded: a refused scene would
+    // take their bodies and cameras with it.
+    bool everySceneLoaded = true;
     std::vector<ObjectNotes> notes;
     std::vector<bool> bodyBound;  // by player, as the attribute loader goes
     std::map<int, int> groupMembers;
@@ -730,14 +733,17 @@ void Checker::CheckScene(const std::string& name, int line)
         hasAttributeName ? std::string()
                          : "; its attribute file is made from the first lower-case \"bin\" of the name, which has none, "
                            "so no attribute file is read";
-    if (!CheckNamedFile(name, settingsShown, line, "the geometry file", caseCost))
+    if (!CheckNamedFile(name, settingsShown, line, "the geometry file", caseCost)) {
+        everySceneLoaded = false;
         return;
+    }
     const std::string shown = Shown(name);
     NoteFileRead(shown);
     std::string bytes;
     if (!ReadBinaryFile(name, bytes)) {
         Add(Check::FileMissing, settingsShown, line, "the geometry file " + Quoted(name) + " cannot be read",
             "make it readable");
+        everySceneLoaded = false;
         return;
     }
     GeometryFileFault fault;
@@ -748,7 +754,8 @@ void Checker::CheckScene(const std::string& name, int line)
             where += ", object " + std::to_string(fault.objectNumber) + " (" + fault.objectName + ")";
         const std::string problem = info.loaderAgrees && info.refused ? info.problem : Cp1250ToUtf8(fault.problem.c_str());
         Add(Check::DamagedGeometry, shown, 0, "the loader refuses the file " + where + ": " + problem,
-            "write the file again; korvel-scene info shows its objects");
+            "write the file again; korvel-scene info shows its objects; the players are checked once it loads");
+        everySceneLoaded = false;
         return;
     }
     if (!hasAttributeName) {
@@ -805,6 +812,7 @@ void Checker::CheckScene(const std::string& name, int line)
             }
         }
         if (endsProgram) {
+            everySceneLoaded = false;
             textFiles.push_back(std::move(attributes));
             return;
         }
@@ -1106,7 +1114,7 @@ void Checker::CheckTextures()
 
 void Checker::CheckPlayers()
 {
-    if (!window)
+    if (!window || !everySceneLoaded)
         return;
     const std::string settings = Shown(kSettingsFileName);
     const int windowWidth = window->windowRect.right;
