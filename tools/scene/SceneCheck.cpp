@@ -21,6 +21,7 @@
 #include "physics/Intersection.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "scene/AttributeFileIndex.h"
 #include "scene/Scene.h"
 #include "scene/SceneLoader.h"
 #include "textures/SgiImage.h"
@@ -878,17 +879,18 @@ void Checker::CheckAttributes(const TextFile& file, const std::string& geometryN
         }
     }
 
-    // Finds the block the program would apply for the name: false when there is none.
+    // Finds the block the program would apply for the name (with the index
+    // the loader uses, which finds what FindNamedBlock finds): false when
+    // there is none.
+    AttributeFileIndex index;
+    index.Load(file.name.c_str());
     auto findBlock = [&](const std::string& name, BlockText& block, int& line) {
-        std::FILE* stream = MemoryStream(file.text);
-        if (!FindNamedBlock(stream, name.c_str())) {
-            std::fclose(stream);
+        const long start = index.BlockStart(name.c_str());
+        if (start < 0)
             return false;
-        }
-        const std::size_t bodyStart = static_cast<std::size_t>(std::ftell(stream));
+        const std::size_t bodyStart = static_cast<std::size_t>(start);
         long length = 0;
-        char* text = ReadBraceBlock(stream, &length);
-        std::fclose(stream);
+        char* text = index.ReadNamedBlock(name.c_str(), &length);
         block.file = &file;
         block.start = bodyStart;
         block.text.assign(text, static_cast<std::size_t>(std::max(0L, length)));
