@@ -99,3 +99,8 @@ void PrintCheckReport(const CheckReport& report, std::FILE* out);
 void PrintCheckReportJson(const CheckReport& report, std::FILE* out);
 // 1 when the report holds an error, 0 otherwise.
 int CheckExitCode(const CheckReport& report);
+
+// `korvel-scene check` with the arguments after "check": [FOLDER] [--json].
+// Prints the report; the result is the exit status (2 for arguments it
+// cannot use).
+int RunCheckCommand(int argc, char** argv);

@@ -1,4 +1,4 @@
-// The rows of the scene checker, and how a report is printed.
+// The rows of the scene checker, how a report is printed, and the command.
 #include "SceneCheck.h"
 
 #include <cstdlib>
@@ -157,4 +157,32 @@ void PrintCheckReportJson(const CheckReport& report, std::FILE* out)
 int CheckExitCode(const CheckReport& report)
 {
     return report.Errors() > 0 ? 1 : 0;
+}
+
+int RunCheckCommand(int argc, char** argv)
+{
+    std::string folder;
+    bool json = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* wrong = nullptr;
+        if (arg == "--json")
+            json = true;
+        else if (!arg.empty() && arg[0] == '-')
+            wrong = "check takes a folder and --json, not ";
+        else if (folder.empty())
+            folder = arg;
+        else
+            wrong = "check takes one folder, not also ";
+        if (wrong) {
+            std::fprintf(stderr, "korvel-scene: %s%s (korvel-scene --help lists the commands)\n", wrong, arg.c_str());
+            return 2;
+        }
+    }
+    const CheckReport report = CheckSceneFolder(folder.empty() ? "." : folder);
+    if (json)
+        PrintCheckReportJson(report, stdout);
+    else
+        PrintCheckReport(report, stdout);
+    return CheckExitCode(report);
 }

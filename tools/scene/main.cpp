@@ -42,29 +42,6 @@ int Wrong(const std::string& what)
     return 2;
 }
 
-int CheckFolder(int argc, char** argv)
-{
-    std::string folder;
-    bool json = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--json")
-            json = true;
-        else if (!arg.empty() && arg[0] == '-')
-            return Wrong("check takes a folder and --json, not " + arg);
-        else if (folder.empty())
-            folder = arg;
-        else
-            return Wrong("check takes one folder");
-    }
-    const CheckReport report = CheckSceneFolder(folder.empty() ? "." : folder);
-    if (json)
-        PrintCheckReportJson(report, stdout);
-    else
-        PrintCheckReport(report, stdout);
-    return CheckExitCode(report);
-}
-
 int Import(int argc, char** argv)
 {
     ImportOptions options;
@@ -134,7 +111,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (command == "check")
-        return CheckFolder(argc, argv);
+        return RunCheckCommand(argc - 2, argv + 2);
     if (command == "import")
         return Import(argc, argv);
     if (command == "info")
