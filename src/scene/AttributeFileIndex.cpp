@@ -193,3 +193,11 @@ AttributeFileScope::AttributeFileScope(const AttributeFileIndex* index) : previo
 }
 
 AttributeFileScope::~AttributeFileScope() { gCurrentIndex = previous; }
+
+long AttributeFileIndex::BlockStart(const char* blockName) const
+{
+    if (!loaded || blockName == nullptr)
+        return -1;
+    const size_t start = FindBlock(blockName);
+    return start == kNotFound ? -1 : static_cast<long>(start);
+}

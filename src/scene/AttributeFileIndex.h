@@ -31,6 +31,9 @@ public:
     // count; null when the name is not followed by "{" anywhere it would be
     // found.
     char* ReadNamedBlock(const char* blockName, long* length = nullptr) const;
+    // Where in the text that block starts (just after its "{"), -1 when
+    // there is none.
+    long BlockStart(const char* blockName) const;
 
     // The index made current by the innermost live scope, or null.
     static const AttributeFileIndex* Current();

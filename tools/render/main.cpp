@@ -31,6 +31,7 @@ namespace {
 
 const char kUsage[] =
     "usage: korvel-render FOLDER [options]\n"
+    "       korvel-render --help | --version\n"
     "  Runs the scene of FOLDER (its settings.atr; defaultlog.txt is written there)\n"
     "  for N frames without showing a window, and keeps the last frame drawn.\n"
     "  --frames N          frames to run (default 1); frames count from 1\n"
@@ -245,47 +246,94 @@ bool ParseKeyChange(const std::string& arg, bool hold, bool down, KeyScript& key
     return true;
 }
 
-bool ParseOptions(int argc, char** argv, Options& options)
+// What the option needs, for the message when it is missing or cannot be used.
+const char* OptionNeeds(const std::string& option)
+{
+    struct Need {
+        const char* option;
+        const char* needs;
+    };
+    static const Need kNeeds[] = {
+        {"--frames", "--frames takes a number of frames from 1"},
+        {"--png", "--png takes a file name"},
+        {"--json", "--json takes a file name"},
+        {"--memory", "--memory takes a file name"},
+        {"--memory-every", "--memory-every takes a number of frames from 1"},
+        {"--repeat", "--repeat takes a number of frames from 1"},
+        {"--hold", "--hold takes KEY:FIRST-LAST, such as up:1-60"},
+        {"--press", "--press takes KEY:FRAME, such as l:10"},
+        {"--release", "--release takes KEY:FRAME, such as l:20"},
+    };
+    for (const Need& need : kNeeds) {
+        if (option == need.option)
+            return need.needs;
+    }
+    return nullptr;
+}
+
+// False with what is wrong in problem; exits at once for --help and --version.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        bool ok = true;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
-        } else if (arg == "--frames" && hasValue) {
-            ok = ParseFrame(argv[++i], options.frames);
-        } else if (arg == "--png" && hasValue) {
-            options.pngFileName = argv[++i];
-        } else if (arg == "--json" && hasValue) {
-            options.jsonFileName = argv[++i];
-        } else if (arg == "--memory" && hasValue) {
-            options.memoryFileName = argv[++i];
-        } else if (arg == "--memory-every" && hasValue) {
-            ok = ParseFrame(argv[++i], options.memoryEvery);
-        } else if (arg == "--repeat" && hasValue) {
-            long period = 0;
-            ok = ParseFrame(argv[++i], period);
-            options.keys.SetRepeatPeriod(period);
-        } else if (arg == "--safe") {
-            options.safe = true;
-        } else if ((arg == "--hold" || arg == "--press" || arg == "--release") && hasValue) {
-            ok = ParseKeyChange(argv[++i], arg == "--hold", arg != "--release", options.keys);
-        } else if (options.folder.empty() && !arg.empty() && arg[0] != '-') {
-            options.folder = arg;
-        } else {
-            ok = false;
         }
-        if (!ok) {
-            std::fprintf(stderr, "korvel-render: cannot use '%s'%s%s\n", arg.c_str(),
-                         hasValue && arg[0] == '-' ? " " : "",
-                         hasValue && arg[0] == '-' ? argv[i] : "");
+        if (arg == "--version") {
+            std::printf("korvel-render %s\n", KORVEL_VERSION);
+            std::exit(0);
+        }
+        if (arg == "--safe") {
+            options.safe = true;
+            continue;
+        }
+        if (const char* needs = OptionNeeds(arg)) {
+            if (i + 1 >= argc) {
+                problem = needs;
+                return false;
+            }
+            const std::string value = argv[++i];
+            bool ok = true;
+            if (arg == "--frames") {
+                ok = ParseFrame(value, options.frames);
+            } else if (arg == "--png") {
+                options.pngFileName = value;
+            } else if (arg == "--json") {
+                options.jsonFileName = value;
+            } else if (arg == "--memory") {
+                options.memoryFileName = value;
+            } else if (arg == "--memory-every") {
+                ok = ParseFrame(value, options.memoryEvery);
+            } else if (arg == "--repeat") {
+                long period = 0;
+                ok = ParseFrame(value, period);
+                options.keys.SetRepeatPeriod(period);
+            } else {
+                ok = ParseKeyChange(value, arg == "--hold", arg != "--release", options.keys);
+            }
+            if (!ok) {
+                problem = std::string(needs) + ", not " + value;
+                return false;
+            }
+            continue;
+        }
+        if (!arg.empty() && arg[0] == '-') {
+            problem = "unknown option " + arg;
             return false;
         }
+        if (!options.folder.empty()) {
+            problem = "one FOLDER only, not also " + arg;
+            return false;
+        }
+        options.folder = arg;
+    }
+    if (options.folder.empty()) {
+        problem = "a FOLDER holding settings.atr is needed";
+        return false;
     }
     options.keys.Prepare();
-    return !options.folder.empty();
+    return true;
 }
 
 // Output files are named from where the tool was started, not from the
@@ -433,8 +481,9 @@ bool RunFrame(const KeyScript& keys, long frame, bool keep)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fputs(kUsage, stderr);
+    std::string problem;
+    if (!ParseOptions(argc, argv, options, problem)) {
+        std::fprintf(stderr, "korvel-render: %s (korvel-render --help lists the options)\n", problem.c_str());
         return 2;
     }
     char startFolder[PATH_MAX];
