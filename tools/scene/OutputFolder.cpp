@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "SceneInfo.h"
+#include "scene/SceneLoader.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +57,15 @@ OutputFolder ReadOutputFolder(const std::string& folder, const std::string& exce
     OutputFolder out;
     std::error_code error;
     const fs::path at = folder.empty() ? fs::path(".") : fs::path(folder);
+    // A geometry file's attribute file may end in ".bin" too ("cabin.bin"
+    // gives "caatr.bin"): it is no scene of its own.
+    std::set<std::string> attributeFiles;
+    std::error_code listing;
+    for (fs::directory_iterator it(at, listing), end; !listing && it != end; it.increment(listing)) {
+        std::string derived;
+        if (DeriveAttributeFileName(it->path().filename().string().c_str(), derived))
+            attributeFiles.insert(derived);
+    }
     for (fs::directory_iterator it(at, error), end; !error && it != end; it.increment(error)) {
         std::error_code kind;
         if (!it->is_regular_file(kind))
@@ -66,7 +76,7 @@ OutputFolder ReadOutputFolder(const std::string& folder, const std::string& exce
                        [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
         if (EndsWith(lower, ".tga") || EndsWith(lower, ".rgb"))
             out.textureFiles.push_back(lower);
-        if (!EndsWith(lower, ".bin") || name == except)
+        if (!EndsWith(lower, ".bin") || name == except || attributeFiles.count(name) != 0)
             continue;
         std::ifstream file(it->path(), std::ios::binary);
         std::stringstream bytes;
