@@ -464,6 +464,63 @@ std::string ReadFailure(const std::string& libraryText, std::size_t limit)
     return "the model library could not read it: " + libraryText;
 }
 
+// Holes in the node tree and mesh numbers past the scene's meshes are
+// taken out, so the library's later steps never follow them. False for a
+// tree that cannot be walked (a loop, or a node listing children it lacks).
+bool MendNode(aiNode* node, unsigned meshCount, int depth, std::set<const aiNode*>& seen)
+{
+    if (depth > kDeepestNode || !seen.insert(node).second)
+        return false;
+    if ((node->mNumMeshes > 0 && node->mMeshes == nullptr) || (node->mNumChildren > 0 && node->mChildren == nullptr))
+        return false;
+    unsigned kept = 0;
+    for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+        if (node->mMeshes[i] < meshCount)
+            node->mMeshes[kept++] = node->mMeshes[i];
+    }
+    node->mNumMeshes = kept;
+    kept = 0;
+    for (unsigned i = 0; i < node->mNumChildren; ++i) {
+        if (node->mChildren[i] != nullptr)
+            node->mChildren[kept++] = node->mChildren[i];
+    }
+    node->mNumChildren = kept;
+    for (unsigned i = 0; i < node->mNumChildren; ++i) {
+        if (!MendNode(node->mChildren[i], meshCount, depth + 1, seen))
+            return false;
+    }
+    return true;
+}
+
+bool MendNodes(aiScene* scene)
+{
+    if (scene->mRootNode == nullptr || (scene->mNumMeshes > 0 && scene->mMeshes == nullptr))
+        return false;
+    std::set<const aiNode*> seen;
+    return MendNode(scene->mRootNode, scene->mNumMeshes, 0, seen);
+}
+
+// Every mesh there, its arrays present, every face naming vertices it has.
+bool MeshesSound(const aiScene* scene)
+{
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        if (mesh == nullptr || (mesh->mNumVertices > 0 && mesh->mVertices == nullptr) ||
+            (mesh->mNumFaces > 0 && mesh->mFaces == nullptr))
+            return false;
+        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+            const aiFace& face = mesh->mFaces[f];
+            if (face.mNumIndices == 0 || face.mIndices == nullptr)
+                return false;
+            for (unsigned i = 0; i < face.mNumIndices; ++i) {
+                if (face.mIndices[i] >= mesh->mNumVertices)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 // A fault inside the model library while it reads a file (some readers
 // trust the file's offsets) ends the program with a message and exit code 1
 // rather than a crash; the text is made beforehand, as a signal handler may
@@ -599,10 +656,19 @@ bool ImportModel(const ImportOptions& options, ImportResult& result)
     CrashGuard guard(options.modelFileName);
     AllocationLimit::Set(limit);
     // Degenerate triangles become lines and points, which are left out.
-    const aiScene* scene = reader.ReadFile(options.modelFileName, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                                                                       aiProcess_SortByPType | aiProcess_FindDegenerates |
-                                                                       aiProcess_ValidateDataStructure |
-                                                                       aiProcess_TransformUVCoords);
+    const unsigned steps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
+                           aiProcess_FindDegenerates | aiProcess_TransformUVCoords;
+    // The library's own check refuses scenes for faults that do not matter
+    // here (a light without a node), so the scene is read bare, mended where
+    // that is safe, and checked here; only a scene whose meshes are unsound
+    // is read again under the library's check, for its reason.
+    const aiScene* scene = reader.ReadFile(options.modelFileName, 0);
+    if (scene != nullptr && !AllocationLimit::WasReached()) {
+        if (MendNodes(const_cast<aiScene*>(scene)) && MeshesSound(scene))
+            scene = reader.ApplyPostProcessing(steps);
+        else
+            scene = reader.ReadFile(options.modelFileName, steps | aiProcess_ValidateDataStructure);
+    }
     const bool reached = AllocationLimit::WasReached();
     AllocationLimit::Clear();
     if (scene == nullptr || reached) {
