@@ -113,7 +113,7 @@ TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten
         {"points.ply",
          "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\nend_header\n"
          "0 0 0\n1 0 0\n0 1 0\n",
-         "holds only points, no triangles"},
+         "holds only points and lines, no triangles"},
         {"nan.obj", "o Bad\nv 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "is not a finite position"},
         {"far.stl", "solid far\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 3e38 0 0\nvertex 0 1 0\nendloop\n"
                     "endfacet\nendsolid far\n",

@@ -335,6 +335,8 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
     const aiMesh* mesh = scene->mMeshes[meshIndex];
     ++meshesSeen;
     const std::string meshName = mesh->mName.length > 0 ? mesh->mName.C_Str() : nodeName;
+    if (mesh->mNumVertices > 0 && mesh->mNumFaces == 0)
+        ++pointAndLineFaces;  // a cloud of points
     if (mesh->mNumVertices == 0 || mesh->mNumFaces == 0)
         return true;
     if (mesh->mVertices == nullptr || mesh->mFaces == nullptr)
