@@ -10,7 +10,7 @@ set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 models="${1:-/usr/share/assimp/models}"
 report="${2:-$root/build/import-survey.txt}"
-tool="$root/build/tools/korvel-scene"
+tool="${KORVEL_SCENE:-$root/build/tools/korvel-scene}"
 [ -x "$tool" ] || { echo "build korvel-scene first (tools/test.sh)" >&2; exit 2; }
 [ -d "$models" ] || { echo "$models: no such folder (apt-get install assimp-testmodels)" >&2; exit 2; }
 work="$(mktemp -d)"

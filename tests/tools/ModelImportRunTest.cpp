@@ -293,6 +293,8 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
     EXPECT_FALSE(Exists("level/settings.atr"));
 
     ASSERT_EQ(Scene("import terrain.dae level/terrain.bin --flip-winding"), 0) << output;
+    // The size printed leaves the designated vertices (a unit off the middle) out.
+    EXPECT_NE(output.find("size 60 x 60 x 0, bounds (-30, -30, 2) to (30, 30, 2)"), std::string::npos) << output;
     ASSERT_EQ(Scene("level level --players 2 --controllers keyboard,mouse"), 0) << output;
     const std::string settings = dir.Read("level/settings.atr");
     for (const char* entry : {"*PLAYERCOUNT 2\n", "*PLAYERVIEWPORT 0 0 0 400 600\n", "*PLAYERVIEWPORT 1 400 0 400 600\n",
@@ -306,6 +308,24 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
     const std::vector<std::string> log = Load("level");
     const std::string report = dir.Read("report.json");
     EXPECT_NE(report.find("\"objectCentre\": [-3, 0, 7.5]"), std::string::npos) << report;
+
+    // A platform over part of the terrain: a spot on it stands the player on
+    // its top, a spot beside it on the terrain.
+    dir.Write("platform.stl", "solid p\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                              "endloop\nendfacet\nendsolid p\n");
+    ASSERT_EQ(Scene("import platform.stl level/platform.bin --up z --translate 10 10 12"), 0) << output;
+    const struct {
+        const char* at;
+        const char* start;
+    } spots[] = {{"12 12", "player 0 starts at (12, 12, 17.5)"}, {"-12 -12", "player 0 starts at (-12, -12, 7.5)"}};
+    for (const auto& spot : spots) {
+        ASSERT_EQ(Scene(std::string("level level --at ") + spot.at), 0) << output;
+        EXPECT_NE(output.find(spot.start), std::string::npos) << output;
+    }
+    EXPECT_NE(dir.Read("level/settings.atr").find("*LOADMESH platform.bin\n*LOADMESH terrain.bin\n*LOADMESH players.bin\n"),
+              std::string::npos);
+    EXPECT_EQ(Scene("level level --at 100 100"), 1);
+    EXPECT_NE(output.find("no floor under (100, 100)"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <assimp/scene.h>
 
 #include "ModelImport.h"
+#include "OutputFolder.h"
 #include "SceneInfo.h"
 #include "scene/SceneLoader.h"
 #include "support/TempDir.h"
@@ -243,6 +244,27 @@ TEST_F(ModelSceneTest, PlacementOptionsTurnMoveAndFlipTheModel)
         // The result's bounds leave the designated vertices out.
         EXPECT_FLOAT_EQ(result.boundsHigh.z - result.boundsLow.z, 0.0f) << c.what;
     }
+}
+
+TEST(TextureNameTest, NoNameContainsAnotherOrReadsAsTheWrongKind)
+{
+    // The program shares a loaded picture with any later entry whose name
+    // contains its name, and reads any name holding ".rgb" as an SGI file.
+    const struct {
+        const char* prefix;
+        const char* base;
+        std::vector<std::string> taken;
+        const char* chosen;
+    } cases[] = {
+        {"duck", "diffuse", {}, "duck.diffuse.tga"},
+        {"duck", "diffuse", {"bigduck.diffuse.tga"}, "duck.diffuse1.tga"},
+        {"bigduck", "diffuse", {"duck.diffuse.tga"}, "bigduck.diffuse1.tga"},
+        {"duck", "diffuse", {"duck.diffuse.tga", "duck.diffuse1.tga"}, "duck.diffuse2.tga"},
+        {"duck", "rgbmap", {}, "duckrgbmap.tga"},
+        {"duck", "", {}, "duck.texture.tga"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseTextureName(c.prefix, c.base, c.taken), c.chosen) << c.prefix << " " << c.base;
 }
 
 }  // namespace
