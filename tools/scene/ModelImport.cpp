@@ -17,6 +17,7 @@
 
 #include "AllocationLimit.h"
 #include "ImageFiles.h"
+#include "LevelWriter.h"
 #include "OutputFolder.h"
 #include "SceneWriter.h"
 #include "TextureProjection.h"
@@ -583,6 +584,11 @@ bool ImportModelScene(const aiScene* scene, const ImportOptions& options, Import
                              "file name from it)\n", options.geometryFileName.c_str());
         return false;
     }
+    if (geometryName == kLevelPlayerScene) {
+        std::fprintf(stderr, "%s: korvel-scene level keeps the players in %s; give the model another name\n",
+                     options.geometryFileName.c_str(), kLevelPlayerScene);
+        return false;
+    }
     const std::string attributeFileName = FolderOf(options.geometryFileName) + derived;
     if (!MayReplace(attributeFileName, options.force))
         return false;
@@ -655,21 +661,24 @@ bool ImportModel(const ImportOptions& options, ImportResult& result)
     const std::size_t limit =
         options.memoryLimitBytes != 0 ? options.memoryLimitBytes : DefaultMemoryLimit(static_cast<unsigned long long>(info.st_size));
     Assimp::Importer reader;
-    CrashGuard guard(options.modelFileName);
-    AllocationLimit::Set(limit);
-    // Degenerate triangles become lines and points, which are left out.
-    const unsigned steps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
-                           aiProcess_FindDegenerates | aiProcess_TransformUVCoords;
-    // The library's own check refuses scenes for faults that do not matter
-    // here (a light without a node), so the scene is read bare, mended where
-    // that is safe, and checked here; only a scene whose meshes are unsound
-    // is read again under the library's check, for its reason.
-    const aiScene* scene = reader.ReadFile(options.modelFileName, 0);
-    if (scene != nullptr && !AllocationLimit::WasReached()) {
-        if (MendNodes(const_cast<aiScene*>(scene)) && MeshesSound(scene))
-            scene = reader.ApplyPostProcessing(steps);
-        else
-            scene = reader.ReadFile(options.modelFileName, steps | aiProcess_ValidateDataStructure);
+    const aiScene* scene = nullptr;
+    {
+        CrashGuard guard(options.modelFileName);
+        AllocationLimit::Set(limit);
+        // Degenerate triangles become lines and points, which are left out.
+        const unsigned steps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
+                               aiProcess_FindDegenerates | aiProcess_TransformUVCoords;
+        // The library's own check refuses scenes for faults that do not matter
+        // here (a light without a node), so the scene is read bare, mended where
+        // that is safe, and checked here; only a scene whose meshes are unsound
+        // is read again under the library's check, for its reason.
+        scene = reader.ReadFile(options.modelFileName, 0);
+        if (scene != nullptr && !AllocationLimit::WasReached()) {
+            if (MendNodes(const_cast<aiScene*>(scene)) && MeshesSound(scene))
+                scene = reader.ApplyPostProcessing(steps);
+            else
+                scene = reader.ReadFile(options.modelFileName, steps | aiProcess_ValidateDataStructure);
+        }
     }
     const bool reached = AllocationLimit::WasReached();
     AllocationLimit::Clear();
