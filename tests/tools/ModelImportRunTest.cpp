@@ -12,6 +12,7 @@
 #include <stb/stb_image_write.h>
 
 #include "SceneInfo.h"
+#include "e2e/RenderRun.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -74,11 +75,11 @@ protected:
     }
     // Runs the program's first frame on a folder and returns its log; any
     // message box it would have shown fails the test.
-    std::vector<std::string> Load(const std::string& folder)
+    std::vector<std::string> Load(const std::string& folder, int frames = 1)
     {
         const std::string path = dir.File(folder);
-        const std::string command = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(path) + " --json " +
-                                    ShellQuoted(dir.File("report.json"));
+        const std::string command = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(path) + " --frames " +
+                                    std::to_string(frames) + " --json " + ShellQuoted(dir.File("report.json"));
         EXPECT_EQ(RunCommand(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
         EXPECT_NE(dir.Read("report.json").find("\"messages\": []"), std::string::npos) << dir.Read("report.json");
         return LogEntries(path + "/defaultlog.txt");
@@ -304,10 +305,18 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
     EXPECT_NE(output.find("player 0 starts at (-3, 0, 7.5)"), std::string::npos) << output;
     EXPECT_NE(output.find("player 1 starts at (3, 0, 7.5)"), std::string::npos) << output;
 
-    // The players stay on the terrain when the program runs.
-    const std::vector<std::string> log = Load("level");
+    // The players settle on the terrain when the program runs: the body
+    // reaches 5 below its centre.
+    Load("level", 60);
     const std::string report = dir.Read("report.json");
-    EXPECT_NE(report.find("\"objectCentre\": [-3, 0, 7.5]"), std::string::npos) << report;
+    for (int p = 0; p < 2; ++p) {
+        const Point3 centre = PlayerCentre(report, p);
+        ASSERT_TRUE(centre.present) << report;
+        EXPECT_NEAR(centre.x, p == 0 ? -3.0 : 3.0, 1e-3) << report;
+        EXPECT_NEAR(centre.y, 0.0, 1e-3) << report;
+        EXPECT_GT(centre.z, 6.9) << report;
+        EXPECT_LE(centre.z, 7.5) << report;
+    }
 
     // A platform over part of the terrain: a spot on it stands the player on
     // its top, a spot beside it on the terrain.

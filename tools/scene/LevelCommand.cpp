@@ -89,8 +89,8 @@ int RunLevelCommand(int argc, char** argv)
     std::printf("\n");
     for (std::size_t p = 0; p < result.bodyCentres.size(); ++p) {
         const Vector3& c = result.bodyCentres[p];
-        std::printf("player %zu starts at (%g, %g, %g), %g above the floor\n", p, c.x, c.y, c.z,
-                    double(kLevelBodyHalfHeight) + kLevelSpawnGap);
+        std::printf("player %zu starts at (%g, %g, %g): the body's centre, %g above the floor, its bottom %g above it\n",
+                    p, c.x, c.y, c.z, double(kLevelBodyHalfHeight) + kLevelSpawnGap, double(kLevelSpawnGap));
     }
     return 0;
 }
