@@ -138,6 +138,10 @@ TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten
         {"notes.txt", "these are not the models you are looking for\n", "no format the model library reads"},
         {"missing.obj", "", "cannot be opened"},
     };
+    dir.Write("fine.obj", "o Tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    EXPECT_EQ(Scene("import fine.obj my_model.bin"), 1);
+    EXPECT_NE(output.find("my_model.bin: a settings file can only name files of letters, digits and dots"),
+              std::string::npos) << output;
     for (const auto& c : cases) {
         if (!c.bytes.empty())
             dir.Write(c.file, c.bytes);

@@ -1,6 +1,7 @@
 #include "ModelImport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -582,6 +583,14 @@ bool ImportModelScene(const aiScene* scene, const ImportOptions& options, Import
     if (!DeriveAttributeFileName(geometryName.c_str(), derived)) {
         std::fprintf(stderr, "%s: the geometry file name must contain \"bin\" (the program derives the attribute "
                              "file name from it)\n", options.geometryFileName.c_str());
+        return false;
+    }
+    // The settings reader takes a file name as letters, digits and dots (and
+    // backslashes between folders) and stops at anything else.
+    if (!std::all_of(geometryName.begin(), geometryName.end(),
+                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.'; })) {
+        std::fprintf(stderr, "%s: a settings file can only name files of letters, digits and dots; give the "
+                             "geometry file such a name\n", options.geometryFileName.c_str());
         return false;
     }
     if (geometryName == kLevelPlayerScene) {
