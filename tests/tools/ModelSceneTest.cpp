@@ -22,7 +22,7 @@ namespace {
 // The mesh part of object `k` of a geometry file as the writer lays it out:
 // positions and texture coordinates, designated vertices and spare left out.
 struct WrittenMesh {
-    std::vector<Vector3> positions, texCoords;
+    std::vector<Vector3> positions, texCoords, colours;
     std::vector<int32_t> corners;
 };
 
@@ -43,6 +43,9 @@ WrittenMesh ReadMesh(const std::string& bytes, const InfoObject& object)
     const std::size_t coords = triangles + std::size_t(object.triangleCount);
     for (int32_t t = 0; t + 1 < object.texCoordCount; ++t)
         mesh.texCoords.push_back(triple(coords + t));
+    const std::size_t colours = coords + std::size_t(object.texCoordCount) + std::size_t(object.texTriangleCount);
+    for (int32_t v = 0; v < meshVertices; ++v)
+        mesh.colours.push_back(triple(colours + v));
     return mesh;
 }
 
@@ -111,6 +114,35 @@ TEST_F(ModelSceneTest, HolesInTheNodeTreeAndFacesWithoutIndicesAreLeftOut)
     delete[] scene.mMeshes[0]->mFaces[0].mIndices;
     scene.mMeshes[0]->mFaces[0].mIndices = nullptr;
     EXPECT_FALSE(Import(scene));
+}
+
+TEST_F(ModelSceneTest, AColourSetOfMinusOnesMeansNoColourGiven)
+{
+    // Some readers fill the vertex colours with -1 where the file has none:
+    // the material's colour holds then, and real colours are kept.
+    for (float given : {-1.0f, 0.25f}) {
+        aiScene scene;
+        scene.mRootNode = new aiNode("root");
+        scene.mRootNode->mNumMeshes = 1;
+        scene.mRootNode->mMeshes = new unsigned[1]{0};
+        scene.mNumMeshes = 1;
+        scene.mMeshes = new aiMesh*[1]{Quad("Quad", false)};
+        scene.mMeshes[0]->mColors[0] = new aiColor4D[4];
+        for (int i = 0; i < 4; ++i)
+            scene.mMeshes[0]->mColors[0][i] = aiColor4D(given, given, given, 1.0f);
+        scene.mNumMaterials = 1;
+        scene.mMaterials = new aiMaterial*[1]{new aiMaterial};
+        const aiColor4D diffuse(0.5f, 0.5f, 0.5f, 1.0f);
+        scene.mMaterials[0]->AddProperty(&diffuse, 1, AI_MATKEY_COLOR_DIFFUSE);
+        ASSERT_TRUE(Import(scene));
+        const std::string bytes = dir.Read("model.bin");
+        const InfoReport report = InspectGeometry(bytes);
+        ASSERT_EQ(report.objects.size(), 1u);
+        const WrittenMesh mesh = ReadMesh(bytes, report.objects[0]);
+        ASSERT_EQ(mesh.colours.size(), 4u);
+        for (const Vector3& c : mesh.colours)
+            EXPECT_FLOAT_EQ(c.x, given < 0.0f ? 0.5f : given);
+    }
 }
 
 TEST_F(ModelSceneTest, UncompressedEmbeddedPictureBecomesATexture)

@@ -253,8 +253,10 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
 {
     aiString path;
     bool named = false;
-    for (aiTextureType candidate : {aiTextureType_DIFFUSE, aiTextureType_BASE_COLOR, aiTextureType_AMBIENT,
-                                    aiTextureType_EMISSIVE, aiTextureType_UNKNOWN}) {
+    // The slots that hold a picture of the surface's colour (an ambient map
+    // is most often the diffuse one again); glow, roughness and normal maps
+    // would draw the surface wrong.
+    for (aiTextureType candidate : {aiTextureType_DIFFUSE, aiTextureType_BASE_COLOR, aiTextureType_AMBIENT}) {
         if (material->GetTextureCount(candidate) > 0 && material->GetTexture(candidate, 0, &path) == AI_SUCCESS &&
             path.length > 0) {
             type = candidate;
@@ -376,6 +378,14 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
         channel = mesh->mTextureCoords[0] != nullptr ? 0 : -1;
     const bool stored = mapping == aiTextureMapping_UV && channel >= 0;
 
+    // Some readers fill a colour set with -1 for "no colour given"; a set
+    // with any negative or non-finite value is taken for unset.
+    bool vertexColours = mesh->mColors[0] != nullptr;
+    for (unsigned v = 0; vertexColours && v < mesh->mNumVertices; ++v) {
+        const aiColor4D& c = mesh->mColors[0][v];
+        vertexColours = std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && c.r >= 0.0f && c.g >= 0.0f &&
+                        c.b >= 0.0f;
+    }
     for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
         const aiVector3D p = transform * mesh->mVertices[v];
         const Vector3 world = World(p);
@@ -388,7 +398,7 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
                                        : ", which is not a finite position"));
         }
         Vector3 colour(Channel(diffuse.r), Channel(diffuse.g), Channel(diffuse.b));
-        if (mesh->mColors[0] != nullptr) {
+        if (vertexColours) {
             const aiColor4D& c = mesh->mColors[0][v];
             colour = Vector3(Channel(c.r), Channel(c.g), Channel(c.b));
         }
