@@ -106,6 +106,12 @@ TEST_F(ModelSceneTest, HolesInTheNodeTreeAndFacesWithoutIndicesAreLeftOut)
     ASSERT_TRUE(Import(scene));
     EXPECT_EQ(result.triangles, 1);
 
+    // Meshes no node places are taken where they stand.
+    holder->mNumMeshes = 0;
+    ASSERT_TRUE(Import(scene));
+    EXPECT_EQ(result.triangles, 1);
+    holder->mNumMeshes = 1;
+
     // A node that names a mesh the scene lacks refuses the model.
     holder->mMeshes[0] = 7;
     EXPECT_FALSE(Import(scene));

@@ -223,7 +223,18 @@ bool Importer::Run()
         return Refuse("the model library gave no scene for it");
     if (!LoadGivenTexture())
         return false;
-    return Node(scene->mRootNode, aiMatrix4x4(), 0);
+    if (!Node(scene->mRootNode, aiMatrix4x4(), 0))
+        return false;
+    if (meshesSeen > 0 || scene->mNumMeshes == 0 || scene->mMeshes == nullptr)
+        return true;
+    // Meshes no node places are taken where they stand.
+    std::fprintf(stderr, "%s: no node of the file places its %u meshes; they are taken as they stand\n",
+                 options.modelFileName.c_str(), scene->mNumMeshes);
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        if (!Mesh(m, aiMatrix4x4(), "Mesh" + std::to_string(m)))
+            return false;
+    }
+    return true;
 }
 
 bool Importer::Node(const aiNode* node, const aiMatrix4x4& parent, int depth)
