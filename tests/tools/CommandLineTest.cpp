@@ -33,7 +33,7 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments)
         {korvel, "--version now", 2, "", "--version takes nothing after it"},
         {scene, "--help", 0, "usage:\n  korvel-scene check [FOLDER] [--json]\n", ""},
         {scene, "--version", 0, "korvel-scene " + version + "\n", ""},
-        {scene, "import model.obj out.bin --up x", 2, "", "korvel-scene: --up takes y or z"},
+        {scene, "import model.obj out.bin --up x", 2, "", "korvel-scene import: --up takes y or z"},
         {scene, "import model.obj out.bin --scale -1", 2, "", "--scale takes a number above 0"},
         {scene, "info", 2, "", "info takes one geometry file"},
         {scene, "frobnicate", 2, "", "unknown command frobnicate"},

@@ -97,9 +97,9 @@ TEST_F(ImportRun, ObjModelLoadsWithItsCountsAndConvertedTexture)
     const std::vector<std::string> log = ImportAndLoad("model.obj");
     // Each object carries its five designated vertices besides its mesh.
     EXPECT_TRUE(Contains(log, "Sc\xe9na nahr\xe1ha: 2 Objekt\xf9, 3 Polygon\xf9, 17 Vertex\xf9.")) << dir.Read("import.txt");
-    EXPECT_TRUE(Contains(log, "Nahr\xe1na textura: checkermap.tga"));
+    EXPECT_TRUE(Contains(log, "Nahr\xe1na textura: imported.checkermap.tga"));
     // The 3 x 5 picture becomes a 4 x 4 true-colour TGA.
-    const std::string tga = dir.Read("checkermap.tga");
+    const std::string tga = dir.Read("imported.checkermap.tga");
     ASSERT_GE(tga.size(), 18u);
     EXPECT_EQ(tga[2], 2);
     EXPECT_EQ(tga[12], 4);

@@ -1,5 +1,7 @@
 #include "ImageFiles.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <stb/stb_image.h>
@@ -18,20 +20,29 @@ void PutBigEndian16(std::string& out, uint16_t value)
     out.push_back(static_cast<char>(value & 0xFF));
 }
 
-// stb hands rows top first; the engine's textures start at the bottom row.
-bool FromDecoded(unsigned char* decoded, int width, int height, int channels, Picture& picture, std::string& error)
+// Pictures are scaled down to at most 512 x 512; one claiming more pixels
+// than this is refused before it is decoded.
+constexpr long long kLargestPicturePixels = 16384LL * 16384LL;
+
+bool SizeAllowed(int width, int height, std::string& error)
 {
-    if (decoded == nullptr) {
-        error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable picture";
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kLargestPicturePixels) {
+        error = "the picture claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
     }
+    return true;
+}
+
+// Rows top first in, power-of-two sides and rows bottom first out.
+bool FromTopFirst(const unsigned char* decoded, int width, int height, int channels, Picture& picture,
+                  std::string& error)
+{
     picture.channels = channels == 4 ? 4 : 3;
     picture.width = TextureSizeFor(width);
     picture.height = TextureSizeFor(height);
     std::vector<uint8_t> scaled(std::size_t(picture.width) * picture.height * picture.channels);
     const bool ok = stbir_resize_uint8(decoded, width, height, 0, scaled.data(), picture.width, picture.height, 0,
                                        picture.channels) != 0;
-    stbi_image_free(decoded);
     if (!ok) {
         error = "the picture could not be scaled";
         return false;
@@ -43,6 +54,18 @@ bool FromDecoded(unsigned char* decoded, int width, int height, int channels, Pi
         std::copy(from, from + row, picture.pixels.begin() + row * std::size_t(y));
     }
     return true;
+}
+
+// stb hands rows top first; the engine's textures start at the bottom row.
+bool FromDecoded(unsigned char* decoded, int width, int height, int channels, Picture& picture, std::string& error)
+{
+    if (decoded == nullptr) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable picture";
+        return false;
+    }
+    const bool ok = FromTopFirst(decoded, width, height, channels, picture, error);
+    stbi_image_free(decoded);
+    return ok;
 }
 
 int ChannelsWanted(int channelsInFile) { return channelsInFile == 2 || channelsInFile == 4 ? 4 : 3; }
@@ -111,6 +134,8 @@ bool LoadPictureFile(const std::string& fileName, Picture& picture, std::string&
         error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable picture";
         return false;
     }
+    if (!SizeAllowed(width, height, error))
+        return false;
     const int wanted = ChannelsWanted(channels);
     unsigned char* decoded = stbi_load(fileName.c_str(), &width, &height, &channels, wanted);
     return FromDecoded(decoded, width, height, wanted, picture, error);
@@ -118,12 +143,40 @@ bool LoadPictureFile(const std::string& fileName, Picture& picture, std::string&
 
 bool LoadPictureMemory(const uint8_t* bytes, std::size_t size, Picture& picture, std::string& error)
 {
+    if (size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+        error = "the embedded picture is empty or too large";
+        return false;
+    }
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels)) {
         error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable picture";
         return false;
     }
+    if (!SizeAllowed(width, height, error))
+        return false;
     const int wanted = ChannelsWanted(channels);
     unsigned char* decoded = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, wanted);
     return FromDecoded(decoded, width, height, wanted, picture, error);
+}
+
+bool LoadPictureTexels(const uint8_t* bgra, int width, int height, Picture& picture, std::string& error)
+{
+    if (bgra == nullptr || !SizeAllowed(width, height, error))
+        return false;
+    const std::size_t count = std::size_t(width) * height;
+    std::vector<uint8_t> rgba(count * 4);
+    bool opaque = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        rgba[4 * i] = bgra[4 * i + 2];
+        rgba[4 * i + 1] = bgra[4 * i + 1];
+        rgba[4 * i + 2] = bgra[4 * i];
+        rgba[4 * i + 3] = bgra[4 * i + 3];
+        opaque = opaque && bgra[4 * i + 3] == 255;
+    }
+    if (!opaque)
+        return FromTopFirst(rgba.data(), width, height, 4, picture, error);
+    std::vector<uint8_t> rgb(count * 3);
+    for (std::size_t i = 0; i < count; ++i)
+        std::copy(rgba.begin() + 4 * i, rgba.begin() + 4 * i + 3, rgb.begin() + 3 * i);
+    return FromTopFirst(rgb.data(), width, height, 3, picture, error);
 }

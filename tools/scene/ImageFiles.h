@@ -28,3 +28,7 @@ int TextureSizeFor(int size);
 // it bottom row first. False with a reason otherwise.
 bool LoadPictureFile(const std::string& fileName, Picture& picture, std::string& error);
 bool LoadPictureMemory(const uint8_t* bytes, std::size_t size, Picture& picture, std::string& error);
+// Texels of 4 bytes each (blue, green, red, alpha), rows top first, as a
+// model library hands an uncompressed embedded picture; alpha is kept only
+// where some texel is not opaque.
+bool LoadPictureTexels(const uint8_t* bgra, int width, int height, Picture& picture, std::string& error);

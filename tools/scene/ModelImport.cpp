@@ -1,16 +1,30 @@
 #include "ModelImport.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include "AllocationLimit.h"
 #include "ImageFiles.h"
+#include "LevelWriter.h"
+#include "OutputFolder.h"
 #include "SceneWriter.h"
+#include "TextureProjection.h"
+#include "TextureSearch.h"
+#include "WrittenStamp.h"
+#include "scene/SceneLoader.h"
 
 namespace {
 
@@ -18,84 +32,285 @@ namespace {
 // the moment it loads; its values are meant to be edited.
 const char kSkeletonLight[] = "*LIGHT 0.3 0.3 0.3 1  1 1 1 1  0 0 0 1  0.3 -0.5 1 0  0 0 -1  0 180  1 0 0";
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+// Counts in the geometry file are int32 and arrays of triples; the writer
+// adds five designated vertices and a spare coordinate.
+constexpr unsigned kLargestMeshVertices = INT32_MAX / 3 - 8;
+// Node trees deeper than this are taken for loops.
+constexpr int kDeepestNode = 1024;
+// Reading is allowed this much memory at least, and this many times the
+// file's size (text formats take many times their size once read).
+constexpr std::size_t kLeastMemoryLimit = std::size_t(1) << 30;
+constexpr unsigned long long kMemoryPerFileByte = 48;
+// Parts of texture names: the attribute reader's names hold at most 199
+// characters, and the folder's name comes before them.
+constexpr std::size_t kLongestNamePart = 40;
+
+constexpr double kPi = 3.14159265358979323846;
 
 std::string BaseNameOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// Texture names go through the attribute reader's name rule: letters,
-// digits and ".", nothing else.
-std::string TextureFileName(const std::string& source, std::map<std::string, std::string>& used)
+// A 3 x 3 linear map and a move, in double.
+struct Placement {
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double t[3] = {0, 0, 0};
+
+    void Then(const double r[3][3])
+    {
+        double out[3][3];
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                out[i][j] = r[i][0] * m[0][j] + r[i][1] * m[1][j] + r[i][2] * m[2][j];
+        }
+        std::memcpy(m, out, sizeof m);
+    }
+    double Determinant() const
+    {
+        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    }
+};
+
+// Cosine and sine of a whole number of right angles are exact, so a quarter
+// turn moves no vertex by a rounding.
+void CosSin(double degrees, double& c, double& s)
 {
-    std::string base;
-    for (char ch : BaseNameOf(source)) {
-        if (std::isalnum(static_cast<unsigned char>(ch)))
-            base.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+    const double quarters = degrees / 90.0;
+    if (quarters == std::floor(quarters)) {
+        const long long q = ((static_cast<long long>(quarters) % 4) + 4) % 4;
+        const double cs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        c = cs[q][0];
+        s = cs[q][1];
+        return;
     }
-    if (base.empty())
-        base = "texture";
-    std::string name = base + ".tga";
-    for (int n = 1;; ++n) {
-        bool taken = false;
-        for (const auto& entry : used)
-            taken = taken || entry.second == name;
-        if (!taken)
-            return name;
-        name = base + std::to_string(n) + ".tga";
-    }
+    c = std::cos(degrees * kPi / 180.0);
+    s = std::sin(degrees * kPi / 180.0);
 }
+
+Placement PlacementOf(const ImportOptions& options)
+{
+    Placement p;
+    const double s = options.scale;
+    if (options.upAxis == 'z') {
+        const double up[3][3] = {{s, 0, 0}, {0, s, 0}, {0, 0, s}};
+        p.Then(up);
+    } else {
+        // y up to z up: (x, y, z) -> (x, -z, y).
+        const double up[3][3] = {{s, 0, 0}, {0, 0, -s}, {0, s, 0}};
+        p.Then(up);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (options.rotateDegrees[axis] == 0.0f)
+            continue;
+        double c, sn;
+        CosSin(options.rotateDegrees[axis], c, sn);
+        double r[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        r[a][a] = c;
+        r[a][b] = -sn;
+        r[b][a] = sn;
+        r[b][b] = c;
+        p.Then(r);
+    }
+    p.t[0] = options.translate.x;
+    p.t[1] = options.translate.y;
+    p.t[2] = options.translate.z;
+    return p;
+}
+
+bool Finite(const aiVector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float Channel(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f; }
+
+struct PendingTexture {
+    std::string fileName;  // in the output folder
+    Picture picture;
+};
 
 class Importer {
 public:
-    Importer(const ImportOptions& options, const aiScene* scene) : options(options), scene(scene) {}
+    Importer(const ImportOptions& options, const aiScene* scene, const OutputFolder& folder)
+        : options(options), scene(scene), placement(PlacementOf(options)), prefix(LowerAlphanumeric(BaseNameOf(options.geometryFileName), kLongestNamePart))
+    {
+        for (const std::string& name : folder.textureFiles) {
+            // Files an earlier import of this same output wrote are its own to replace.
+            if (name.rfind(prefix + ".", 0) != 0)
+                takenTextureNames.push_back(name);
+        }
+    }
 
-    void Node(const aiNode* node, const aiMatrix4x4& parent);
-    bool ok = true;
+    bool Run();
+    bool LoadGivenTexture();
+
     SceneDescription description;
-    int textures = 0;
+    std::vector<PendingTexture> pending;
+    std::vector<std::string> missing;
+    bool refused = false;  // a message has been printed
 
 private:
     Vector3 World(const aiVector3D& p) const
     {
-        const float s = options.scale;
-        if (options.upAxis == 'z')
-            return Vector3(p.x * s, p.y * s, p.z * s);
-        // Adding zero turns the -0 of a negated 0 into 0.
-        return Vector3(p.x * s, -p.z * s + 0.0f, p.y * s);
+        double out[3];
+        for (int i = 0; i < 3; ++i)
+            // Adding zero turns the -0 of a negated 0 into 0.
+            out[i] = placement.m[i][0] * p.x + placement.m[i][1] * p.y + placement.m[i][2] * p.z + placement.t[i] + 0.0;
+        return Vector3(static_cast<float>(out[0]), static_cast<float>(out[1]), static_cast<float>(out[2]));
     }
-    void Mesh(const aiMesh* mesh, const aiMatrix4x4& transform, const std::string& nodeName);
-    std::string Texture(const aiMaterial* material);
+    Vector3 WorldDirection(const aiMatrix4x4& transform, const aiVector3D& d) const
+    {
+        aiMatrix3x3 linear(transform);
+        const aiVector3D local = linear * d;
+        double out[3];
+        for (int i = 0; i < 3; ++i)
+            out[i] = placement.m[i][0] * local.x + placement.m[i][1] * local.y + placement.m[i][2] * local.z;
+        return Vector3(static_cast<float>(out[0]), static_cast<float>(out[1]), static_cast<float>(out[2]));
+    }
+    bool Node(const aiNode* node, const aiMatrix4x4& parent, int depth);
+    bool Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std::string& nodeName);
+    std::string Texture(const aiMaterial* material, const std::string& meshName, aiTextureType& type);
+    bool Refuse(const std::string& why)
+    {
+        std::fprintf(stderr, "%s: %s\n", options.modelFileName.c_str(), why.c_str());
+        refused = true;
+        return false;
+    }
+    std::string Keep(const std::string& source, const std::string& base, Picture picture);
 
     const ImportOptions& options;
     const aiScene* scene;
-    std::map<std::string, std::string> textureNames;  // source -> written file name
+    const Placement placement;
+    const std::string prefix;
+    std::vector<std::string> takenTextureNames;
+    std::map<std::string, std::string> textureNames;  // where a picture came from -> written file name
+    std::string givenTexture;                          // written file name of --texture
+    std::set<const aiNode*> visited;
+    std::set<std::string> reportedMissing;
+
+public:
+    // What was met on the way, for the reason when nothing is left.
+    long long meshesSeen = 0, pointAndLineFaces = 0, brokenFaces = 0, badUvs = 0;
 };
 
-void Importer::Node(const aiNode* node, const aiMatrix4x4& parent)
+std::string Importer::Keep(const std::string& source, const std::string& base, Picture picture)
 {
-    const aiMatrix4x4 transform = parent * node->mTransformation;
-    for (unsigned i = 0; i < node->mNumMeshes; ++i)
-        Mesh(scene->mMeshes[node->mMeshes[i]], transform, node->mName.C_Str());
-    for (unsigned i = 0; i < node->mNumChildren; ++i)
-        Node(node->mChildren[i], transform);
+    const std::string name = ChooseTextureName(prefix, LowerAlphanumeric(base, kLongestNamePart), takenTextureNames);
+    takenTextureNames.push_back(name);
+    textureNames[source] = name;
+    pending.push_back({name, std::move(picture)});
+    return name;
 }
 
-std::string Importer::Texture(const aiMaterial* material)
+bool Importer::LoadGivenTexture()
+{
+    if (options.textureFileName.empty())
+        return true;
+    Picture picture;
+    std::string error;
+    if (!LoadPictureFile(options.textureFileName, picture, error))
+        return Refuse("the texture " + options.textureFileName + " cannot be used: " + error);
+    givenTexture = Keep("given:" + options.textureFileName, BaseNameOf(options.textureFileName), std::move(picture));
+    return true;
+}
+
+bool Importer::Run()
+{
+    if (scene == nullptr || scene->mRootNode == nullptr)
+        return Refuse("the model library gave no scene for it");
+    if (!LoadGivenTexture())
+        return false;
+    if (!Node(scene->mRootNode, aiMatrix4x4(), 0))
+        return false;
+    if (meshesSeen > 0 || scene->mNumMeshes == 0 || scene->mMeshes == nullptr)
+        return true;
+    // Meshes no node places are taken where they stand.
+    std::fprintf(stderr, "%s: no node of the file places its %u meshes; they are taken as they stand\n",
+                 options.modelFileName.c_str(), scene->mNumMeshes);
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        if (!Mesh(m, aiMatrix4x4(), "Mesh" + std::to_string(m)))
+            return false;
+    }
+    return true;
+}
+
+bool Importer::Node(const aiNode* node, const aiMatrix4x4& parent, int depth)
+{
+    if (node == nullptr)
+        return true;  // a hole in the tree holds nothing
+    if (depth > kDeepestNode || !visited.insert(node).second)
+        return Refuse("its node tree loops back on itself or is more than " + std::to_string(kDeepestNode) +
+                      " levels deep");
+    const aiMatrix4x4 transform = parent * node->mTransformation;
+    if (node->mNumMeshes > 0 && node->mMeshes == nullptr)
+        return Refuse("node \"" + std::string(node->mName.C_Str()) + "\" names meshes but lists none");
+    for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+        if (!Mesh(node->mMeshes[i], transform, node->mName.C_Str()))
+            return false;
+    }
+    if (node->mNumChildren > 0 && node->mChildren == nullptr)
+        return true;
+    for (unsigned i = 0; i < node->mNumChildren; ++i) {
+        if (!Node(node->mChildren[i], transform, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+std::string Importer::Texture(const aiMaterial* material, const std::string& meshName, aiTextureType& type)
 {
     aiString path;
-    if (material->GetTexture(aiTextureType_DIFFUSE, 0, &path) != AI_SUCCESS &&
-        material->GetTexture(aiTextureType_BASE_COLOR, 0, &path) != AI_SUCCESS)
-        return std::string();
-    const std::string source = path.C_Str();
+    bool named = false;
+    // The slots that hold a picture of the surface's colour (an ambient map
+    // is most often the diffuse one again); glow, roughness and normal maps
+    // would draw the surface wrong.
+    for (aiTextureType candidate : {aiTextureType_DIFFUSE, aiTextureType_BASE_COLOR, aiTextureType_AMBIENT}) {
+        if (material->GetTextureCount(candidate) > 0 && material->GetTexture(candidate, 0, &path) == AI_SUCCESS &&
+            path.length > 0) {
+            type = candidate;
+            named = true;
+            break;
+        }
+    }
+    if (!named)
+        return givenTexture;
+    const std::string written = path.C_Str();
+
+    const aiTexture* embedded = nullptr;
+    if (written[0] == '*') {
+        char* end = nullptr;
+        const unsigned long index = std::strtoul(written.c_str() + 1, &end, 10);
+        if (end != written.c_str() + 1 && *end == '\0' && scene->mTextures != nullptr && index < scene->mNumTextures)
+            embedded = scene->mTextures[index];
+        if (embedded == nullptr) {
+            std::fprintf(stderr, "%s: mesh %s: its embedded texture %s is missing from the file\n",
+                         options.modelFileName.c_str(), meshName.c_str(), written.c_str());
+            return givenTexture;
+        }
+    } else if (scene->mTextures != nullptr) {
+        embedded = scene->GetEmbeddedTexture(written.c_str());
+    }
+
+    std::string source;
+    std::string file;
+    if (embedded != nullptr) {
+        source = "embedded:" + written;
+    } else if (FindTextureFile(written, FolderOf(options.modelFileName), file)) {
+        source = "file:" + file;
+    } else {
+        if (reportedMissing.insert(written).second) {
+            std::fprintf(stderr,
+                         "%s: texture %s not found (looked as written, beside the model, ignoring letter case, "
+                         "and under the model's folder)%s\n",
+                         options.modelFileName.c_str(), written.c_str(),
+                         givenTexture.empty() ? "" : "; the --texture picture is used instead");
+            missing.push_back(written);
+        }
+        return givenTexture;
+    }
     const auto known = textureNames.find(source);
     if (known != textureNames.end())
         return known->second;
@@ -103,116 +318,403 @@ std::string Importer::Texture(const aiMaterial* material)
     Picture picture;
     std::string error;
     bool loaded;
-    const aiTexture* embedded = scene->GetEmbeddedTexture(path.C_Str());
-    if (embedded != nullptr && embedded->mHeight == 0) {
+    if (embedded != nullptr && embedded->pcData == nullptr) {
+        error = "the embedded picture has no data";
+        loaded = false;
+    } else if (embedded != nullptr && embedded->mHeight == 0) {
         loaded = LoadPictureMemory(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, picture, error);
     } else if (embedded != nullptr) {
-        error = "uncompressed embedded textures are not converted";
-        loaded = false;
+        loaded = embedded->mWidth <= INT32_MAX && embedded->mHeight <= INT32_MAX &&
+                 LoadPictureTexels(reinterpret_cast<const uint8_t*>(embedded->pcData), static_cast<int>(embedded->mWidth),
+                                   static_cast<int>(embedded->mHeight), picture, error);
     } else {
-        std::string file = source;
-        for (char& ch : file) {
-            if (ch == '\\')
-                ch = '/';
-        }
-        if (file.empty() || file[0] != '/')
-            file = FolderOf(options.modelFileName) + file;
         loaded = LoadPictureFile(file, picture, error);
     }
     if (!loaded) {
-        std::fprintf(stderr, "texture %s skipped: %s\n", source.c_str(), error.c_str());
-        textureNames[source] = std::string();
-        return std::string();
+        std::fprintf(stderr, "%s: texture %s skipped: %s\n", options.modelFileName.c_str(),
+                     embedded != nullptr ? written.c_str() : file.c_str(), error.c_str());
+        textureNames[source] = givenTexture;
+        return givenTexture;
     }
-    const std::string name = TextureFileName(embedded != nullptr ? "embedded" : source, textureNames);
-    if (!WriteFileBytes(FolderOf(options.geometryFileName) + name, EncodeTga(picture))) {
-        ok = false;
-        return std::string();
-    }
-    textureNames[source] = name;
-    ++textures;
-    return name;
+    std::string base = BaseNameOf(embedded != nullptr && embedded->mFilename.length > 0 ? embedded->mFilename.C_Str()
+                                                                                        : written);
+    if (embedded != nullptr && (base.empty() || base[0] == '*'))
+        base = "embedded" + written.substr(1);
+    return Keep(source, base, std::move(picture));
 }
 
-void Importer::Mesh(const aiMesh* mesh, const aiMatrix4x4& transform, const std::string& nodeName)
+bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std::string& nodeName)
 {
+    if (scene->mMeshes == nullptr || meshIndex >= scene->mNumMeshes || scene->mMeshes[meshIndex] == nullptr)
+        return Refuse("node \"" + nodeName + "\" names mesh " + std::to_string(meshIndex) + ", which is not in the file");
+    const aiMesh* mesh = scene->mMeshes[meshIndex];
+    ++meshesSeen;
+    const std::string meshName = mesh->mName.length > 0 ? mesh->mName.C_Str() : nodeName;
+    if (mesh->mNumVertices > 0 && mesh->mNumFaces == 0)
+        ++pointAndLineFaces;  // a cloud of points
     if (mesh->mNumVertices == 0 || mesh->mNumFaces == 0)
-        return;
+        return true;
+    if (mesh->mVertices == nullptr || mesh->mFaces == nullptr)
+        return Refuse("mesh \"" + meshName + "\" names vertices or faces it does not hold");
+    if (mesh->mNumVertices > kLargestMeshVertices)
+        return Refuse("mesh \"" + meshName + "\" has " + std::to_string(mesh->mNumVertices) +
+                      " vertices, more than a geometry file can hold");
+
     MeshObject object;
-    object.name = mesh->mName.length > 0 ? mesh->mName.C_Str() : nodeName;
-
-    const aiMaterial* material = mesh->mMaterialIndex < scene->mNumMaterials ? scene->mMaterials[mesh->mMaterialIndex] : nullptr;
+    object.name = meshName;
+    const aiMaterial* material = scene->mMaterials != nullptr && mesh->mMaterialIndex < scene->mNumMaterials
+                                     ? scene->mMaterials[mesh->mMaterialIndex]
+                                     : nullptr;
     aiColor4D diffuse(1.0f, 1.0f, 1.0f, 1.0f);
-    if (material != nullptr)
+    aiTextureType textureType = aiTextureType_DIFFUSE;
+    std::string texture = givenTexture;
+    if (material != nullptr) {
         material->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse);
-    const std::string texture = material != nullptr && mesh->HasTextureCoords(0) ? Texture(material) : std::string();
+        texture = Texture(material, meshName, textureType);
+    }
 
+    // Which coordinates the texture reads, or which projection lays it on.
+    int mapping = aiTextureMapping_UV;
+    int channel = 0;
+    aiVector3D axis(0.0f, options.upAxis == 'z' ? 0.0f : 1.0f, options.upAxis == 'z' ? 1.0f : 0.0f);
+    if (material != nullptr && !texture.empty() && texture != givenTexture) {
+        material->Get(AI_MATKEY_MAPPING(textureType, 0), mapping);
+        material->Get(AI_MATKEY_UVWSRC(textureType, 0), channel);
+        aiVector3D given;
+        if (material->Get(AI_MATKEY_TEXMAP_AXIS(textureType, 0), given) == AI_SUCCESS && Finite(given) &&
+            given.SquareLength() > 0.0f)
+            axis = given;
+    }
+    if (channel < 0 || channel >= AI_MAX_NUMBER_OF_TEXTURECOORDS || mesh->mTextureCoords[channel] == nullptr)
+        channel = mesh->mTextureCoords[0] != nullptr ? 0 : -1;
+    const bool stored = mapping == aiTextureMapping_UV && channel >= 0;
+
+    // Some readers fill a colour set with -1 for "no colour given"; a set
+    // with any negative or non-finite value is taken for unset.
+    bool vertexColours = mesh->mColors[0] != nullptr;
+    for (unsigned v = 0; vertexColours && v < mesh->mNumVertices; ++v) {
+        const aiColor4D& c = mesh->mColors[0][v];
+        vertexColours = std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && c.r >= 0.0f && c.g >= 0.0f &&
+                        c.b >= 0.0f;
+    }
     for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
         const aiVector3D p = transform * mesh->mVertices[v];
-        Vector3 colour(diffuse.r, diffuse.g, diffuse.b);
-        if (mesh->HasVertexColors(0)) {
+        const Vector3 world = World(p);
+        if (!Finite(mesh->mVertices[v]) || !std::isfinite(world.x) || !std::isfinite(world.y) || !std::isfinite(world.z)) {
+            const aiVector3D& raw = mesh->mVertices[v];
+            char where[160];
+            std::snprintf(where, sizeof where, "(%g, %g, %g)", raw.x, raw.y, raw.z);
+            return Refuse("vertex " + std::to_string(v) + " of mesh \"" + meshName + "\" is at " + where +
+                          (Finite(raw) ? ", which the scale and placement carry past the float range"
+                                       : ", which is not a finite position"));
+        }
+        Vector3 colour(Channel(diffuse.r), Channel(diffuse.g), Channel(diffuse.b));
+        if (vertexColours) {
             const aiColor4D& c = mesh->mColors[0][v];
-            colour = Vector3(c.r, c.g, c.b);
+            colour = Vector3(Channel(c.r), Channel(c.g), Channel(c.b));
         }
         Vector3 uv;
-        if (mesh->HasTextureCoords(0))
-            uv = Vector3(mesh->mTextureCoords[0][v].x, mesh->mTextureCoords[0][v].y, 0.0f);
-        object.AddVertex(World(p), colour, uv);
+        if (stored) {
+            const aiVector3D& t = mesh->mTextureCoords[channel][v];
+            if (std::isfinite(t.x) && std::isfinite(t.y))
+                uv = Vector3(t.x, t.y, 0.0f);
+            else
+                ++badUvs;
+        }
+        object.AddVertex(world, colour, uv);
     }
-    // A mirroring node transform turns faces inside out; put them back.
-    const bool mirrored = transform.Determinant() < 0.0f;
+    // A mirroring transform turns faces inside out; put them back, unless the
+    // data's faces are known to point the wrong way.
+    const bool mirrored = (transform.Determinant() < 0.0f) != (placement.Determinant() < 0.0);
+    const bool reversed = mirrored != options.flipWinding;
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace& face = mesh->mFaces[f];
-        if (face.mNumIndices != 3)
+        if (face.mNumIndices == 1 || face.mNumIndices == 2) {
+            ++pointAndLineFaces;
             continue;
-        if (mirrored)
-            object.AddTriangle(face.mIndices[0], face.mIndices[2], face.mIndices[1]);
+        }
+        if (face.mNumIndices != 3 || face.mIndices == nullptr || face.mIndices[0] >= mesh->mNumVertices ||
+            face.mIndices[1] >= mesh->mNumVertices || face.mIndices[2] >= mesh->mNumVertices) {
+            ++brokenFaces;
+            continue;
+        }
+        const int32_t a = static_cast<int32_t>(face.mIndices[0]), b = static_cast<int32_t>(face.mIndices[1]),
+                      c = static_cast<int32_t>(face.mIndices[2]);
+        if (reversed)
+            object.AddTriangle(a, c, b);
         else
-            object.AddTriangle(face.mIndices[0], face.mIndices[1], face.mIndices[2]);
+            object.AddTriangle(a, b, c);
     }
     if (object.triangles.empty())
-        return;
-    if (!texture.empty())
+        return true;
+    if (!texture.empty()) {
+        if (!stored) {
+            TextureProjection projection = TextureProjection::Box;
+            if (mapping == aiTextureMapping_SPHERE)
+                projection = TextureProjection::Sphere;
+            else if (mapping == aiTextureMapping_CYLINDER)
+                projection = TextureProjection::Cylinder;
+            else if (mapping == aiTextureMapping_PLANE)
+                projection = TextureProjection::Plane;
+            if (mapping == aiTextureMapping_UV)
+                std::fprintf(stderr, "%s: mesh %s has no texture coordinates: its texture is laid on by box projection\n",
+                             options.modelFileName.c_str(), meshName.c_str());
+            ProjectTextureCoordinates(object, projection, WorldDirection(transform, axis));
+        }
         object.attributes.push_back("*TEXTURE " + texture);
+    }
     description.objects.push_back(std::move(object));
+    return true;
 }
+
+// The model library's reasons, in the words of someone who made the file.
+std::string ReadFailure(const std::string& libraryText, std::size_t limit)
+{
+    if (AllocationLimit::WasReached() || libraryText.find("bad_alloc") != std::string::npos)
+        return "reading it would take more than " + std::to_string(limit >> 20) +
+               " MiB of memory, far more than a file of its size should; it claims more data than it holds "
+               "(if the model really is that large, allow more with --memory MIB)";
+    if (libraryText.empty())
+        return "the model library could not read it and gave no reason";
+    if (libraryText.find("Unable to open file") != std::string::npos)
+        return "the file cannot be opened";
+    if (libraryText.find("No suitable reader") != std::string::npos)
+        return "it is in no format the model library reads";
+    if (libraryText.find("No meshes remaining") != std::string::npos)
+        return "it holds only points and lines, no triangles";
+    if (libraryText.find("contains no faces") != std::string::npos)
+        return "it holds only points, no triangles";
+    if (libraryText.find("Validation failed") != std::string::npos)
+        return "the model library found the file inconsistent: " + libraryText;
+    return "the model library could not read it: " + libraryText;
+}
+
+// Holes in the node tree and mesh numbers past the scene's meshes are
+// taken out, so the library's later steps never follow them. False for a
+// tree that cannot be walked (a loop, or a node listing children it lacks).
+bool MendNode(aiNode* node, unsigned meshCount, int depth, std::set<const aiNode*>& seen)
+{
+    if (depth > kDeepestNode || !seen.insert(node).second)
+        return false;
+    if ((node->mNumMeshes > 0 && node->mMeshes == nullptr) || (node->mNumChildren > 0 && node->mChildren == nullptr))
+        return false;
+    unsigned kept = 0;
+    for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+        if (node->mMeshes[i] < meshCount)
+            node->mMeshes[kept++] = node->mMeshes[i];
+    }
+    node->mNumMeshes = kept;
+    kept = 0;
+    for (unsigned i = 0; i < node->mNumChildren; ++i) {
+        if (node->mChildren[i] != nullptr)
+            node->mChildren[kept++] = node->mChildren[i];
+    }
+    node->mNumChildren = kept;
+    for (unsigned i = 0; i < node->mNumChildren; ++i) {
+        if (!MendNode(node->mChildren[i], meshCount, depth + 1, seen))
+            return false;
+    }
+    return true;
+}
+
+bool MendNodes(aiScene* scene)
+{
+    if (scene->mRootNode == nullptr || (scene->mNumMeshes > 0 && scene->mMeshes == nullptr))
+        return false;
+    std::set<const aiNode*> seen;
+    return MendNode(scene->mRootNode, scene->mNumMeshes, 0, seen);
+}
+
+// Every mesh there, its arrays present, every face naming vertices it has.
+bool MeshesSound(const aiScene* scene)
+{
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        if (mesh == nullptr || (mesh->mNumVertices > 0 && mesh->mVertices == nullptr) ||
+            (mesh->mNumFaces > 0 && mesh->mFaces == nullptr))
+            return false;
+        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+            const aiFace& face = mesh->mFaces[f];
+            if (face.mNumIndices == 0 || face.mIndices == nullptr)
+                return false;
+            for (unsigned i = 0; i < face.mNumIndices; ++i) {
+                if (face.mIndices[i] >= mesh->mNumVertices)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A fault inside the model library while it reads a file (some readers
+// trust the file's offsets) ends the program with a message and exit code 1
+// rather than a crash; the text is made beforehand, as a signal handler may
+// only write it.
+char gCrashText[1024];
+std::size_t gCrashTextLength = 0;
+
+extern "C" void OnReaderFault(int)
+{
+    ssize_t ignored = write(2, gCrashText, gCrashTextLength);
+    (void)ignored;
+    _exit(1);
+}
+
+class CrashGuard {
+public:
+    explicit CrashGuard(const std::string& modelFileName)
+    {
+        const int n = std::snprintf(gCrashText, sizeof gCrashText,
+                                    "%s: the model library failed while reading it (the file is damaged or in a "
+                                    "form it mishandles); nothing was written\n",
+                                    modelFileName.c_str());
+        gCrashTextLength = n < 0 ? 0 : std::min(sizeof gCrashText - 1, static_cast<std::size_t>(n));
+        struct sigaction action = {};
+        action.sa_handler = OnReaderFault;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < kSignals; ++i)
+            sigaction(kGuarded[i], &action, &before[i]);
+    }
+    ~CrashGuard()
+    {
+        for (int i = 0; i < kSignals; ++i)
+            sigaction(kGuarded[i], &before[i], nullptr);
+    }
+    CrashGuard(const CrashGuard&) = delete;
+    CrashGuard& operator=(const CrashGuard&) = delete;
+
+private:
+    static constexpr int kSignals = 4;
+    static constexpr int kGuarded[kSignals] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+    struct sigaction before[kSignals];
+};
 
 }  // namespace
 
-bool ImportModel(const ImportOptions& options, ImportResult& result)
+std::size_t DefaultMemoryLimit(unsigned long long fileBytes)
 {
-    Assimp::Importer reader;
-    // Points and lines have no place in a triangle scene.
-    reader.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const aiScene* scene = reader.ReadFile(options.modelFileName, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                                                                       aiProcess_SortByPType | aiProcess_FindDegenerates);
-    if (scene == nullptr || scene->mRootNode == nullptr) {
-        std::fprintf(stderr, "%s: %s\n", options.modelFileName.c_str(), reader.GetErrorString());
-        return false;
-    }
-    Importer importer(options, scene);
-    importer.Node(scene->mRootNode, aiMatrix4x4());
-    if (!importer.ok)
-        return false;
-    SceneDescription& description = importer.description;
-    MakeObjectNamesSafe(description);
-    description.globals.push_back(kSkeletonLight);
+    const unsigned long long wanted = fileBytes * kMemoryPerFileByte;
+    return wanted > kLeastMemoryLimit ? static_cast<std::size_t>(wanted) : kLeastMemoryLimit;
+}
 
-    const std::string attributeFileName = AttributeFileNameFor(options.geometryFileName);
-    if (attributeFileName.empty()) {
-        std::fprintf(stderr, "%s: the geometry file name must contain \"bin\" (the engine derives the attribute "
+bool ImportModelScene(const aiScene* scene, const ImportOptions& options, ImportResult& result)
+{
+    const std::string geometryName = FileNameOf(options.geometryFileName);
+    std::string derived;
+    if (!DeriveAttributeFileName(geometryName.c_str(), derived)) {
+        std::fprintf(stderr, "%s: the geometry file name must contain \"bin\" (the program derives the attribute "
                              "file name from it)\n", options.geometryFileName.c_str());
         return false;
     }
-    if (!WriteFileBytes(options.geometryFileName, EncodeGeometry(description)) ||
-        !WriteFileBytes(attributeFileName, EncodeAttributes(description, true)))
+    // The settings reader takes a file name as letters, digits and dots (and
+    // backslashes between folders) and stops at anything else.
+    if (!std::all_of(geometryName.begin(), geometryName.end(),
+                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.'; })) {
+        std::fprintf(stderr, "%s: a settings file can only name files of letters, digits and dots; give the "
+                             "geometry file such a name\n", options.geometryFileName.c_str());
+        return false;
+    }
+    if (geometryName == kLevelPlayerScene) {
+        std::fprintf(stderr, "%s: korvel-scene level keeps the players in %s; give the model another name\n",
+                     options.geometryFileName.c_str(), kLevelPlayerScene);
+        return false;
+    }
+    const std::string attributeFileName = FolderOf(options.geometryFileName) + derived;
+    if (!MayReplace(attributeFileName, options.force))
         return false;
 
+    const OutputFolder folder = ReadOutputFolder(FolderOf(options.geometryFileName), geometryName);
+    Importer importer(options, scene, folder);
+    if (!importer.Run())
+        return false;
+    SceneDescription& description = importer.description;
+    long long triangles = 0;
+    for (const MeshObject& object : description.objects)
+        triangles += static_cast<long long>(object.triangles.size());
+    if (triangles == 0) {
+        std::string why;
+        if (importer.pointAndLineFaces > 0)
+            why = "it holds only points and lines, no triangles";
+        else if (importer.brokenFaces > 0)
+            why = "none of its " + std::to_string(importer.brokenFaces) + " faces names three vertices it holds";
+        else if (importer.meshesSeen == 0)
+            why = "it holds no meshes, nothing to draw";
+        else
+            why = "its meshes hold no triangles";
+        std::fprintf(stderr, "%s: %s; nothing was written\n", options.modelFileName.c_str(), why.c_str());
+        return false;
+    }
+    if (importer.brokenFaces > 0)
+        std::fprintf(stderr, "%s: %lld faces that do not name three vertices of their mesh were left out\n",
+                     options.modelFileName.c_str(), importer.brokenFaces);
+    if (importer.badUvs > 0)
+        std::fprintf(stderr, "%s: %lld texture coordinates that were not finite numbers were set to 0\n",
+                     options.modelFileName.c_str(), importer.badUvs);
+
+    std::set<std::string> taken = folder.objectNames;
+    MakeObjectNamesSafe(description, taken);
+    description.globals.push_back(kSkeletonLight);
+
+    for (const PendingTexture& texture : importer.pending) {
+        if (!WriteFileBytes(FolderOf(options.geometryFileName) + texture.fileName, EncodeTga(texture.picture)))
+            return false;
+    }
+    if (!WriteFileBytes(options.geometryFileName, EncodeGeometry(description)) ||
+        !WriteFileBytes(attributeFileName, StampedText(EncodeAttributes(description, true))))
+        return false;
+
+    result = ImportResult();
     result.objects = static_cast<int>(description.objects.size());
-    result.textures = importer.textures;
+    result.textures = static_cast<int>(importer.pending.size());
+    result.missingTextures = importer.missing;
+    bool first = true;
     for (const MeshObject& object : description.objects) {
         result.triangles += static_cast<long long>(object.triangles.size());
         result.vertices += static_cast<long long>(object.positions.size()) + 5;
+        const Vector3 low = object.BoundsLow(), high = object.BoundsHigh();
+        result.boundsLow = first ? low : Vector3(std::min(result.boundsLow.x, low.x), std::min(result.boundsLow.y, low.y),
+                                                 std::min(result.boundsLow.z, low.z));
+        result.boundsHigh = first ? high : Vector3(std::max(result.boundsHigh.x, high.x), std::max(result.boundsHigh.y, high.y),
+                                                   std::max(result.boundsHigh.z, high.z));
+        first = false;
     }
     return true;
+}
+
+bool ImportModel(const ImportOptions& options, ImportResult& result)
+{
+    struct stat info;
+    if (stat(options.modelFileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "%s: the file cannot be opened\n", options.modelFileName.c_str());
+        return false;
+    }
+    const std::size_t limit =
+        options.memoryLimitBytes != 0 ? options.memoryLimitBytes : DefaultMemoryLimit(static_cast<unsigned long long>(info.st_size));
+    Assimp::Importer reader;
+    const aiScene* scene = nullptr;
+    {
+        CrashGuard guard(options.modelFileName);
+        AllocationLimit::Set(limit);
+        // Degenerate triangles become lines and points, which are left out.
+        const unsigned steps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
+                               aiProcess_FindDegenerates | aiProcess_TransformUVCoords;
+        // The library's own check refuses scenes for faults that do not matter
+        // here (a light without a node), so the scene is read bare, mended where
+        // that is safe, and checked here; only a scene whose meshes are unsound
+        // is read again under the library's check, for its reason.
+        scene = reader.ReadFile(options.modelFileName, 0);
+        if (scene != nullptr && !AllocationLimit::WasReached()) {
+            if (MendNodes(const_cast<aiScene*>(scene)) && MeshesSound(scene))
+                scene = reader.ApplyPostProcessing(steps);
+            else
+                scene = reader.ReadFile(options.modelFileName, steps | aiProcess_ValidateDataStructure);
+        }
+    }
+    const bool reached = AllocationLimit::WasReached();
+    AllocationLimit::Clear();
+    if (scene == nullptr || reached) {
+        std::fprintf(stderr, "%s: %s\n", options.modelFileName.c_str(), ReadFailure(reader.GetErrorString(), limit).c_str());
+        return false;
+    }
+    return ImportModelScene(scene, options, result);
 }

@@ -179,10 +179,17 @@ bool Walker::Object(InfoObject& object)
 
     // Everything is there: bounds and designated positions can be read.
     object.complete = true;
+    // The designated vertices stand off the mesh (the markers a unit away),
+    // so the bounds a scale is chosen by leave them out.
+    bool first = true;
     for (int32_t v = 0; v < object.vertexCount; ++v) {
+        if (std::find(std::begin(object.designated), std::end(object.designated), v) != std::end(object.designated))
+            continue;
         const unsigned char* p = data + verticesAt + kGeometryTripleBytes * std::size_t(v);
         const Vector3 q(GeometryFloat(p), GeometryFloat(p + 4), GeometryFloat(p + 8));
-        if (v == 0) {
+        ++object.meshVertexCount;
+        if (first) {
+            first = false;
             object.boundsLow = object.boundsHigh = q;
         } else {
             object.boundsLow = Vector3(std::min(object.boundsLow.x, q.x), std::min(object.boundsLow.y, q.y),
@@ -216,6 +223,15 @@ void PrintVector(FILE* out, const Vector3& v) { std::fprintf(out, "(%g, %g, %g)"
 
 }  // namespace
 
+void PrintSizeAndBounds(FILE* out, const Vector3& low, const Vector3& high)
+{
+    std::fprintf(out, "size %g x %g x %g, bounds ", double(high.x) - low.x, double(high.y) - low.y, double(high.z) - low.z);
+    PrintVector(out, low);
+    std::fprintf(out, " to ");
+    PrintVector(out, high);
+    std::fprintf(out, " (without the designated vertices)\n");
+}
+
 InfoReport InspectGeometry(const std::string& bytes)
 {
     InfoReport report;
@@ -236,6 +252,8 @@ int PrintInfo(const std::string& fileName, const InfoReport& report, FILE* out)
 {
     std::fprintf(out, "%s: %zu bytes, %d objects\n", fileName.c_str(), report.fileSize, report.objectCount);
     int64_t triangles = 0, vertices = 0;
+    bool anyBounds = false;
+    Vector3 low, high;
     for (std::size_t k = 0; k < report.objects.size(); ++k) {
         const InfoObject& o = report.objects[k];
         std::fprintf(out, "object %zu \"%s\" at byte %zu\n", k + 1, o.name.c_str(), o.offset);
@@ -253,18 +271,29 @@ int PrintInfo(const std::string& fileName, const InfoReport& report, FILE* out)
             }
             std::fprintf(out, "\n");
         }
-        if (o.vertexCount > 0) {
+        if (o.meshVertexCount > 0) {
             std::fprintf(out, "  bounds ");
             PrintVector(out, o.boundsLow);
             std::fprintf(out, " to ");
             PrintVector(out, o.boundsHigh);
-            std::fprintf(out, "\n");
+            std::fprintf(out, " (designated vertices left out)\n");
+            if (anyBounds) {
+                low = Vector3(std::min(low.x, o.boundsLow.x), std::min(low.y, o.boundsLow.y), std::min(low.z, o.boundsLow.z));
+                high = Vector3(std::max(high.x, o.boundsHigh.x), std::max(high.y, o.boundsHigh.y),
+                               std::max(high.z, o.boundsHigh.z));
+            } else {
+                low = o.boundsLow;
+                high = o.boundsHigh;
+                anyBounds = true;
+            }
         }
         for (std::size_t j = 0; j < o.trackSteps.size(); ++j)
             std::fprintf(out, "  track %zu: %d steps\n", j, o.trackSteps[j]);
     }
     std::fprintf(out, "totals: %zu objects, %lld triangles, %lld vertices\n", report.objects.size(),
                  static_cast<long long>(triangles), static_cast<long long>(vertices));
+    if (anyBounds)
+        PrintSizeAndBounds(out, low, high);
     if (!report.refused) {
         std::fprintf(out, "the loader accepts this file\n");
     } else {

@@ -17,7 +17,8 @@ struct InfoObject {
     int32_t vertexCount = 0, triangleCount = 0, texCoordCount = 0, texTriangleCount = 0, trackCount = 0;
     int32_t designated[5] = {};  // centre, scratch, x, y and z marker, as stored
     bool complete = false;       // every array was there to read
-    Vector3 boundsLow, boundsHigh;
+    Vector3 boundsLow, boundsHigh;  // of the vertices that are not designated ones
+    int32_t meshVertexCount = 0;    // those vertices
     std::vector<Vector3> designatedPositions;  // filled when complete and the index is inside
     std::vector<int32_t> trackSteps;           // steps of each track read
 };
@@ -39,3 +40,7 @@ InfoReport InspectGeometry(const std::string& bytes);
 
 // Prints the report; the result is the exit code: 0 accepted, 1 refused.
 int PrintInfo(const std::string& fileName, const InfoReport& report, FILE* out);
+
+// "size W x D x H, bounds (low) to (high)" on one line: what a scale and a
+// placement are chosen by.
+void PrintSizeAndBounds(FILE* out, const Vector3& low, const Vector3& high);

@@ -138,9 +138,12 @@ std::string EncodeAttributes(const SceneDescription& scene, bool blocksForAll)
     return out;
 }
 
-void MakeObjectNamesSafe(SceneDescription& scene)
+void MakeObjectNamesSafe(SceneDescription& scene) { MakeObjectNamesSafe(scene, {}); }
+
+void MakeObjectNamesSafe(SceneDescription& scene, const std::set<std::string>& taken)
 {
-    std::set<std::string> used = {kGlobalBlockName};
+    std::set<std::string> used = taken;
+    used.insert(kGlobalBlockName);
     for (MeshObject& object : scene.objects) {
         std::string base;
         for (char ch : object.name) {

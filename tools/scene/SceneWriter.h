@@ -7,6 +7,7 @@
 // triangles and one spare texture coordinate, so that the renumbering the
 // loader does leaves the five designated vertices in place.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,10 @@ std::string EncodeAttributes(const SceneDescription& scene, bool blocksForAll);
 
 // Object names the loader stores them under, made unique the way it does,
 // restricted to letters and digits and cut to fit the file's name field.
+// Names in `taken` (those of other scenes loaded beside this one) are
+// avoided too, so the loader never renumbers one.
 void MakeObjectNamesSafe(SceneDescription& scene);
+void MakeObjectNamesSafe(SceneDescription& scene, const std::set<std::string>& taken);
 
 // Writes bytes to a file; false with a message on stderr when it fails.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -9,19 +9,18 @@
 #include "ExampleScenes.h"
 #include "ModelImport.h"
 #include "SceneCheck.h"
+#include "SceneCommands.h"
 #include "SceneInfo.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage:\n"
+const char kCheckUsage[] =
     "  korvel-scene check [FOLDER] [--json]\n"
     "      reads FOLDER (default: the current folder) as the program would and lists\n"
     "      each mistake as FILE:LINE: problem (what to do); exit status 1 when one\n"
-    "      is an error; --json writes the findings as JSON\n"
-    "  korvel-scene import MODEL OUTPUT.bin [--up y|z] [--scale FACTOR]\n"
-    "      writes OUTPUT.bin, its attribute file (\"bin\" replaced by \"atr\") and the\n"
-    "      model's textures as TGA files beside it\n"
+    "      is an error; --json writes the findings as JSON\n";
+
+const char kOtherUsage[] =
     "  korvel-scene info FILE.bin\n"
     "      lists the objects and the first problem the program would refuse the file for\n"
     "  korvel-scene examples FOLDER\n"
@@ -29,9 +28,14 @@ const char kUsage[] =
     "  korvel-scene --help | --version\n"
     "Exit status 2 for a command line it cannot use.\n";
 
+void PrintUsage(std::FILE* to)
+{
+    std::fprintf(to, "usage:\n%s%s%s%s", kCheckUsage, kImportUsage, kLevelUsage, kOtherUsage);
+}
+
 int Usage()
 {
-    std::fputs(kUsage, stderr);
+    PrintUsage(stderr);
     return 2;
 }
 
@@ -40,45 +44,6 @@ int Wrong(const std::string& what)
 {
     std::fprintf(stderr, "korvel-scene: %s (korvel-scene --help lists the commands)\n", what.c_str());
     return 2;
-}
-
-int Import(int argc, char** argv)
-{
-    ImportOptions options;
-    int positional = 0;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--up") {
-            const std::string axis = i + 1 < argc ? argv[++i] : "";
-            if (axis != "y" && axis != "z")
-                return Wrong("--up takes y or z");
-            options.upAxis = axis[0];
-        } else if (arg == "--scale") {
-            char* end = nullptr;
-            const char* text = i + 1 < argc ? argv[++i] : "";
-            options.scale = std::strtof(text, &end);
-            if (end == text || *end != '\0' || !(options.scale > 0.0f))
-                return Wrong("--scale takes a number above 0");
-        } else if (!arg.empty() && arg[0] == '-') {
-            return Wrong("import takes --up and --scale, not " + arg);
-        } else if (positional == 0) {
-            options.modelFileName = arg;
-            ++positional;
-        } else if (positional == 1) {
-            options.geometryFileName = arg;
-            ++positional;
-        } else {
-            return Wrong("import takes a model and an output file, not also " + arg);
-        }
-    }
-    if (positional != 2)
-        return Wrong("import takes a model and an output file");
-    ImportResult result;
-    if (!ImportModel(options, result))
-        return 1;
-    std::printf("%s: %d objects, %lld triangles, %lld vertices, %d textures\n", options.geometryFileName.c_str(),
-                result.objects, result.triangles, result.vertices, result.textures);
-    return 0;
 }
 
 int Info(int argc, char** argv)
@@ -103,7 +68,7 @@ int main(int argc, char** argv)
         return Usage();
     const std::string command = argv[1];
     if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
+        PrintUsage(stdout);
         return 0;
     }
     if (command == "--version") {
@@ -113,7 +78,9 @@ int main(int argc, char** argv)
     if (command == "check")
         return RunCheckCommand(argc - 2, argv + 2);
     if (command == "import")
-        return Import(argc, argv);
+        return RunImportCommand(argc, argv);
+    if (command == "level")
+        return RunLevelCommand(argc, argv);
     if (command == "info")
         return Info(argc, argv);
     if (command == "examples")

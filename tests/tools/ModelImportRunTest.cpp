@@ -1,0 +1,344 @@
+// korvel-scene import and level run as a scene author runs them, on small
+// models this test writes in several formats: what is refused says why and
+// leaves nothing behind, textures arrive from wherever the model looks for
+// them, several models share one folder, and a level stands its players on
+// the floor.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+
+#include "SceneInfo.h"
+#include "e2e/RenderRun.h"
+#include "support/SceneFixture.h"
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+const std::string kTools = KORVEL_TOOLS_DIR;
+
+// A PNG of one colour.
+std::string Png(int width, int height, unsigned char r, unsigned char g, unsigned char b)
+{
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), {r, g, b});
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+        &out, width, height, 3, pixels.data(), width * 3);
+    return out;
+}
+
+std::string Base64(const std::string& bytes)
+{
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            n |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+    }
+    return out;
+}
+
+// A textured square of side 2 * half at height 0 (y up: the x-z plane),
+// its material naming `texture`; `upwards` turns its face to +y.
+std::string SquareObj(const std::string& object, const std::string& material, float half, bool upwards = true)
+{
+    const std::string h = std::to_string(half);
+    return "mtllib " + material + ".mtl\no " + object + "\nv -" + h + " 0 " + h + "\nv " + h + " 0 " + h + "\nv " + h +
+           " 0 -" + h + "\nv -" + h + " 0 -" + h + "\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl " + material + "\n" +
+           (upwards ? "f 1/1 2/2 3/3 4/4\n" : "f 4/4 3/3 2/2 1/1\n");
+}
+
+class SceneRun : public ::testing::Test {
+protected:
+    // The tool's exit code; its output in `output`.
+    int Scene(const std::string& arguments)
+    {
+        const int code = RunCommand("cd " + ShellQuoted(dir.Path()) + " && " + ShellQuoted(kTools + "/korvel-scene") + " " +
+                                        arguments,
+                                    dir.File("output.txt"));
+        output = dir.Read("output.txt");
+        return code;
+    }
+    // Runs the program's first frame on a folder and returns its log; any
+    // message box it would have shown fails the test.
+    std::vector<std::string> Load(const std::string& folder, int frames = 1)
+    {
+        const std::string path = dir.File(folder);
+        const std::string command = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(path) + " --frames " +
+                                    std::to_string(frames) + " --json " + ShellQuoted(dir.File("report.json"));
+        EXPECT_EQ(RunCommand(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
+        EXPECT_NE(dir.Read("report.json").find("\"messages\": []"), std::string::npos) << dir.Read("report.json");
+        return LogEntries(path + "/defaultlog.txt");
+    }
+    bool Exists(const std::string& name) const { return !ReadWholeFile(dir.File(name)).empty(); }
+
+    TempDir dir;
+    std::string output;
+};
+
+bool Logged(const std::vector<std::string>& log, const std::string& text)
+{
+    for (const std::string& entry : log) {
+        if (entry == text)
+            return true;
+    }
+    return false;
+}
+
+const char kLoadedTexture[] = "Nahr\xe1na textura: ";
+const char kNoAttributes[] = "Tento objekt nem\xe1 \x9e\xe1" "dn\xe9 atributy: ";
+
+TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten)
+{
+    const struct {
+        const char* file;
+        std::string bytes;  // empty: the file is not written
+        const char* says;
+        const char* options = "";
+    } cases[] = {
+        {"lines.obj", "o Wire\nv 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\nl 2 3\n", "holds only points and lines, no triangles"},
+        {"points.ply",
+         "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\nend_header\n"
+         "0 0 0\n1 0 0\n0 1 0\n",
+         "holds only points and lines, no triangles"},
+        {"nan.obj", "o Bad\nv 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "is not a finite position"},
+        {"far.stl", "solid far\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 3e38 0 0\nvertex 0 1 0\nendloop\n"
+                    "endfacet\nendsolid far\n",
+         "past the float range", " --scale 10"},
+        // Counts no file of this size can hold: refused before the memory is taken.
+        {"huge.ply",
+         "ply\nformat ascii 1.0\nelement vertex 2000000000\nproperty float x\nproperty float y\nproperty float z\n"
+         "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+         "claims more data than it holds"},
+        {"huge.dae",
+         "<?xml version=\"1.0\"?><COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">"
+         "<library_geometries><geometry id=\"g\"><mesh><source id=\"p\"><float_array id=\"pa\" count=\"2000000000\">"
+         "0 0 0 1 0 0 0 1 0</float_array><technique_common><accessor source=\"#pa\" count=\"666666666\" stride=\"3\">"
+         "<param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>"
+         "</accessor></technique_common></source><vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/>"
+         "</vertices><triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 1 2</p>"
+         "</triangles></mesh></geometry></library_geometries><library_visual_scenes><visual_scene id=\"s\">"
+         "<node id=\"n\"><instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes>"
+         "<scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>",
+         "claims more data than it holds"},
+        {"notes.txt", "these are not the models you are looking for\n", "no format the model library reads"},
+        {"missing.obj", "", "cannot be opened"},
+    };
+    dir.Write("fine.obj", "o Tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    EXPECT_EQ(Scene("import fine.obj my_model.bin"), 1);
+    EXPECT_NE(output.find("my_model.bin: a settings file can only name files of letters, digits and dots"),
+              std::string::npos) << output;
+    for (const auto& c : cases) {
+        if (!c.bytes.empty())
+            dir.Write(c.file, c.bytes);
+        EXPECT_EQ(Scene(std::string("import ") + c.file + " out.bin" + c.options), 1) << c.file << ": " << output;
+        EXPECT_NE(output.find(std::string(c.file) + ": "), std::string::npos) << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.file << ": " << output;
+        EXPECT_FALSE(Exists("out.bin") || Exists("out.atr")) << c.file;
+    }
+}
+
+TEST_F(SceneRun, TexturesArriveFromWhereverTheModelLooksForThem)
+{
+    // Three materials: one names its picture with Windows separators and in
+    // capitals, one names a picture kept deep in a subfolder, one a picture
+    // that is nowhere.
+    dir.Write("model.obj", "mtllib model.mtl\n"
+                           "o Grass\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl grass\nf 1/1 2/2 3/3\n"
+                           "o Rock\nv 2 0 0\nv 3 0 0\nv 3 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl rock\nf 4/4 5/5 6/6\n"
+                           "o Gone\nv 4 0 0\nv 5 0 0\nv 5 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl gone\nf 7/7 8/8 9/9\n");
+    dir.Write("model.mtl", "newmtl grass\nmap_Kd Textures\\GRASS.PNG\nnewmtl rock\nmap_Kd C:\\work\\rock.png\n"
+                           "newmtl gone\nmap_Kd gone.png\n");
+    ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(dir.File("textures")) + " " + ShellQuoted(dir.File("art/stone")) +
+                             " " + ShellQuoted(dir.File("level")),
+                         dir.File("mkdir.txt")),
+              0);
+    dir.Write("textures/grass.png", Png(4, 4, 0, 200, 0));
+    dir.Write("art/stone/rock.png", Png(8, 2, 120, 120, 120));
+    ASSERT_EQ(Scene("import model.obj level/model.bin"), 0) << output;
+    EXPECT_NE(output.find("texture gone.png not found"), std::string::npos) << output;
+    EXPECT_NE(output.find("1 textures named by the model were not found"), std::string::npos) << output;
+    EXPECT_TRUE(Exists("level/model.grass.tga") && Exists("level/model.rock.tga")) << output;
+
+    dir.Write("level/settings.atr", "*LOADMESH model.bin\n}\n");
+    const std::vector<std::string> log = Load("level");
+    EXPECT_TRUE(Logged(log, std::string(kLoadedTexture) + "model.grass.tga"));
+    EXPECT_TRUE(Logged(log, std::string(kLoadedTexture) + "model.rock.tga"));
+}
+
+TEST_F(SceneRun, EmbeddedAndGivenTexturesArrive)
+{
+    // A glTF square whose picture is a PNG inside the file, and a PLY with
+    // no texture coordinates given a picture on the command line.
+    const std::string png = Png(2, 2, 255, 0, 0);
+    // Positions (4 x VEC3), texture coordinates (4 x VEC2), indices (6 x u16).
+    std::string buffer;
+    const float data[] = {0, 0, 0, 1, 0, 0, 1, 0, -1, 0, 0, -1, 0, 0, 1, 0, 1, 1, 0, 1};
+    buffer.append(reinterpret_cast<const char*>(data), sizeof data);
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    buffer.append(reinterpret_cast<const char*>(indices), sizeof indices);
+    dir.Write("flag.gltf",
+              std::string(R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)") +
+                  R"("meshes":[{"name":"Flag","primitives":[{"attributes":{"POSITION":0,"TEXCOORD_0":1},"indices":2,"material":0}]}],)" +
+                  R"("materials":[{"pbrMetallicRoughness":{"baseColorTexture":{"index":0}}}],)" +
+                  R"("textures":[{"source":0}],"images":[{"uri":"data:image/png;base64,)" + Base64(png) + R"("}],)" +
+                  R"("buffers":[{"byteLength":92,"uri":"data:application/octet-stream;base64,)" + Base64(buffer) + R"("}],)" +
+                  R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":48},{"buffer":0,"byteOffset":48,"byteLength":32},)" +
+                  R"({"buffer":0,"byteOffset":80,"byteLength":12}],)" +
+                  R"("accessors":[{"bufferView":0,"componentType":5126,"count":4,"type":"VEC3","min":[0,0,-1],"max":[1,0,0]},)" +
+                  R"({"bufferView":1,"componentType":5126,"count":4,"type":"VEC2"},)" +
+                  R"({"bufferView":2,"componentType":5123,"count":6,"type":"SCALAR"}]})");
+    ASSERT_EQ(Scene("import flag.gltf flag.bin"), 0) << output;
+    EXPECT_NE(output.find("1 textures"), std::string::npos) << output;
+    const std::string tga = dir.Read("flag.embedded0.tga");
+    ASSERT_EQ(tga.size(), 18u + 2 * 2 * 3) << output;
+    EXPECT_EQ(tga.substr(18, 3), std::string("\x00\x00\xff", 3));  // blue, green, red
+
+    dir.Write("wall.ply", "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+                          "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                          "0 0 0\n1 0 0\n1 1 0\n0 1 0\n4 0 1 2 3\n");
+    dir.Write("bricks.png", Png(4, 4, 150, 60, 40));
+    ASSERT_EQ(Scene("import wall.ply wall.bin --texture bricks.png"), 0) << output;
+    EXPECT_TRUE(Exists("wall.bricks.tga"));
+    EXPECT_NE(dir.Read("wall.atr").find("*TEXTURE wall.bricks.tga"), std::string::npos);
+    const InfoReport report = InspectGeometry(dir.Read("wall.bin"));
+    ASSERT_EQ(report.objects.size(), 1u);
+    EXPECT_GT(report.objects[0].texCoordCount, 0) << "no coordinates were made for the given texture";
+}
+
+TEST_F(SceneRun, ModelsWithTheSameNamesShareOneFolder)
+{
+    // Two exports with the same object, material and picture names, in
+    // folders of their own, imported side by side.
+    ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(dir.File("red")) + " " + ShellQuoted(dir.File("blue")) + " " +
+                             ShellQuoted(dir.File("level")),
+                         dir.File("mkdir.txt")),
+              0);
+    for (const char* colour : {"red", "blue"}) {
+        const std::string folder = colour;
+        dir.Write(folder + "/model.obj", SquareObj("Mesh", "diffuse", 5.0f));
+        dir.Write(folder + "/diffuse.mtl", "newmtl diffuse\nmap_Kd diffuse.png\n");
+        dir.Write(folder + "/diffuse.png", folder == "red" ? Png(2, 2, 255, 0, 0) : Png(2, 2, 0, 0, 255));
+    }
+    ASSERT_EQ(Scene("import red/model.obj level/red.bin"), 0) << output;
+    ASSERT_EQ(Scene("import blue/model.obj level/blue.bin --translate 20 0 0"), 0) << output;
+    EXPECT_NE(dir.Read("level/red.diffuse.tga"), dir.Read("level/blue.diffuse.tga"));
+    const InfoReport red = InspectGeometry(dir.Read("level/red.bin"));
+    const InfoReport blue = InspectGeometry(dir.Read("level/blue.bin"));
+    ASSERT_EQ(red.objects.size(), 1u);
+    ASSERT_EQ(blue.objects.size(), 1u);
+    EXPECT_NE(red.objects[0].name, blue.objects[0].name);
+
+    dir.Write("level/settings.atr", "*LOADMESH red.bin\n*LOADMESH blue.bin\n}\n");
+    const std::vector<std::string> log = Load("level");
+    for (const std::string& name : {red.objects[0].name, blue.objects[0].name})
+        EXPECT_FALSE(Logged(log, kNoAttributes + name)) << name << "'s block is not found";
+    EXPECT_TRUE(Logged(log, std::string(kLoadedTexture) + "red.diffuse.tga"));
+    EXPECT_TRUE(Logged(log, std::string(kLoadedTexture) + "blue.diffuse.tga")) << "the second picture is shared";
+
+    // The attribute file goes where the program looks: beside the geometry,
+    // named from the file's own name, whatever the folders are called.
+    ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(dir.File("binaries")), dir.File("mkdir.txt")), 0);
+    ASSERT_EQ(Scene("import red/model.obj binaries/duck.bin"), 0) << output;
+    EXPECT_TRUE(Exists("binaries/duck.atr")) << output;
+}
+
+TEST_F(SceneRun, AnEditedAttributeFileIsKeptUnlessForced)
+{
+    dir.Write("box.obj", SquareObj("Box", "plain", 1.0f));
+    dir.Write("plain.mtl", "newmtl plain\nKd 0.5 0.5 0.5\n");
+    ASSERT_EQ(Scene("import box.obj box.bin"), 0) << output;
+    ASSERT_EQ(Scene("import box.obj box.bin --scale 2"), 0) << "its own unchanged file is replaced: " << output;
+
+    const std::string edited = dir.Read("box.atr") + "Box\n{\n*COLLIDER\n}\n";
+    dir.Write("box.atr", edited);
+    EXPECT_EQ(Scene("import box.obj box.bin"), 1);
+    EXPECT_NE(output.find("--force"), std::string::npos) << output;
+    EXPECT_EQ(dir.Read("box.atr"), edited);
+    EXPECT_EQ(Scene("import box.obj box.bin --force"), 0) << output;
+    EXPECT_NE(dir.Read("box.atr"), edited);
+}
+
+TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
+{
+    // A Collada terrain whose faces point down, the way some exports come.
+    const auto terrain = [](bool down) {
+        return std::string("<?xml version=\"1.0\"?><COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" "
+                           "version=\"1.4.1\"><asset><up_axis>Z_UP</up_axis></asset><library_geometries><geometry id=\"g\" "
+                           "name=\"Terrain\"><mesh><source id=\"p\"><float_array id=\"pa\" count=\"12\">"
+                           "-30 -30 2 30 -30 2 30 30 2 -30 30 2</float_array><technique_common><accessor source=\"#pa\" "
+                           "count=\"4\" stride=\"3\"><param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/>"
+                           "<param name=\"Z\" type=\"float\"/></accessor></technique_common></source><vertices id=\"v\">"
+                           "<input semantic=\"POSITION\" source=\"#p\"/></vertices><triangles count=\"2\"><input "
+                           "semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>") +
+               (down ? "0 2 1 0 3 2" : "0 1 2 0 2 3") +
+               "</p></triangles></mesh></geometry></library_geometries><library_visual_scenes><visual_scene id=\"s\">"
+               "<node id=\"n\"><instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes>"
+               "<scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>";
+    };
+    ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(dir.File("level")), dir.File("mkdir.txt")), 0);
+    dir.Write("terrain.dae", terrain(true));
+    ASSERT_EQ(Scene("import terrain.dae level/terrain.bin"), 0) << output;
+    EXPECT_EQ(Scene("level level"), 1);
+    EXPECT_NE(output.find("--flip-winding"), std::string::npos) << output;
+    EXPECT_FALSE(Exists("level/settings.atr"));
+
+    ASSERT_EQ(Scene("import terrain.dae level/terrain.bin --flip-winding"), 0) << output;
+    // The size printed leaves the designated vertices (a unit off the middle) out.
+    EXPECT_NE(output.find("size 60 x 60 x 0, bounds (-30, -30, 2) to (30, 30, 2)"), std::string::npos) << output;
+    ASSERT_EQ(Scene("level level --players 2 --controllers keyboard,mouse"), 0) << output;
+    const std::string settings = dir.Read("level/settings.atr");
+    for (const char* entry : {"*PLAYERCOUNT 2\n", "*PLAYERVIEWPORT 0 0 0 400 600\n", "*PLAYERVIEWPORT 1 400 0 400 600\n",
+                              "*PLAYERCONTROLLER 1 1\n", "*FRAMERATELIMIT 60\n", "*LOADMESH terrain.bin\n*LOADMESH players.bin\n"})
+        EXPECT_NE(settings.find(entry), std::string::npos) << entry << " is not in\n" << settings;
+    // The middle of the terrain, two players side by side, a clear gap below each body.
+    EXPECT_NE(output.find("player 0 starts at (-3, 0, 7.5)"), std::string::npos) << output;
+    EXPECT_NE(output.find("player 1 starts at (3, 0, 7.5)"), std::string::npos) << output;
+
+    // The players settle on the terrain when the program runs: the body
+    // reaches 5 below its centre.
+    Load("level", 60);
+    const std::string report = dir.Read("report.json");
+    for (int p = 0; p < 2; ++p) {
+        const Point3 centre = PlayerCentre(report, p);
+        ASSERT_TRUE(centre.present) << report;
+        EXPECT_NEAR(centre.x, p == 0 ? -3.0 : 3.0, 1e-3) << report;
+        EXPECT_NEAR(centre.y, 0.0, 1e-3) << report;
+        EXPECT_GT(centre.z, 6.9) << report;
+        EXPECT_LE(centre.z, 7.5) << report;
+    }
+
+    // A platform over part of the terrain: a spot on it stands the player on
+    // its top, a spot beside it on the terrain.
+    dir.Write("platform.stl", "solid p\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                              "endloop\nendfacet\nendsolid p\n");
+    ASSERT_EQ(Scene("import platform.stl level/platform.bin --up z --translate 10 10 12"), 0) << output;
+    const struct {
+        const char* at;
+        const char* start;
+    } spots[] = {{"12 12", "player 0 starts at (12, 12, 17.5)"}, {"-12 -12", "player 0 starts at (-12, -12, 7.5)"}};
+    for (const auto& spot : spots) {
+        ASSERT_EQ(Scene(std::string("level level --at ") + spot.at), 0) << output;
+        EXPECT_NE(output.find(spot.start), std::string::npos) << output;
+    }
+    EXPECT_NE(dir.Read("level/settings.atr").find("*LOADMESH platform.bin\n*LOADMESH terrain.bin\n*LOADMESH players.bin\n"),
+              std::string::npos);
+    EXPECT_EQ(Scene("level level --at 100 100"), 1);
+    EXPECT_NE(output.find("no floor under (100, 100)"), std::string::npos) << output;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "WrittenStamp.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const char kStampStart[] = "korvel-scene wrote this file, checksum ";
+
+std::string Checksum(const std::string& text)
+{
+    uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (unsigned char ch : text) {
+        hash ^= ch;
+        hash *= 1099511628211ull;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016" PRIx64, hash);
+    return digits;
+}
+
+}  // namespace
+
+std::string StampedText(const std::string& text)
+{
+    return text + kStampStart + Checksum(text) + "\n";
+}
+
+StampState StampStateOf(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        return StampState::NoFile;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    const std::size_t stamp = text.rfind(kStampStart);
+    if (stamp == std::string::npos || (stamp > 0 && text[stamp - 1] != '\n'))
+        return StampState::Edited;
+    const std::string body = text.substr(0, stamp);
+    const std::string expected = kStampStart + Checksum(body) + "\n";
+    return text.compare(stamp, std::string::npos, expected) == 0 ? StampState::Unchanged : StampState::Edited;
+}
+
+bool MayReplace(const std::string& fileName, bool force)
+{
+    if (force || StampStateOf(fileName) != StampState::Edited)
+        return true;
+    std::fprintf(stderr,
+                 "%s was changed since korvel-scene wrote it (or was not written by it), so it is kept and "
+                 "nothing was written; run again with --force to replace it\n",
+                 fileName.c_str());
+    return false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The last line the scene tools end a text file with, so that a later run can
+// tell its own file from one a person has edited since: a checksum of
+// everything above it. It stands after the last block (or the settings'
+// closing "}"), where the program reads nothing.
+
+#include <string>
+
+// The text with its stamp line appended.
+std::string StampedText(const std::string& text);
+
+enum class StampState {
+    NoFile,     // nothing to protect
+    Unchanged,  // the tools wrote it and nobody changed it since
+    Edited,     // changed since, or not written by the tools at all
+};
+StampState StampStateOf(const std::string& fileName);
+
+// Whether a run may replace the file, saying why not on stderr: an edited
+// file is kept unless `force`.
+bool MayReplace(const std::string& fileName, bool force);
