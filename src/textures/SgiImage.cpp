@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -132,7 +133,9 @@ SgiImage* OpenSgiImage(const char* fileName) {
     image->file = OpenFile(fileName, "rb");
     if (!image->file) {
         Show(kTextSgiFileMissing);
-        std::perror(fileName);
+        // As perror would print it, but with the open's own error: showing
+        // the box has changed errno since.
+        std::fprintf(stderr, "%s: %s\n", fileName, LastOpenFailure());
         std::exit(1);
     }
 

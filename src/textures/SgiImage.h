@@ -3,8 +3,9 @@
 // run-length encoded, one byte per channel, any channel count. The result is
 // always four bytes per pixel. Boxes have the caption ":-(" and no icon.
 //
-// A missing file and running out of memory for the reader's own state end the
-// process (exit status 1) after the box. A damaged file (short header, rows or
+// A file that cannot be opened (missing, unreadable, not a regular file) and
+// running out of memory for the reader's own state end the process (exit
+// status 1) after the box; the first also prints "name: reason" to stderr. A damaged file (short header, rows or
 // tables outside the file, run-length file without channels, a side longer
 // than kSgiLargestSide) is refused with "Textura nejde nahrat" and null.
 
