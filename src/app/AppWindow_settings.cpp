@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "app/AttributeText.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
+#include "app/Logger.h"
 #include "app/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -36,11 +38,16 @@ void Warn(const char* text)
     ShowMessageBox(text, kCaptionSad, MessageIcon::None);
 }
 
-// The whole settings block, or nullptr after telling the user the file is missing.
-char* ReadSettingsBlock(const char* fileName)
+// The whole settings block, or nullptr after telling the user the file is
+// missing. A file that is there but would not open is logged with the reason,
+// which the box does not give.
+char* ReadSettingsBlock(const char* fileName, Logger* log)
 {
     std::FILE* file = OpenFile(fileName, "r");
     if (!file) {
+        const std::string note = OpenFailureNote();
+        if (!note.empty())
+            Logger::Log(log, (std::string(kTextSettingsMissing) + ": " + fileName + note).c_str());
         Warn(kTextSettingsMissing);
         return nullptr;
     }
@@ -73,7 +80,7 @@ void ReadWarnedFloat(char* block, const char* keyword, float& field, const char*
 
 bool AppWindow::ReadSettings(const char* fileName)
 {
-    char* block = ReadSettingsBlock(fileName);
+    char* block = ReadSettingsBlock(fileName, log);
     if (!block)
         return false;
 
@@ -160,7 +167,7 @@ bool AppWindow::ReadSettings(const char* fileName)
 
 bool AppWindow::LoadScenes(const char* fileName)
 {
-    char* block = ReadSettingsBlock(fileName);
+    char* block = ReadSettingsBlock(fileName, log);
     if (!block)
         return false;
 

@@ -55,7 +55,7 @@ char* ReadNamedBlock(Logger* logger, const char* fileName, const char* blockName
     }
     std::FILE* file = OpenFile(fileName, "r");
     if (!file) {
-        Log(logger, kTextNoAttributeFile, fileName);
+        Log(logger, kTextNoAttributeFile, (fileName + OpenFailureNote()).c_str());
         return nullptr;
     }
     if (!FindNamedBlock(file, blockName)) {
