@@ -70,7 +70,10 @@ char* ReadNamedBlock(Logger* logger, const char* fileName, const char* blockName
 
 // One "*TEXTURE " entry: a new record, sharing the GL texture of an earlier
 // record whose name the requested one contains, or loaded from the file.
-// Returns the new record's index.
+// A file that gives no image is logged with the reader's refusal and the
+// reason it would not open, if that was it; a name that is neither an SGI
+// nor a TGA file loads nothing and is logged so. Returns the new record's
+// index.
 int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText)
 {
     const int32_t found = scene.FindTexture(name);
@@ -83,11 +86,19 @@ int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText)
         Log(scene.logger, kTextTextureRecycled, name);
         return added;
     }
-    if (std::strstr(name, ".rgb"))
-        texture.LoadRgb(name);
-    else if (std::strstr(name, ".tga"))
-        texture.LoadTga(name);
-    Log(scene.logger, loadedText, name);
+    const char* refusal = nullptr;
+    std::string note;
+    if (std::strstr(name, ".rgb") || std::strstr(name, ".tga")) {
+        const bool read = std::strstr(name, ".rgb") ? texture.LoadRgb(name, &refusal) : texture.LoadTga(name, &refusal);
+        if (!read)
+            note = OpenFailureNote();
+    } else {
+        refusal = kTextTextureCannotLoad;
+    }
+    if (refusal)
+        Log(scene.logger, refusal, (std::string(": ") + name + note).c_str());
+    else
+        Log(scene.logger, loadedText, name);
     return added;
 }
 

@@ -46,6 +46,7 @@ void CloseSgiImage(SgiImage* image);
 // the caller frees it. 1 channel -> (l, l, l, 255), 2 -> (l, l, l, a),
 // 3 -> (r, g, b, 255), 4 or more -> channels 0..3. width, height and
 // components (the file's channel count) are written as soon as the header is
-// read, also when the pixels then cannot be delivered.
+// read, also when the pixels then cannot be delivered. *refusal (when given)
+// receives the text of the box shown for a refused file, null with pixels.
 unsigned char* ReadSgiImage(const char* fileName, int32_t& width, int32_t& height,
-                            int32_t& components);
+                            int32_t& components, const char** refusal = nullptr);

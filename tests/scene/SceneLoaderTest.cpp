@@ -47,7 +47,7 @@ TEST_F(SceneLoaderTest, EmptyFileAddsNothingButAppliesGlobalsAndLogsZeroTotals)
 
     EXPECT_EQ(scene.objectCount, 0);
     EXPECT_EQ(scene.textureCount, 1);
-    EXPECT_EQ(Log(), (Entries{"Nahr\xe1v\xe1 se sc\xe9na: empty.bin", "Nahr\xe1na glob\xe1ln\xed textura: plain.img",
+    EXPECT_EQ(Log(), (Entries{"Nahr\xe1v\xe1 se sc\xe9na: empty.bin", "Textura nejde nahr\xe1t: plain.img",
                               "Sc\xe9na nahr\xe1ha: 0 Objekt\xf9, 0 Polygon\xf9, 0 Vertex\xf9."}));
     const std::string raw = dir.Read("log.txt");
     EXPECT_NE(raw.find("\n18.12.2026 12:5:7 Sc\xe9na nahr\xe1ha: 0 Objekt\xf9, 0 Polygon\xf9, 0 Vertex\xf9.\n"),
@@ -266,7 +266,7 @@ TEST_F(SceneLoaderTest, FilesSavedOnWindowsLoadUnchanged)
     EXPECT_FLOAT_EQ(door.physicsBody->friction, 0.75f);
     EXPECT_EQ(scene.textureCount, 1);
     EXPECT_STREQ(scene.textures[0].name, "");
-    EXPECT_EQ(Log()[1], "Nahr\xe1na glob\xe1ln\xed textura: plain.img");
+    EXPECT_EQ(Log()[1], "Textura nejde nahr\xe1t: plain.img");
 }
 
 }  // namespace
