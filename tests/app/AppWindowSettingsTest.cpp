@@ -239,15 +239,22 @@ TEST(AppWindowSettingsTest, ValuesAndPlayersFollowTheFormatRules)
     }
 }
 
-TEST(AppWindowSettingsTest, PlayerCountPastTheLimitIsIgnoredWhole)
+TEST(AppWindowSettingsTest, PlayerCountPastTheLimitIsIgnoredWholeWithAWarning)
 {
     Settings s;
+    Logger* logger = new Logger(s.dir.File("log.txt").c_str());
+    s.window.SetLog(logger);
     // The huge count once made the scene try to allocate hundreds of gigabytes.
     EXPECT_TRUE(s.Read("*PLAYERCOUNT 2 *PLAYERCOUNT 112926156206 *PLAYERCOUNT 63"
                        " *PLAYERCOUNT 62 *PLAYERCOUNT 1 *PLAYERVIEWPORT 63 1 2 3 4}"));
+    s.window.SetLog(nullptr);
+    delete logger;
     ASSERT_EQ(s.scene.playerCount, 64);
     EXPECT_EQ(s.scene.players[63].viewportHeight, 4);
-    EXPECT_TRUE(s.Boxes().empty());
+    const std::string warning = "Pozor! Hr\xe1\xe8\xf9 m\xf9\x9e" "e b\xfdt nejv\xfd\x9a" "e 64, *PLAYERCOUNT se nepou\x9eije";
+    EXPECT_EQ(s.Boxes(), std::vector<std::string>(3, warning));
+    EXPECT_EQ(LogEntries(s.dir.File("log.txt")),
+              (std::vector<std::string>{warning + ": 2147483647", warning + ": 63", warning + ": 1"}));
 }
 
 TEST(AppWindowSettingsTest, OverlongFontNameIsCutToTheBuffer)
