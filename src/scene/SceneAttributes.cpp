@@ -86,14 +86,16 @@ int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText)
         Log(scene.logger, kTextTextureRecycled, name);
         return added;
     }
-    const char* refusal = nullptr;
+    const bool sgi = std::strstr(name, ".rgb") != nullptr;
+    const bool tga = !sgi && std::strstr(name, ".tga") != nullptr;
+    // A name no reader takes loads nothing; a reader replaces the refusal
+    // with its own, or with null when it read the image.
+    const char* refusal = kTextTextureCannotLoad;
     std::string note;
-    if (std::strstr(name, ".rgb") || std::strstr(name, ".tga")) {
-        const bool read = std::strstr(name, ".rgb") ? texture.LoadRgb(name, &refusal) : texture.LoadTga(name, &refusal);
+    if (sgi || tga) {
+        const bool read = sgi ? texture.LoadRgb(name, &refusal) : texture.LoadTga(name, &refusal);
         if (!read)
-            note = OpenFailureNote();
-    } else {
-        refusal = kTextTextureCannotLoad;
+            note = OpenFailureNote();  // empty unless the file would not open
     }
     if (refusal)
         Log(scene.logger, refusal, (std::string(": ") + name + note).c_str());

@@ -5,8 +5,8 @@
 
 // Containment, not equality: a record loaded as "a.tga" serves "maps/a.tga"
 // too. The lowest index wins. A record without a name was never loaded (its
-// name was neither an SGI nor a TGA file) and serves nobody: an empty name
-// is contained in every request.
+// request named neither an SGI nor a TGA file) and serves nobody, as an
+// empty name would be contained in every request.
 int32_t Scene::FindTexture(const char* fileName) const {
     if (textureCount < 1) return -1;
     assert(fileName);
