@@ -16,7 +16,9 @@ export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest_args=(--test-dir build-asan --output-on-failure -j "$jobs")
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}"
+  # -noreset: a server whose last client leaves starts over and drops the
+  # connections that arrive meanwhile, and tests come and go all the time.
+  xvfb-run -a -s "-noreset -screen 0 1280x1024x24" ctest "${ctest_args[@]}"
 else
   ctest "${ctest_args[@]}"
 fi

@@ -12,7 +12,9 @@ cmake --build build -j "$jobs"
 
 ctest_args=(--test-dir build --output-on-failure -j "$jobs")
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}"
+  # -noreset: a server whose last client leaves starts over and drops the
+  # connections that arrive meanwhile, and tests come and go all the time.
+  xvfb-run -a -s "-noreset -screen 0 1280x1024x24" ctest "${ctest_args[@]}"
 else
   ctest "${ctest_args[@]}"
 fi

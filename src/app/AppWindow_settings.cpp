@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "app/AttributeText.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
+#include "app/Logger.h"
 #include "app/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -25,8 +27,11 @@ const char kTextNearPlaneZero[] = "Pozor! NEARCLIPPINGPLANE je nastavena na 0";
 const char kTextFarPlaneZero[] = "Pozor! FARCLIPPINGPLANE je nastavena na 0";
 
 // Every player is a viewport drawn each frame; a count past this is a damaged
-// file, and growing the players to it would only exhaust memory.
+// file, and growing the players to it would only exhaust memory. The warning
+// names the number.
 constexpr int kLargestPlayerCount = 64;
+const char kTextTooManyPlayers[] =
+    "Pozor! Hr\xe1\xe8\xf9 m\xf9\x9e" "e b\xfdt nejv\xfd\x9a" "e 64, *PLAYERCOUNT se nepou\x9eije";
 
 // A *LOADMESH name has the room of every other file name the scene keeps.
 constexpr std::size_t kSceneFileNameCapacity = 200;
@@ -36,11 +41,16 @@ void Warn(const char* text)
     ShowMessageBox(text, kCaptionSad, MessageIcon::None);
 }
 
-// The whole settings block, or nullptr after telling the user the file is missing.
-char* ReadSettingsBlock(const char* fileName)
+// The whole settings block, or nullptr after telling the user the file is
+// missing. A file that is there but would not open is logged with the reason,
+// which the box does not give.
+char* ReadSettingsBlock(const char* fileName, Logger* log)
 {
     std::FILE* file = OpenFile(fileName, "r");
     if (!file) {
+        const std::string note = OpenFailureNote();
+        if (!note.empty())
+            Logger::Log(log, (std::string(kTextSettingsMissing) + ": " + fileName + note).c_str());
         Warn(kTextSettingsMissing);
         return nullptr;
     }
@@ -73,7 +83,7 @@ void ReadWarnedFloat(char* block, const char* keyword, float& field, const char*
 
 bool AppWindow::ReadSettings(const char* fileName)
 {
-    char* block = ReadSettingsBlock(fileName);
+    char* block = ReadSettingsBlock(fileName, log);
     if (!block)
         return false;
 
@@ -110,9 +120,17 @@ bool AppWindow::ReadSettings(const char* fileName)
     }
     while (char* cursor = FindKeyword(block, "*PLAYERCOUNT")) {
         const int count = ReadInt(cursor);
-        // A negative count adds nobody; one that would pass the limit is ignored whole.
-        if (scene && count > 0 && count <= kLargestPlayerCount - scene->playerCount)
+        // A negative count adds nobody; one that would pass the limit is
+        // ignored whole, and the user told, as the players they asked for
+        // and their viewports will be missing.
+        if (!scene || count <= 0)
+            continue;
+        if (count <= kLargestPlayerCount - scene->playerCount) {
             scene->AddPlayers(count);
+        } else {
+            Logger::Log(log, (std::string(kTextTooManyPlayers) + ": " + std::to_string(count)).c_str());
+            Warn(kTextTooManyPlayers);
+        }
     }
     while (char* cursor = FindKeyword(block, "*PLAYERHEADLIMIT")) {
         if (Player* player = PlayerAt(scene, ReadInt(cursor)))
@@ -160,7 +178,7 @@ bool AppWindow::ReadSettings(const char* fileName)
 
 bool AppWindow::LoadScenes(const char* fileName)
 {
-    char* block = ReadSettingsBlock(fileName);
+    char* block = ReadSettingsBlock(fileName, log);
     if (!block)
         return false;
 

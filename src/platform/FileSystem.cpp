@@ -1,10 +1,12 @@
 #include "platform/FileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -13,6 +15,11 @@
 #include "platform/ParallelFor.h"
 
 namespace {
+
+// errno of the thread's last failed OpenFile, 0 after one that opened, or
+// this for a name that is no regular file.
+constexpr int kNotRegularFile = -1;
+thread_local int tLastOpenError = 0;
 
 bool Exists(const std::string& path)
 {
@@ -79,9 +86,39 @@ int TextClose(void* cookie)
     return 0;
 }
 
+// The file as a binary stream when it is a regular file. Opened without
+// waiting, so a pipe with no writer is seen for what it is instead of
+// blocking the open; a terminal is never made the controlling one.
+std::FILE* OpenRegularForReading(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        tLastOpenError = errno;
+        return nullptr;
+    }
+    struct stat st;
+    const bool known = ::fstat(descriptor, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        tLastOpenError = known ? kNotRegularFile : errno;
+        ::close(descriptor);
+        return nullptr;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    std::FILE* stream = nullptr;
+    if (flags != -1 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        stream = ::fdopen(descriptor, "rb");
+    if (!stream) {
+        tLastOpenError = errno;
+        ::close(descriptor);
+        return nullptr;
+    }
+    tLastOpenError = 0;
+    return stream;
+}
+
 std::FILE* OpenTextForReading(const std::string& path)
 {
-    std::FILE* raw = std::fopen(path.c_str(), "rb");
+    std::FILE* raw = OpenRegularForReading(path);
     if (!raw)
         return nullptr;
     TextCookie* text = new TextCookie;
@@ -104,8 +141,10 @@ std::FILE* OpenTextForReading(const std::string& path)
     io.seek = TextSeek;
     io.close = TextClose;
     std::FILE* stream = ::fopencookie(text, "r", io);
-    if (!stream)
+    if (!stream) {
+        tLastOpenError = errno;
         delete text;
+    }
     return stream;
 }
 
@@ -151,9 +190,27 @@ std::FILE* OpenFile(const char* name, const char* mode)
     const std::string path = ResolvePath(name);
     const bool reading = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
     const bool binary = std::strchr(mode, 'b') != nullptr;
-    if (reading && !binary)
-        return OpenTextForReading(path);
-    return std::fopen(path.c_str(), mode);
+    if (reading)
+        return binary ? OpenRegularForReading(path) : OpenTextForReading(path);
+    std::FILE* stream = std::fopen(path.c_str(), mode);
+    tLastOpenError = stream ? 0 : errno;
+    return stream;
+}
+
+const char* LastOpenFailure()
+{
+    if (tLastOpenError == 0)
+        return "";
+    if (tLastOpenError == kNotRegularFile)
+        return "not a regular file";
+    return std::strerror(tLastOpenError);
+}
+
+std::string OpenFailureNote()
+{
+    if (tLastOpenError == 0 || tLastOpenError == ENOENT)
+        return "";
+    return std::string(" (") + LastOpenFailure() + ")";
 }
 
 std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)

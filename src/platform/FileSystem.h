@@ -9,7 +9,20 @@
 // Same modes as fopen. Text-mode reads see LF wherever the file has CR LF;
 // binary modes ("rb") see the bytes as stored. Returns nullptr when the file
 // cannot be opened. The stream is closed with fclose as usual.
+// The reading modes ("r", "rt", "rb") open regular files only: a folder, a
+// device or a pipe is refused as a file that cannot be opened, before
+// anything could wait on it or read it without end.
 std::FILE* OpenFile(const char* name, const char* mode);
+
+// Why the calling thread's last OpenFile returned nullptr, in English: the
+// C library's text for the error ("No such file or directory", "Permission
+// denied") or "not a regular file". Empty after an OpenFile that opened.
+const char* LastOpenFailure();
+
+// The same as a note for the end of a log line, " (Permission denied)".
+// Empty when the last OpenFile opened its file or found nothing under the
+// name: the program's own texts already say a file is missing.
+std::string OpenFailureNote();
 
 // The path OpenFile would use: separators turned to "/", and each component
 // that does not exist under its exact name replaced by the one entry of its

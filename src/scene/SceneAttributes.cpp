@@ -55,7 +55,7 @@ char* ReadNamedBlock(Logger* logger, const char* fileName, const char* blockName
     }
     std::FILE* file = OpenFile(fileName, "r");
     if (!file) {
-        Log(logger, kTextNoAttributeFile, fileName);
+        Log(logger, kTextNoAttributeFile, (fileName + OpenFailureNote()).c_str());
         return nullptr;
     }
     if (!FindNamedBlock(file, blockName)) {
@@ -70,7 +70,10 @@ char* ReadNamedBlock(Logger* logger, const char* fileName, const char* blockName
 
 // One "*TEXTURE " entry: a new record, sharing the GL texture of an earlier
 // record whose name the requested one contains, or loaded from the file.
-// Returns the new record's index.
+// A file that gives no image is logged with the reader's refusal and the
+// reason it would not open, if that was it; a name that is neither an SGI
+// nor a TGA file loads nothing and is logged so. Returns the new record's
+// index.
 int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText)
 {
     const int32_t found = scene.FindTexture(name);
@@ -83,11 +86,21 @@ int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText)
         Log(scene.logger, kTextTextureRecycled, name);
         return added;
     }
-    if (std::strstr(name, ".rgb"))
-        texture.LoadRgb(name);
-    else if (std::strstr(name, ".tga"))
-        texture.LoadTga(name);
-    Log(scene.logger, loadedText, name);
+    const bool sgi = std::strstr(name, ".rgb") != nullptr;
+    const bool tga = !sgi && std::strstr(name, ".tga") != nullptr;
+    // A name no reader takes loads nothing; a reader replaces the refusal
+    // with its own, or with null when it read the image.
+    const char* refusal = kTextTextureCannotLoad;
+    std::string note;
+    if (sgi || tga) {
+        const bool read = sgi ? texture.LoadRgb(name, &refusal) : texture.LoadTga(name, &refusal);
+        if (!read)
+            note = OpenFailureNote();  // empty unless the file would not open
+    }
+    if (refusal)
+        Log(scene.logger, refusal, (std::string(": ") + name + note).c_str());
+    else
+        Log(scene.logger, loadedText, name);
     return added;
 }
 

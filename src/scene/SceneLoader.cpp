@@ -267,7 +267,11 @@ bool Scene::LoadScene(const char* fileName)
 {
     std::FILE* file = OpenFile(fileName, "rb");
     if (!file) {
-        Report(logger, std::string(kTextFileMissing) + fileName);
+        // The box keeps the program's words; the log adds why a file that
+        // is there would not open.
+        const std::string missing = std::string(kTextFileMissing) + fileName;
+        Logger::Log(logger, (missing + OpenFailureNote()).c_str());
+        ShowMessageBox(missing.c_str(), kCaptionSad, MessageIcon::Stop);
         return false;
     }
     std::string attributeFileName;

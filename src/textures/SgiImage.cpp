@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,7 +12,6 @@ namespace {
 
 const char kTextSgiOutOfMemory[] = "Nedostatek Pam\xecti";
 const char kTextSgiFileMissing[] = "Nenalezen soubor s Texturou";
-const char kTextSgiCannotLoad[] = "Textura nejde nahr\xe1t";
 
 const long kSgiHeaderBytes = 512;
 const int kSgiBasicHeaderBytes = 12;
@@ -132,7 +132,9 @@ SgiImage* OpenSgiImage(const char* fileName) {
     image->file = OpenFile(fileName, "rb");
     if (!image->file) {
         Show(kTextSgiFileMissing);
-        std::perror(fileName);
+        // As perror would print it, but with the open's own error: showing
+        // the box has changed errno since.
+        std::fprintf(stderr, "%s: %s\n", fileName, LastOpenFailure());
         std::exit(1);
     }
 
@@ -156,7 +158,7 @@ SgiImage* OpenSgiImage(const char* fileName) {
         sane && (!IsRunLength(image) ||
                  TableEntries(image) <= (image->fileBytes - kSgiHeaderBytes) / 8);
     if (!tablesFit) {
-        Show(kTextSgiCannotLoad);
+        Show(kTextTextureCannotLoad);
         std::fclose(image->file);
         std::free(image);
         return nullptr;
@@ -170,7 +172,7 @@ SgiImage* OpenSgiImage(const char* fileName) {
         uint32_t* lengths = reinterpret_cast<uint32_t*>(image->rowLengths);
         if (std::fseek(image->file, kSgiHeaderBytes, SEEK_SET) != 0 ||
             !ReadTable(image->file, n, image->rowOffsets) || !ReadTable(image->file, n, lengths)) {
-            Show(kTextSgiCannotLoad);
+            Show(kTextTextureCannotLoad);
             CloseSgiImage(image);
             return nullptr;
         }
@@ -203,7 +205,8 @@ void CloseSgiImage(SgiImage* image) {
 }
 
 unsigned char* ReadSgiImage(const char* fileName, int32_t& width, int32_t& height,
-                            int32_t& components) {
+                            int32_t& components, const char** refusal) {
+    if (refusal) *refusal = kTextTextureCannotLoad;
     SgiImage* image = OpenSgiImage(fileName);
     if (!image) return nullptr;
     width = image->xsize;
@@ -262,8 +265,9 @@ unsigned char* ReadSgiImage(const char* fileName, int32_t& width, int32_t& heigh
     std::free(alpha);
     if (!loaded) {
         std::free(block);
-        Show(kTextSgiCannotLoad);
+        Show(kTextTextureCannotLoad);
         return nullptr;
     }
+    if (refusal) *refusal = nullptr;
     return block;
 }

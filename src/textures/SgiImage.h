@@ -3,8 +3,9 @@
 // run-length encoded, one byte per channel, any channel count. The result is
 // always four bytes per pixel. Boxes have the caption ":-(" and no icon.
 //
-// A missing file and running out of memory for the reader's own state end the
-// process (exit status 1) after the box. A damaged file (short header, rows or
+// A file that cannot be opened (missing, unreadable, not a regular file) and
+// running out of memory for the reader's own state end the process (exit
+// status 1) after the box; the first also prints "name: reason" to stderr. A damaged file (short header, rows or
 // tables outside the file, run-length file without channels, a side longer
 // than kSgiLargestSide) is refused with "Textura nejde nahrat" and null.
 
@@ -45,6 +46,7 @@ void CloseSgiImage(SgiImage* image);
 // the caller frees it. 1 channel -> (l, l, l, 255), 2 -> (l, l, l, a),
 // 3 -> (r, g, b, 255), 4 or more -> channels 0..3. width, height and
 // components (the file's channel count) are written as soon as the header is
-// read, also when the pixels then cannot be delivered.
+// read, also when the pixels then cannot be delivered. *refusal (when given)
+// receives the text of the box shown for a refused file, null with pixels.
 unsigned char* ReadSgiImage(const char* fileName, int32_t& width, int32_t& height,
-                            int32_t& components);
+                            int32_t& components, const char** refusal = nullptr);

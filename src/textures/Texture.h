@@ -31,8 +31,9 @@ public:
     // then remember the file name. Need a current GL context. A reader that
     // fails shows its own box; the record still gets a GL name and the file
     // name, with no usable image, so later requests for the file share it.
-    // The SGI reader ends the process when the file does not exist.
+    // False then, with *refusal (when given) the text of the reader's box.
+    // The SGI reader ends the process when the file cannot be opened.
     // A file name that does not fit the name field is kept truncated.
-    void LoadTga(const char* fileName);
-    void LoadRgb(const char* fileName);
+    bool LoadTga(const char* fileName, const char** refusal = nullptr);
+    bool LoadRgb(const char* fileName, const char** refusal = nullptr);
 };

@@ -35,21 +35,25 @@ void FinishLoad(Texture& texture, const char* fileName) {
 
 }  // namespace
 
-void Texture::LoadTga(const char* fileName) {
-    pixels = ReadTga(fileName, width, height, components);
+bool Texture::LoadTga(const char* fileName, const char** refusal) {
+    pixels = ReadTga(fileName, width, height, components, refusal);
+    const bool read = pixels != nullptr;
     CreateTextureObject(*this);
     if (components == 3)
         glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
     else if (components == 4)
         glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     FinishLoad(*this, fileName);
+    return read;
 }
 
-void Texture::LoadRgb(const char* fileName) {
-    pixels = ReadSgiImage(fileName, width, height, components);
+bool Texture::LoadRgb(const char* fileName, const char** refusal) {
+    pixels = ReadSgiImage(fileName, width, height, components, refusal);
+    const bool read = pixels != nullptr;
     CreateTextureObject(*this);
     // Always four bytes a texel; the channel count picks the internal format.
     glTexImage2D(GL_TEXTURE_2D, 0, components, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels);
     FinishLoad(*this, fileName);
+    return read;
 }

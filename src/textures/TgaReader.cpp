@@ -20,8 +20,11 @@ const int kTgaHeaderBytes = 18;
 const unsigned char kTrueColourUncompressed = 2;
 const unsigned char kTopLeftOriginBit = 0x20;
 
-void Refuse(const char* text) {
+// Shows the box and hands its text to the caller that asked for it.
+unsigned char* Refuse(const char* text, const char** refusal) {
     ShowMessageBox(text, kCaptionSad, MessageIcon::None);
+    if (refusal) *refusal = text;
+    return nullptr;
 }
 
 // Rows of the file run top to bottom; GL wants the bottom row first.
@@ -41,13 +44,11 @@ bool IsPowerOfTwoSize(int value) {
 }
 
 unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
-                       int32_t& components) {
+                       int32_t& components, const char** refusal) {
+    if (refusal) *refusal = nullptr;
     // Read-only: a texture the process may not write is still a texture.
     std::FILE* file = OpenFile(fileName, "rb");
-    if (!file) {
-        Refuse(kTextCannotOpenTga);
-        return nullptr;
-    }
+    if (!file) return Refuse(kTextCannotOpenTga, refusal);
 
     // A file cut inside the header reads as zeros there, which the type and
     // size tests below then refuse.
@@ -60,23 +61,20 @@ unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
     const unsigned char imageType = header[2];
     if (colourMapType != 0 || imageType != kTrueColourUncompressed) {
         std::fclose(file);
-        Refuse(kTextWrongTgaType);
-        return nullptr;
+        return Refuse(kTextWrongTgaType, refusal);
     }
 
     const int fileWidth = header[12] + 256 * header[13];
     const int fileHeight = header[14] + 256 * header[15];
     if (!IsPowerOfTwoSize(fileWidth) || !IsPowerOfTwoSize(fileHeight)) {
         std::fclose(file);
-        Refuse(kTextWrongTgaSize);
-        return nullptr;
+        return Refuse(kTextWrongTgaSize, refusal);
     }
 
     const unsigned char depth = header[16];
     if (depth != 24 && depth != 32) {
         std::fclose(file);
-        Refuse(kTextWrongTgaBits);
-        return nullptr;
+        return Refuse(kTextWrongTgaBits, refusal);
     }
 
     const int c = depth == 32 ? 4 : 3;
@@ -103,9 +101,6 @@ unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
     width = fileWidth;
     height = fileHeight;
 
-    if (!pixels) {
-        Refuse(kTextBadTgaData);
-        return nullptr;
-    }
+    if (!pixels) return Refuse(kTextBadTgaData, refusal);
     return pixels;
 }

@@ -14,5 +14,7 @@ bool IsPowerOfTwoSize(int value);
 // The out values are written when the header was accepted, even when the
 // pixel data then turns out short; on earlier refusals they are left alone.
 // An image ID field is skipped; a file marked top-left origin is turned over.
+// *refusal (when given) receives the text of the box shown for a refused
+// file, null with pixels.
 unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
-                       int32_t& components);
+                       int32_t& components, const char** refusal = nullptr);

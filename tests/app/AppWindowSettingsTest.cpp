@@ -1,6 +1,7 @@
 #include "app/AppWindow.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
+#include "app/Logger.h"
 #include "platform/MessageBox.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -11,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -235,15 +239,22 @@ TEST(AppWindowSettingsTest, ValuesAndPlayersFollowTheFormatRules)
     }
 }
 
-TEST(AppWindowSettingsTest, PlayerCountPastTheLimitIsIgnoredWhole)
+TEST(AppWindowSettingsTest, PlayerCountPastTheLimitIsIgnoredWholeWithAWarning)
 {
     Settings s;
+    Logger* logger = new Logger(s.dir.File("log.txt").c_str());
+    s.window.SetLog(logger);
     // The huge count once made the scene try to allocate hundreds of gigabytes.
     EXPECT_TRUE(s.Read("*PLAYERCOUNT 2 *PLAYERCOUNT 112926156206 *PLAYERCOUNT 63"
                        " *PLAYERCOUNT 62 *PLAYERCOUNT 1 *PLAYERVIEWPORT 63 1 2 3 4}"));
+    s.window.SetLog(nullptr);
+    delete logger;
     ASSERT_EQ(s.scene.playerCount, 64);
     EXPECT_EQ(s.scene.players[63].viewportHeight, 4);
-    EXPECT_TRUE(s.Boxes().empty());
+    const std::string warning = "Pozor! Hr\xe1\xe8\xf9 m\xf9\x9e" "e b\xfdt nejv\xfd\x9a" "e 64, *PLAYERCOUNT se nepou\x9eije";
+    EXPECT_EQ(s.Boxes(), std::vector<std::string>(3, warning));
+    EXPECT_EQ(LogEntries(s.dir.File("log.txt")),
+              (std::vector<std::string>{warning + ": 2147483647", warning + ": 63", warning + ": 1"}));
 }
 
 TEST(AppWindowSettingsTest, OverlongFontNameIsCutToTheBuffer)
@@ -289,6 +300,45 @@ TEST(AppWindowSettingsTest, MissingFileShowsOneBoxPerReadingAndChangesNothing)
     EXPECT_FALSE(s.LoadScenes());
     EXPECT_EQ(s.Boxes(), std::vector<std::string>(2, kMissing));
     EXPECT_EQ(s.Dump(), before);
+}
+
+// A folder, a device or a pipe named settings.atr is a file that cannot be
+// opened: the same box, and the log says why it would not open.
+TEST(AppWindowSettingsTest, SettingsThatCannotBeReadShowTheMissingBoxAndLogTheReason)
+{
+    const struct {
+        const char* kind;
+        std::function<void(const std::string&)> make;
+        const char* note;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, nullptr},
+        {"folder", [](const std::string& name) { ASSERT_EQ(::mkdir(name.c_str(), 0755), 0); },
+         " (not a regular file)"},
+        {"pipe", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); },
+         " (not a regular file)"},
+        {"device", [](const std::string& name) { ASSERT_EQ(::symlink("/dev/zero", name.c_str()), 0); },
+         " (not a regular file)"},
+        {"loop", [](const std::string& name) { ASSERT_EQ(::symlink(name.c_str(), name.c_str()), 0); },
+         " (Too many levels of symbolic links)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Settings s;
+        const std::string name = s.dir.File("settings.atr");
+        c.make(name);
+        Logger* logger = new Logger(s.dir.File("log.txt").c_str());
+        s.window.SetLog(logger);
+        const std::string before = s.Dump();
+        EXPECT_FALSE(s.ReadSettings());
+        EXPECT_FALSE(s.LoadScenes());
+        EXPECT_EQ(s.Boxes(), std::vector<std::string>(2, kMissing));
+        EXPECT_EQ(s.Dump(), before);
+        s.window.SetLog(nullptr);
+        delete logger;
+        // A file that is simply not there is said by the box alone, as ever.
+        EXPECT_EQ(LogEntries(s.dir.File("log.txt")), c.note ? std::vector<std::string>(2, std::string(kMissing) + ": " + name + c.note)
+                                  : std::vector<std::string>());
+    }
 }
 
 TEST(AppWindowSettingsTest, LoadScenesHandsEveryMeshNameOnInFileOrderAndNothingElse)

@@ -11,7 +11,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
-#include <set>
 #include <string>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,10 +24,10 @@
 #include <thread>
 #include <vector>
 
+// Every wait lasts until what it waits for has happened or the program has
+// ended: sanitizer builds start slowly, and the suite runs in parallel on
+// machines that may be busy. The test's own time limit is the last resort.
 namespace {
-using Clock = std::chrono::steady_clock;
-// Generous: sanitizer builds start slowly, and the suite runs in parallel.
-constexpr auto kPatience = std::chrono::seconds(45);
 
 const char* const kLabels[] = {
     "V\xfdrobce GL implementace:", "Jm\xe9no rendereru:", "\xc8\xedslo verze:",
@@ -66,24 +65,20 @@ pid_t StartProgram(const TempDir& dir, const char* display)
     return pid;
 }
 
-// The exit code, or -1 when the program had to be killed.
-// The message boxes the program shows on that display are confirmed
-// meanwhile: a box waits for its user, and start-up shows one after the window
-// is already open.
+// The exit code, or -1 when a signal ended the program. The message boxes
+// the program shows on that display are confirmed meanwhile: a box waits for
+// its user, and start-up shows one after the window is already open.
 int WaitForExit(pid_t pid, const PrivateDisplay* boxes = nullptr)
 {
-    const auto deadline = Clock::now() + kPatience;
     int status = 0;
-    while (Clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (pid_t ended = 0; ended != pid; ended = waitpid(pid, &status, WNOHANG)) {
+        if (ended < 0)
+            return -1;
         if (boxes)
             boxes->ConfirmMessageBoxes();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The program's window goes away with it, possibly between two requests.
@@ -126,14 +121,21 @@ protected:
         return ours;
     }
 
-    // The program's mapped top-level window, once start-up has logged its font.
+    // Looks without reaping: the exit code is still there for WaitForExit.
+    bool Running() const
+    {
+        siginfo_t info{};
+        return pid > 0 && waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
+
+    // The program's mapped top-level window, once start-up has logged its
+    // font; 0 when the program ended without one.
     Window WaitForWindow()
     {
-        const auto deadline = Clock::now() + kPatience;
-        while (Clock::now() < deadline) {
+        for (bool running = true; running; running = Running()) {
             // An empty folder has no settings: start-up says so twice.
-            for (const std::string& box : server.ConfirmMessageBoxes())
-                confirmedBoxes.insert(box);
+            confirmedBoxes += server.ConfirmMessageBoxes().size();
             Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
             unsigned count = 0;
             Window found = 0;
@@ -161,22 +163,49 @@ protected:
 
     // Waits until that many messages have been reported: boxes answered
     // (counting those WaitForWindow answered) or, where the display cannot
-    // draw boxes, texts written to standard error instead.
+    // draw boxes, texts written to standard error instead. False when the
+    // program ended first.
     bool WaitForReports(size_t count)
     {
-        const auto deadline = Clock::now() + kPatience;
-        while (Clock::now() < deadline) {
-            for (const std::string& box : server.ConfirmMessageBoxes())
-                confirmedBoxes.insert(box);
+        for (bool running = true;; running = Running()) {
+            confirmedBoxes += server.ConfirmMessageBoxes().size();
             const std::string errors = dir.Read("stderr.txt");
             size_t written = 0;
             for (size_t at = errors.find(":-("); at != std::string::npos; at = errors.find(":-(", at + 1))
                 ++written;
-            if (confirmedBoxes.size() + written >= count)
+            if (confirmedBoxes + written >= count)
                 return true;
+            if (!running)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return false;
+    }
+
+    // Waits until no box is left on the display: a box that goes away hands
+    // the focus back, which would take it from a window given it before.
+    void WaitForBoxesToGo()
+    {
+        while (Running()) {
+            const std::string tree = ListWindows();
+            if (tree.find("\":-(\"") == std::string::npos && tree.find("\"Error\"") == std::string::npos)
+                return;
+            server.ConfirmMessageBoxes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::string ListWindows() const
+    {
+        std::string out;
+        const std::string command = "DISPLAY='" + server.Name() + "' xwininfo -root -children 2>/dev/null";
+        if (std::FILE* pipe = popen(command.c_str(), "r")) {
+            char chunk[4096];
+            size_t n;
+            while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+                out.append(chunk, n);
+            pclose(pipe);
+        }
+        return out;
     }
 
     void SendKey(Window window, KeySym key, bool press)
@@ -213,7 +242,7 @@ protected:
     }
 
     PrivateDisplay server;
-    std::set<std::string> confirmedBoxes;
+    size_t confirmedBoxes = 0;
     Display* display = nullptr;
     TempDir dir;
     pid_t pid = -1;
@@ -259,10 +288,10 @@ TEST_F(KorvelProgramTest, HeldEscapeEndsTheProgramWithOne)
     // The second reading of the missing settings shows its box after the
     // window is open; a key held while a box takes the focus is let go.
     ASSERT_TRUE(WaitForReports(2));
+    WaitForBoxesToGo();
     // The boxes took the focus; give it back, as a user's click would.
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // Held until the end, as a user's press is: a tap that is down and up
     // again within one message drain never reaches the key state.
     SendKey(window, XK_Escape, true);

@@ -1,6 +1,6 @@
 // The program itself, started in a folder with or without a settings file,
 // each run on a virtual display of its own so that no other test's window can
-// be taken for it. Needs xvfb-run, xdotool and xwininfo; skipped without them.
+// be taken for it. Needs Xvfb, xdotool, xprop and xwininfo; skipped without them.
 
 #include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -59,42 +58,38 @@ int CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-// One run of the program in a folder under its own virtual display; its
-// standard error, the display and its authority are kept in files there.
+// One run of the program in a folder on a virtual display of its own; its
+// standard error is kept in a file there. Every wait lasts until what it
+// waits for has happened or the program has ended, however slow the machine.
 class Program {
 public:
     explicit Program(const TempDir& dir) : folder(dir.Path())
     {
+        if (display.Name().empty())
+            return;
         pid = fork();
         if (pid == 0) {
-            // A group of its own, so the display server goes with the program.
-            setpgid(0, 0);
             if (chdir(folder.c_str()) != 0)
                 _exit(127);
             const int fd = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
-            const std::string run = "echo \"$DISPLAY\" > display.txt; echo \"$XAUTHORITY\" > "
-                                    "xauthority.txt; exec '" + ProgramPath() + "'";
-            // Runs that start together would race for the same free display
-            // number: each starts its search somewhere else.
-            const std::string firstDisplay = std::to_string(200 + getpid() % 20000);
-            execlp("xvfb-run", "xvfb-run", "-a", "-n", firstDisplay.c_str(), "-s",
-                   "-screen 0 1280x1024x24", "sh", "-c", run.c_str(), static_cast<char*>(nullptr));
+            setenv("DISPLAY", display.Name().c_str(), 1);
+            unsetenv("WAYLAND_DISPLAY");
+            execl(ProgramPath().c_str(), "korvel", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
     ~Program()
     {
         if (pid > 0) {
-            kill(-pid, SIGTERM);
+            kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
-            kill(-pid, SIGKILL);
         }
     }
 
     // Waits for the main window, confirming any message box on the way.
-    // Returns the window id, or "" when none showed up.
+    // Returns the window id, or "" when the program ended without one.
     std::string WaitForMainWindow()
     {
         std::string window;
@@ -116,37 +111,43 @@ public:
 
     std::string ErrorText() const { return FileText("stderr.txt"); }
 
-    bool StillRunning() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    // What to look at when something did not show up: standard error, the
+    // windows on the display and the log.
+    std::string Describe() const
+    {
+        return "standard error:\n" + ErrorText() + "\nwindows:\n" + X("xwininfo -root -children") + "\nlog:\n" +
+               FileText("defaultlog.txt") + "\nrunning: " + (StillRunning() ? "yes" : "no");
+    }
+
+    // Looks without reaping the program.
+    bool StillRunning() const
+    {
+        siginfo_t info{};
+        return pid > 0 && waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
 
     // A command of the X tools, run against this program's display.
     std::string X(const std::string& command) const
     {
-        return Output("DISPLAY='" + Line("display.txt") + "' XAUTHORITY='" + Line("xauthority.txt") +
-                      "' " + command + " 2>/dev/null");
+        return Output("DISPLAY='" + display.Name() + "' " + command + " 2>/dev/null");
     }
 
 private:
+    // Checks once more after the program has ended: what it wrote last counts.
     template <typename Done>
     void WaitUntil(Done done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const std::string& box :
-                 PrivateDisplay::ConfirmMessageBoxesOn(Line("display.txt"), Line("xauthority.txt"))) {
-                // A box stays listed for a moment after its confirmation.
-                if (confirmedBoxes.insert(box).second)
-                    ++boxesConfirmed;
-            }
-            if (done())
+        for (bool running = true;; running = StillRunning()) {
+            boxesConfirmed += static_cast<int>(display.ConfirmMessageBoxes().size());
+            if (done() || !running)
                 return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 
     std::string FirstWindow(const std::string& namePattern) const
     {
-        if (Line("display.txt").empty())
-            return "";
         const std::string ids = X("xdotool search --onlyvisible --name '" + namePattern + "'");
         return ids.substr(0, ids.find('\n'));
     }
@@ -162,13 +163,8 @@ private:
         }
         return text;
     }
-    std::string Line(const std::string& name) const
-    {
-        const std::string text = FileText(name);
-        return text.substr(0, text.find('\n'));
-    }
 
-    std::set<std::string> confirmedBoxes;
+    PrivateDisplay display{1280, 1024};
     std::string folder;
     pid_t pid = -1;
 };
@@ -187,8 +183,8 @@ class StartupSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HaveTool("xvfb-run") || !HaveTool("xdotool") || !HaveTool("xwininfo"))
-            GTEST_SKIP() << "xvfb-run, xdotool or xwininfo missing";
+        if (!HaveTool("Xvfb") || !HaveTool("xdotool") || !HaveTool("xwininfo") || !HaveTool("xprop"))
+            GTEST_SKIP() << "Xvfb, xdotool, xprop or xwininfo missing";
         if (access(ProgramPath().c_str(), X_OK) != 0)
             GTEST_SKIP() << "program not built at " << ProgramPath();
     }
@@ -202,7 +198,7 @@ TEST_F(StartupSettingsTest, ResolutionSettingSizesTheClientArea)
     dir.Write("settings.atr", "*RESOLUTION 800 600 32\r\n}\r\n");
     Program program(dir);
     const std::string window = program.WaitForMainWindow();
-    ASSERT_FALSE(window.empty()) << program.ErrorText();
+    ASSERT_FALSE(window.empty()) << program.Describe();
     EXPECT_EQ(ClientSize(program, window), "800x600");
     EXPECT_EQ(program.boxesConfirmed, 0);
     EXPECT_EQ(CountOf(program.ErrorText(), ":-("), 0);
@@ -214,7 +210,7 @@ TEST_F(StartupSettingsTest, MissingSettingsFileIsReportedTwiceAndDefaultsApply)
     TempDir dir;
     Program program(dir);
     const std::string window = program.WaitForMainWindow();
-    ASSERT_FALSE(window.empty()) << program.ErrorText();
+    ASSERT_FALSE(window.empty()) << program.Describe();
     EXPECT_EQ(ClientSize(program, window), "640x480");
     EXPECT_EQ(program.WaitForReports("Nebyl nalezen soubor s nastaven\xc3\xadm", 2), 2);
     EXPECT_TRUE(program.StillRunning());

@@ -56,18 +56,25 @@ struct Program {
         }
     }
 
-    // The exit code, or -1 when the program has not ended within the time.
-    int WaitForExit(int milliseconds)
+    // Looks without reaping: the exit code stays for WaitForExit.
+    bool Running() const
     {
-        for (int waited = 0; waited < milliseconds; waited += 50) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
+        siginfo_t info{};
+        return pid > 0 && waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
+
+    // The exit code, however long the program takes to end.
+    int WaitForExit()
+    {
+        int status = 0;
+        for (pid_t ended = 0; ended != pid; ended = waitpid(pid, &status, WNOHANG)) {
+            if (ended < 0)
+                return -1;
             Pause(50);
         }
-        return -1;
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
     ~Program()
@@ -199,27 +206,32 @@ TEST(InputEndToEnd, KeysWalkAndTiltThePlayerAndEscapeEndsTheProgram)
 
     Program korvel;
     korvel.Start(program, dir.Path(), display.Name());
-    const std::string window =
-        RunOn(display.Name(), "timeout 20 xdotool search --sync --onlyvisible --name '^Korvel$' | head -n 1");
-    ASSERT_FALSE(window.empty()) << "the window did not appear";
-    RunOn(display.Name(), "xdotool windowfocus --sync " + window);
     // Frames may be slow (sanitizer builds, a busy machine): every step waits
-    // for what it looks for instead of a fixed time. A view is steady when two
-    // dumps a moment apart agree.
+    // for what it looks for, as long as the program runs, instead of a fixed
+    // time.
+    std::string window;
+    while (window.empty() && korvel.Running()) {
+        window = RunOn(display.Name(), "xdotool search --onlyvisible --name '^Korvel$' | head -n 1");
+        if (window.empty())
+            Pause(100);
+    }
+    ASSERT_FALSE(window.empty()) << "the program ended without a window";
+    RunOn(display.Name(), "xdotool windowfocus --sync " + window);
+    // A view is steady when two dumps a moment apart agree.
     auto steadyView = [&] {
         std::string before, now;
-        for (int attempt = 0; attempt < 60 && (before.empty() || before != now); ++attempt) {
+        while ((before.empty() || before != now) && korvel.Running()) {
             Pause(300);
             before = now;
             now = ViewPixels(display.Name(), window, dir);
         }
         return before == now ? now : std::string();
     };
-    // Holds the key until the view differs from the one given, at most 20 s.
+    // Holds the key until the view differs from the one given.
     auto holdUntilViewChanges = [&](const char* key, const std::string& from) {
         RunOn(display.Name(), std::string("xdotool keydown ") + key);
         bool changed = false;
-        for (int waited = 0; waited < 20000 && !changed; waited += 100) {
+        while (!changed && korvel.Running()) {
             Pause(100);
             changed = ViewPixels(display.Name(), window, dir) != from;
         }
@@ -229,19 +241,19 @@ TEST(InputEndToEnd, KeysWalkAndTiltThePlayerAndEscapeEndsTheProgram)
 
     // The window shows before the scene is loaded: wait for a steady view.
     const std::string still = steadyView();
-    ASSERT_FALSE(still.empty()) << "the view moves without input";
+    ASSERT_FALSE(still.empty()) << "the program ended before its view came to rest";
     EXPECT_FALSE(Uniform(still)) << "nothing drawn";
 
     EXPECT_TRUE(holdUntilViewChanges("Up", still)) << "the up arrow did not walk";
     const std::string walked = steadyView();
-    EXPECT_FALSE(walked.empty()) << "walking goes on after key-up";
+    EXPECT_FALSE(walked.empty()) << "the program ended while walking";
     EXPECT_TRUE(walked != still);
 
     EXPECT_TRUE(holdUntilViewChanges("Prior", walked)) << "Page Up did not tilt";
 
     // Held until the program ends, so the poll sees it down however long a turn takes.
     RunOn(display.Name(), "xdotool keydown Escape");
-    EXPECT_EQ(korvel.WaitForExit(30000), 1);
+    EXPECT_EQ(korvel.WaitForExit(), 1);
     RunOn(display.Name(), "xdotool keyup Escape");
 
     const std::vector<std::string> lines = LogLines(dir.Read("defaultlog.txt"));

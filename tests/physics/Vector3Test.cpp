@@ -58,11 +58,29 @@ TEST(Vector3Test, NormalizeAndSetLengthLeaveZeroAlone)
     }
 }
 
-TEST(Vector3Test, NormalizeDividesEvenDenormalSmallVectors)
+TEST(Vector3Test, NormalizeAndSetLengthScaleEvenDenormalSmallVectors)
 {
-    Vector3 v(std::numeric_limits<float>::denorm_min(), 0.0f, 0.0f);
+    // Lengths whose factor len / L passes the largest float.
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    Vector3 v(tiny, 0.0f, 0.0f);
     v.Normalize();
     ExpectBits(Vector3(1.0f, 0.0f, 0.0f), v);
+    struct Case {
+        Vector3 start;
+        float len;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {Vector3(tiny, 0.0f, 0.0f), 1.0f, Vector3(1.0f, 0.0f, 0.0f)},
+        {Vector3(0.0f, -tiny, 0.0f), 2.5f, Vector3(0.0f, -2.5f, 0.0f)},
+        {Vector3(3.0f * tiny, 0.0f, 4.0f * tiny), -5.0f, Vector3(-3.0f, 0.0f, -4.0f)},
+        {Vector3(1e-40f, 1e-40f, 0.0f), 1.0f, Vector3(0.707106769f, 0.707106769f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        Vector3 w = c.start;
+        w.SetLength(c.len);
+        ExpectBits(c.expected, w);
+    }
 }
 
 TEST(Vector3Test, SetLengthUsesOneStoredFactorNotTheDivision)

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 std::string ReadAll(std::FILE* f)
@@ -100,4 +103,60 @@ TEST(FileSystemTest, StreamReadsGiveFreadsBytesAndPosition)
         EXPECT_EQ(next, after < bytes.size() ? static_cast<unsigned char>(bytes[after]) : EOF);
         std::fclose(f);
     }
+}
+
+// Reading a folder, a device or a pipe would fail late, never end or never
+// start; each is refused at once as a file that cannot be opened.
+TEST(FileSystemTest, ReadingOpensRegularFilesOnlyAndSaysWhyNot)
+{
+    TempDir dir;
+    dir.Write("folder/inside.atr", "x");
+    dir.Write("plain.atr", "x");
+    ASSERT_EQ(::mkfifo(dir.File("pipe.atr").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(dir.File("plain.atr").c_str(), dir.File("link.atr").c_str()), 0);
+    ASSERT_EQ(::symlink("loop.atr", dir.File("loop.atr").c_str()), 0);
+    const struct {
+        std::string name;
+        const char* failure;  // null: opens
+        const char* note;
+    } cases[] = {
+        {dir.File("plain.atr"), nullptr, ""},
+        {dir.File("link.atr"), nullptr, ""},
+        {dir.File("folder"), "not a regular file", " (not a regular file)"},
+        {dir.File("pipe.atr"), "not a regular file", " (not a regular file)"},
+        {"/dev/zero", "not a regular file", " (not a regular file)"},
+        {dir.File("loop.atr"), "Too many levels of symbolic links", " (Too many levels of symbolic links)"},
+        {dir.File("nothing.atr"), "No such file or directory", ""},  // the program's texts say it is missing
+    };
+    for (const auto& c : cases) {
+        for (const char* mode : {"r", "rb"}) {
+            SCOPED_TRACE(c.name + " " + mode);
+            std::FILE* f = OpenFile(c.name.c_str(), mode);
+            EXPECT_EQ(f != nullptr, c.failure == nullptr);
+            EXPECT_STREQ(LastOpenFailure(), c.failure ? c.failure : "");
+            EXPECT_EQ(OpenFailureNote(), c.note);
+            if (f)
+                std::fclose(f);
+        }
+    }
+}
+
+// Run as a user who may not read the file (the suite often runs as root,
+// who may read anything, so the check drops to nobody in a child).
+TEST(FileSystemTest, UnreadableFileIsNotReportedAsMissing)
+{
+    TempDir dir;
+    dir.Write("secret.atr", "x");
+    ASSERT_EQ(::chmod(dir.File("secret.atr").c_str(), 0), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            _exit(3);
+        const bool refused = OpenFile(dir.File("secret.atr").c_str(), "r") == nullptr;
+        _exit(refused && OpenFailureNote() == " (Permission denied)" ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

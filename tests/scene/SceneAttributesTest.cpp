@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/Logger.h"
@@ -77,6 +78,63 @@ TEST_F(SceneAttributesTest, SecondRequestForATextureSharesTheFirstOnesGlTexture)
     EXPECT_EQ(scene.objects[0].textureIndex, 0);
     EXPECT_EQ(scene.objects[1].textureIndex, 1);
     EXPECT_EQ(scene.objects[2].textureIndex, -1);
+}
+
+// The log says which texture failed and why, beside the reader's own box;
+// only a file that was read is logged as loaded.
+TEST_F(SceneAttributesTest, TexturesThatFailAreLoggedWithTheRefusalNotAsLoaded)
+{
+    if (!EnsureGlTestContext())
+        GTEST_SKIP() << GlTestContextError();
+    dir.Write("bits16.tga", TgaFile(4, 2, 16));
+    dir.Write("short.rgb", std::string(10, '\0'));
+    dir.Write("wall.tga", TgaFile(4, 2, 24));
+    ASSERT_EQ(::mkfifo("pipe.tga", 0644), 0);
+    const char* const names[] = {"floor.tga", "floor.tga", "bits16.tga", "short.rgb", "pipe.tga", "wall.tga"};
+    std::vector<FixtureObject> objects;
+    std::string attributes;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "O" + std::to_string(i);
+        objects.push_back(TriangleObject(name));
+        attributes += AttributeBlock(name, std::string("*TEXTURE ") + names[i]);
+    }
+    Load(objects, attributes + AttributeBlock("GLOBALS", "*TEXTURE sky.tga"));
+    const char kCannotOpenTga[] = "Nelze otev\xf8\xedt soubor s TGA texturou";
+    EXPECT_EQ(Story(), (Entries{std::string(kCannotOpenTga) + ": floor.tga",
+                                "Recyklace textury: floor.tga",
+                                "\x8apatn\xe9 TGA bity: bits16.tga",
+                                "Textura nejde nahr\xe1t: short.rgb",
+                                std::string(kCannotOpenTga) + ": pipe.tga (not a regular file)",
+                                "Nahr\xe1na textura: wall.tga",
+                                std::string(kCannotOpenTga) + ": sky.tga"}));
+    std::vector<std::string> boxes;
+    for (const CapturedMessage& m : CapturedMessages())
+        boxes.push_back(m.text);
+    EXPECT_EQ(boxes, (Entries{kCannotOpenTga, "\x8apatn\xe9 TGA bity", "Textura nejde nahr\xe1t", kCannotOpenTga,
+                              kCannotOpenTga}));
+    ASSERT_EQ(scene.textureCount, 7);
+    EXPECT_EQ(scene.textures[5].width, 4);
+}
+
+// A name no reader takes leaves a record without a name; it must not be
+// found for every later request, which would then all share its nothing.
+TEST_F(SceneAttributesTest, TextureNamingNoKnownTypeLoadsNothingAndCapturesNoLaterName)
+{
+    if (!EnsureGlTestContext())
+        GTEST_SKIP() << GlTestContextError();
+    dir.Write("wall.tga", TgaFile(4, 2, 24));
+    Load({TriangleObject("A"), TriangleObject("B"), TriangleObject("C")},
+         AttributeBlock("A", "*TEXTURE foo.png") + AttributeBlock("B", "*TEXTURE wall.tga") +
+             AttributeBlock("C", "*TEXTURE foo.png") + AttributeBlock("GLOBALS", "*TEXTURE wall.tga"));
+    EXPECT_EQ(Story(), (Entries{"Textura nejde nahr\xe1t: foo.png", "Nahr\xe1na textura: wall.tga",
+                                "Textura nejde nahr\xe1t: foo.png", "Recyklace textury: wall.tga"}));
+    EXPECT_TRUE(CapturedMessages().empty());
+    ASSERT_EQ(scene.textureCount, 4);
+    EXPECT_EQ(scene.textures[1].width, 4);
+    EXPECT_NE(scene.textures[1].glTextureName, 0u);
+    EXPECT_EQ(scene.textures[3].glTextureName, scene.textures[1].glTextureName);
+    EXPECT_EQ(scene.objects[1].textureIndex, 1);
+    EXPECT_EQ(scene.objects[2].textureIndex, 2);
 }
 
 TEST_F(SceneAttributesTest, GroupEntriesGrowTheTableAndIgnoreNumbersNoTableHolds)

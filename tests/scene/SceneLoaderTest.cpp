@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/Logger.h"
@@ -44,7 +47,7 @@ TEST_F(SceneLoaderTest, EmptyFileAddsNothingButAppliesGlobalsAndLogsZeroTotals)
 
     EXPECT_EQ(scene.objectCount, 0);
     EXPECT_EQ(scene.textureCount, 1);
-    EXPECT_EQ(Log(), (Entries{"Nahr\xe1v\xe1 se sc\xe9na: empty.bin", "Nahr\xe1na glob\xe1ln\xed textura: plain.img",
+    EXPECT_EQ(Log(), (Entries{"Nahr\xe1v\xe1 se sc\xe9na: empty.bin", "Textura nejde nahr\xe1t: plain.img",
                               "Sc\xe9na nahr\xe1ha: 0 Objekt\xf9, 0 Polygon\xf9, 0 Vertex\xf9."}));
     const std::string raw = dir.Read("log.txt");
     EXPECT_NE(raw.find("\n18.12.2026 12:5:7 Sc\xe9na nahr\xe1ha: 0 Objekt\xf9, 0 Polygon\xf9, 0 Vertex\xf9.\n"),
@@ -210,6 +213,46 @@ TEST_F(SceneLoaderTest, MissingAttributeFileIsLoggedForEveryObjectAndTheGlobals)
                               "Sc\xe9na nahr\xe1ha: 2 Objekt\xf9, 2 Polygon\xf9, 6 Vertex\xf9."}));
 }
 
+// A folder, a device or a pipe under the name is refused as a file that
+// cannot be opened, and the log says why beside the program's own text.
+TEST_F(SceneLoaderTest, GeometryAndAttributeNamesThatCannotBeReadAreReportedWithTheReason)
+{
+    const struct {
+        const char* stem;
+        std::function<void(const std::string&)> make;
+        const char* note;
+    } cases[] = {
+        {"folder", [&](const std::string& name) { dir.Write(name + "/inside", "x"); }, " (not a regular file)"},
+        {"pipe", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }, " (not a regular file)"},
+        {"zero", [](const std::string& name) { ASSERT_EQ(::symlink("/dev/zero", name.c_str()), 0); },
+         " (not a regular file)"},
+        {"loop", [](const std::string& name) { ASSERT_EQ(::symlink(name.c_str(), name.c_str()), 0); },
+         " (Too many levels of symbolic links)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stem);
+        const std::string geometry = std::string(c.stem) + ".bin";
+        c.make(geometry);
+        CapturedMessages().clear();
+        const int32_t objectsBefore = scene.objectCount;
+        EXPECT_FALSE(scene.LoadScene(geometry.c_str()));
+        EXPECT_EQ(Log().back(), "Tento soubor chyb\xed: " + geometry + c.note);
+        ASSERT_EQ(CapturedMessages().size(), 1u);
+        EXPECT_EQ(CapturedMessages()[0].text, "Tento soubor chyb\xed: " + geometry);
+        EXPECT_EQ(scene.objectCount, objectsBefore);
+
+        // The same kind of name as the attribute file of a sound geometry file.
+        const std::string stem = std::string(c.stem) + "2.";
+        WriteScene(stem + "bin", SceneOf({TriangleObject("A")}));
+        c.make(stem + "atr");
+        const size_t before = Log().size();
+        ASSERT_TRUE(scene.LoadScene((stem + "bin").c_str()));
+        const Entries log = Log();
+        EXPECT_EQ(Entries(log.begin() + static_cast<long>(before) + 1, log.end() - 1),
+                  Entries(2, "Nebyl nalezen soubor s atributy: " + stem + "atr" + c.note));
+    }
+}
+
 TEST_F(SceneLoaderTest, FilesSavedOnWindowsLoadUnchanged)
 {
     // Backslashes, other letter case on disk, CR LF line ends.
@@ -223,7 +266,7 @@ TEST_F(SceneLoaderTest, FilesSavedOnWindowsLoadUnchanged)
     EXPECT_FLOAT_EQ(door.physicsBody->friction, 0.75f);
     EXPECT_EQ(scene.textureCount, 1);
     EXPECT_STREQ(scene.textures[0].name, "");
-    EXPECT_EQ(Log()[1], "Nahr\xe1na glob\xe1ln\xed textura: plain.img");
+    EXPECT_EQ(Log()[1], "Textura nejde nahr\xe1t: plain.img");
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include "platform/MessageBox.h"
 
 // The readers' shape: pixels to release with free(), or null.
-typedef unsigned char* (*ImageReader)(const char* fileName, int32_t& width, int32_t& height, int32_t& components);
+typedef unsigned char* (*ImageReader)(const char* fileName, int32_t& width, int32_t& height, int32_t& components,
+                                      const char** refusal);
 
 struct ImageRead {
     unsigned char* pixels = nullptr;
@@ -27,7 +28,7 @@ struct ImageRead {
     void From(ImageReader reader, const std::string& path)
     {
         BeginMessageCapture();
-        pixels = reader(path.c_str(), width, height, components);
+        pixels = reader(path.c_str(), width, height, components, nullptr);
         messages = CapturedMessages();
         EndMessageCapture();
     }

@@ -9,7 +9,9 @@
 class PrivateDisplay {
 public:
     // Starts Xvfb with one screen of the given size at 24 bits and waits until
-    // it accepts connections; Name() is empty when it could not be started.
+    // it accepts connections, however long that takes on a busy machine; the
+    // server picks a free display number itself, so servers started side by
+    // side never race for one. Name() is empty when it could not be started.
     PrivateDisplay(int width = 1024, int height = 768);
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
@@ -21,9 +23,12 @@ public:
     // Presses Return on every message box now showing on the display (a
     // top-level window titled ":-(" or "Error"), the way a user confirms it.
     // Where the display can draw them, the program's boxes are modal, and a
-    // test that runs the program must answer them. Returns the windows it
-    // answered; a confirmed box can stay listed for a moment, so the same one
-    // may come back from the next call.
+    // test that runs the program must answer them. Returns the boxes it
+    // answered that no earlier call answered, so the returned counts add up
+    // to the boxes shown. Each box is marked on the display when it is first
+    // answered: a box stays listed for a moment after its confirmation, and
+    // the next box may get the same window id, so ids alone cannot tell them
+    // apart.
     std::vector<std::string> ConfirmMessageBoxes() const { return ConfirmMessageBoxesOn(name, ""); }
 
     // The same on any display; xauthority may be empty.

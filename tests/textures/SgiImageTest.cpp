@@ -251,6 +251,34 @@ TEST(SgiImageTest, MissingFileEndsTheProcessAfterItsBox) {
                 "\\[box Nenalezen soubor s Texturou\\|:-\\(\\]");
 }
 
+// The box is really shown here (it falls back to standard error without a
+// display), and showing it must not change the error the line names.
+void ReadShowingBoxesUntilExit(const std::string& path) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t components = 0;
+    ReadSgiImage(path.c_str(), width, height, components);
+}
+
+TEST(SgiImageTest, TheLineAfterTheBoxNamesTheFilesOwnError) {
+    TempDir dir;
+    dir.Write("folder.rgb/inside", "x");
+    const struct {
+        std::string path;
+        const char* line;
+    } cases[] = {
+        {dir.File("nothing.rgb"), "nothing.rgb: No such file or directory"},
+        {dir.File("folder.rgb"), "folder.rgb: not a regular file"},
+        {"/dev/zero", "/dev/zero: not a regular file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EXIT(ReadShowingBoxesUntilExit(c.path), testing::ExitedWithCode(1),
+                    std::string("Nenalezen soubor s Texturou\n(.*\n)?.*") + c.line + "\n")
+            << c.path;
+}
+
 TEST(SgiImageTest, EveryCutAndCorruptedRunLengthFileIsReadSafely) {
     TempDir dir;
     const std::string good = Bytes(EncodedSamples(5, 3, 4));

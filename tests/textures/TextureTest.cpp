@@ -91,12 +91,12 @@ TEST(TextureRegistryTest, FindTextureIsContainmentWithLowestIndexWinning) {
         {"wall.tga", 2},
         {"sky.tga", 4},                  // case-sensitive: index 3 is "Sky.tga"
         {"floor.rgb.bak", 1},
-        {"floor.rg", 6},                 // only the empty name at 6 is contained
-        {"", 6},
+        {"floor.rg", -1},                // the empty name at 6 was never loaded: it serves nobody
+        {"", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(scene.FindTexture(c.request), c.found) << c.request;
-    Name(scene.textures[6], "zzz");
-    EXPECT_EQ(scene.FindTexture("floor.rg"), -1);
+    Name(scene.textures[6], "rg");
+    EXPECT_EQ(scene.FindTexture("floor.rg"), 6);
 }
 
 TEST_F(TextureUploadTest, UploadsWithTheFormatAndSizeTheFileGives) {

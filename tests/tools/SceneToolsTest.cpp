@@ -224,6 +224,28 @@ TEST(ExampleScenesTest, TheRepositoryHoldsWhatTheGeneratorWrites)
     }
 }
 
+// The upright face between the floors is drawn only from the side it turns
+// to; turned under the upper floor, it is culled for anyone below and the
+// upper floor is seen through from there.
+TEST(ExampleScenesTest, CliffFaceTurnsToTheLowerFloor)
+{
+    const SceneDescription scene = ExampleScene(1);
+    int cliffTriangles = 0;
+    for (const MeshObject& object : scene.objects) {
+        if (object.name != "Floor")
+            continue;
+        for (const MeshTriangle& t : object.triangles) {
+            const Vector3 a = object.positions[t.a], b = object.positions[t.b], c = object.positions[t.c];
+            if (a.z == b.z && b.z == c.z)
+                continue;  // the level grid
+            ++cliffTriangles;
+            // The lower floor lies towards -y.
+            EXPECT_LT((b - a).Cross(c - a).y, 0.0f);
+        }
+    }
+    EXPECT_EQ(cliffTriangles, 2);
+}
+
 TEST(ExampleScenesTest, LevelFilesAreSound)
 {
     for (int players : {1, 2}) {

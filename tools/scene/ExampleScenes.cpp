@@ -203,12 +203,13 @@ SceneDescription ExampleScene(int playerCount)
     const Vector3 floorColour(0.8f, 0.85f, 0.75f);
     const Vector3 wallColour(1.0f, 1.0f, 1.0f);
     // The floors are fine grids, so the lamp's light falls on them in a pool;
-    // the upper floor's edge is a cliff down to the lower one.
+    // the upper floor's edge is a cliff down to the lower one, turned to the
+    // lower floor (-y), the side it is seen from.
     MeshObject floor;
     floor.name = "Floor";
     floor.AddFloorGrid(-30, -30, 20, 30, kUpperFloorTop, kFloorCell, floorColour, kFloorTile);
-    floor.AddQuad({20, -30, kLowerFloorTop}, {-30, -30, kLowerFloorTop}, {-30, -30, kUpperFloorTop},
-                  {20, -30, kUpperFloorTop}, floorColour, kFloorTile);
+    floor.AddQuad({-30, -30, kLowerFloorTop}, {20, -30, kLowerFloorTop}, {20, -30, kUpperFloorTop},
+                  {-30, -30, kUpperFloorTop}, floorColour, kFloorTile);
     floor.attributes.push_back(std::string("*TEXTURE ") + kFloorTexture);
     scene.objects.push_back(floor);
     MeshObject lowerFloor;

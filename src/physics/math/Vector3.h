@@ -9,7 +9,7 @@
 // 0.009999999776482582. Floating-point exceptions stay masked: a zero divisor
 // gives an infinity or NaN and never traps.
 
-#include <cmath>  // sqrt in Length and friends
+#include <cmath>  // sqrt in Length and friends, isinf in SetLength
 
 class Vector3 {
 public:
@@ -39,13 +39,22 @@ public:
 
     // Scales to |len| with one stored float factor len / length, so it is not
     // bit-equal to Normalize followed by a multiply. A negative len reverses
-    // the direction; a vector of length exactly 0.0 is left unchanged.
+    // the direction; a vector of length exactly 0.0 is left unchanged. Where
+    // that factor passes the largest float (a denormal-small vector), it is
+    // kept in double instead, so such a vector scales as Normalize divides it.
     void SetLength(float len)
     {
         const double length = Length();
         if (length == 0.0)
             return;
-        const float factor = static_cast<float>(len / length);
+        const double exactFactor = len / length;
+        const float factor = static_cast<float>(exactFactor);
+        if (std::isinf(factor) && !std::isinf(exactFactor)) {
+            x = static_cast<float>(x * exactFactor);
+            y = static_cast<float>(y * exactFactor);
+            z = static_cast<float>(z * exactFactor);
+            return;
+        }
         x = static_cast<float>(x * factor);
         y = static_cast<float>(y * factor);
         z = static_cast<float>(z * factor);
