@@ -277,7 +277,7 @@ std::vector<Case> Cases()
          "settings.atr", "*PLAYERCOUNT"},
         {Check::ViewportOutsideWindow, [](F f, D) { f.Replace(f.settings, "640 480\n*L", "800 600\n*L"); },
          "settings.atr", "*PLAYERVIEWPORT"},
-        {Check::BodyInsideGeometry, [](F f, D) { f.Object("Spawn").vertices[0].z = 4.99f; }, "level.atr",
+        {Check::BodyInsideGeometry, [](F f, D) { f.Object("Spawn").vertices[0].z = 4.9f; }, "level.atr",
          "*PLAYERSPAWNPOINT", "sink"},
         {Check::BodyInsideGeometry,
          [](F f, D) {
@@ -290,6 +290,9 @@ std::vector<Case> Cases()
          "level.atr", "*PLAYERSPAWNPOINT", "`Wall`"},
         {Check::BodyTouchingGeometry, [](F f, D) { f.Object("Spawn").vertices[0].z = 5.0f; }, "level.atr",
          "*PLAYERSPAWNPOINT"},
+        // Within the contact slab the collision lifts it out onto the floor.
+        {Check::BodyTouchingGeometry, [](F f, D) { f.Object("Spawn").vertices[0].z = 4.99f; }, "level.atr",
+         "*PLAYERSPAWNPOINT", "settles"},
         {Check::BodiesInsideEachOther,
          [](F f, D) {
              f.objects.push_back(Points("Crate", {{1, 0, 6}}));

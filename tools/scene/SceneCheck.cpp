@@ -40,6 +40,9 @@ constexpr int kDefaultViewportSize = 100;
 // short), so a gap up to that is where bodies belong; one with no gap at all
 // can sink through.
 constexpr double kTouchingTolerance = 1e-5;
+// How far into geometry, in the ellipsoid's scaled space, a body may start and
+// still be lifted out onto it: the collision's contact slab.
+constexpr double kSlab = 0.01;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -1259,7 +1262,7 @@ void Checker::CheckBodies()
             }
             if (!any)
                 continue;
-            if (gap < -kTouchingTolerance) {
+            if (gap < -kSlab) {
                 Add(Check::BodyInsideGeometry, file, line,
                     Quoted(body.name) + " starts " + where + " with its ellipsoid (" + size + " about its centre) reaching into " +
                         Quoted(other.name) + (falls ? ": it will sink through it" : ""),
@@ -1268,7 +1271,7 @@ void Checker::CheckBodies()
             } else if (gap <= kTouchingTolerance && falls) {
                 Add(Check::BodyTouchingGeometry, file, line,
                     Quoted(body.name) + " starts " + where + " with its ellipsoid touching " + Quoted(other.name) +
-                        ", leaving the collision no gap to stop in",
+                        " or a hair into it: it settles on it, but any lower start would sink through",
                     "start it a little higher, such as 0.05 world units above a floor");
                 reported = true;
             }
