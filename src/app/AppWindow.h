@@ -6,10 +6,13 @@
 // file writes into it and the joystick records the input poll reads.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/Joystick.h"
 #include "platform/WindowTypes.h"
 
+class InputTape;
 class Logger;
 
 class AppWindow {
@@ -58,6 +61,10 @@ public:
     // Settings file, second pass: loads each named scene. False when the file
     // cannot be opened. Defined with the settings reader.
     bool LoadScenes(const char* fileName);
+    // The files a start-up reads the scene from: the settings file, then each
+    // geometry file it loads followed by that file's attribute file, as
+    // named in the files. Only the settings file, when it cannot be opened.
+    static std::vector<std::string> SceneFileNames(const char* fileName);
     // Once per frame: mouse, joystick, Escape, the light key and the player
     // controllers. Defined with the input code.
     void PollInput();
@@ -100,6 +107,10 @@ public:
     JoystickCaps joystickCaps{};
     uint32_t joystickCentreX = 0;
     uint32_t joystickCentreY = 0;
+    // Not owned. While it replays, the poll takes each frame's input from it
+    // instead of the devices (the cursor is then left alone); while it
+    // records, the poll hands it each frame's input.
+    InputTape* tape = nullptr;
 
 private:
     void Init(const char* titleText);

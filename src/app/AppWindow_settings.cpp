@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
+#include "scene/SceneLoader.h"
 
 namespace {
 
@@ -191,4 +192,24 @@ bool AppWindow::LoadScenes(const char* fileName)
 
     delete[] block;
     return true;
+}
+
+std::vector<std::string> AppWindow::SceneFileNames(const char* fileName)
+{
+    std::vector<std::string> names{fileName};
+    std::FILE* file = OpenFile(fileName, "r");
+    if (!file)
+        return names;
+    char* block = ReadBraceBlock(file);
+    std::fclose(file);
+    while (char* cursor = FindKeyword(block, "*LOADMESH")) {
+        char sceneFileName[kSceneFileNameCapacity];
+        ReadName(cursor, sceneFileName, sizeof sceneFileName);
+        names.push_back(sceneFileName);
+        std::string attributeFileName;
+        if (DeriveAttributeFileName(sceneFileName, attributeFileName))
+            names.push_back(attributeFileName);
+    }
+    delete[] block;
+    return names;
 }

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -7,7 +8,9 @@
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "app/Logger.h"
+#include "app/RunOptions.h"
 #include "app/Texts.h"
+#include "input/InputTape.h"
 #include "input/PlayerControl.h"
 #include "platform/Cursor.h"
 #include "platform/DisplayMode.h"
@@ -16,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
+#include "render/PngFile.h"
 #include "scene/Billboard.h"
 #include "scene/Scene.h"
 
@@ -26,7 +30,58 @@ const char kSettingsFileName[] = "settings.atr";
 constexpr int kExitNoWindow = 2;
 constexpr int kExitQuit = 1;
 constexpr int kAdditiveBillboard = 3;
+constexpr int kExitReplayRefused = 2;
+
+const char kTextScreenshot[] = "Sn\xedmek obrazovky: ";
+const char kTextScreenshotFailed[] = "Sn\xedmek obrazovky se nepoda\xf8ilo ulo\x9eit: ";
+
+uint8_t gScreenshotKey = 0;
+bool gScreenshotKeyWasDown = false;
+int gScreenshotCount = 0;
+
+// True in the frame the key goes down: holding it writes one picture.
+bool ScreenshotKeyWentDown()
+{
+    if (gScreenshotKey == 0)
+        return false;
+    const bool down = gAppWindow->keyStates[gScreenshotKey] != 0;
+    const bool wentDown = down && !gScreenshotKeyWasDown;
+    gScreenshotKeyWasDown = down;
+    return wentDown;
+}
+
+// The frame just drawn, still in the back buffer, beside the log.
+void WriteScreenshot()
+{
+    const LocalTimeOfDay now = GetLocalTimeOfDay();
+    char name[64];
+    std::snprintf(name, sizeof name, "korvel-%04u%02u%02u-%02u%02u%02u-%d.png", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second, ++gScreenshotCount);
+    std::string folder = gLogger ? gLogger->FileName() : "";
+    const std::size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "" : folder.substr(0, slash + 1);
+    const bool written =
+        WriteBackBufferPng(folder + name, gAppWindow->windowRect.right, gAppWindow->windowRect.bottom);
+    Logger::Log(gLogger, (std::string(written ? kTextScreenshot : kTextScreenshotFailed) + name).c_str());
+}
 }  // namespace
+
+bool SetScreenshotKey(int key)
+{
+    gScreenshotKey = 0;
+    gScreenshotKeyWasDown = false;
+    gScreenshotCount = 0;
+    if (key <= 0 || key > 255)
+        return key == 0;
+    for (int32_t p = 0; gScene && p < gScene->playerCount; ++p) {
+        for (uint8_t bound : gScene->players[p].keySlots) {
+            if (bound == key)
+                return false;
+        }
+    }
+    gScreenshotKey = static_cast<uint8_t>(key);
+    return true;
+}
 
 void OutOfMemoryHandler()
 {
@@ -105,10 +160,24 @@ bool RunOneFrame()
         return false;
     gAppWindow->PollInput();
     gScene->PhysicsStep();
+    // A replay that went another way than its recording ends there.
+    if (gAppWindow->tape && !gAppWindow->tape->CheckFrame(*gScene))
+        PostWindowMessage(gAppWindow->window, WM_DESTROY, 0, 0);
+    // The swap waits until a screenshot has read the frame.
+    const bool screenshot = ScreenshotKeyWentDown();
+    const DeviceContextHandle deviceContext = gAppWindow->deviceContext;
+    if (screenshot)
+        gAppWindow->deviceContext = nullptr;
     if (gAppWindow->safeRendering)
         gScene->DrawFrameImmediate(gAppWindow);
     else
         gScene->DrawFrame(gAppWindow);
+    if (screenshot) {
+        gAppWindow->deviceContext = deviceContext;
+        WriteScreenshot();
+        if (deviceContext)
+            SwapDeviceBuffers(deviceContext);
+    }
     UpdatePlatformWindow(gAppWindow->window);
     gFrameTimer->Limit();
     return true;
@@ -136,6 +205,8 @@ void ShutDown()
         gAppWindow->deviceContext = nullptr;
     }
     PostQuitMessage(0);
+    if (gAppWindow && gAppWindow->tape)
+        gAppWindow->tape->FinishRecording(gScene);
     delete gAppWindow;
     gAppWindow = nullptr;
     delete gScene;
@@ -158,4 +229,55 @@ int KorvelMain(InstanceHandle instance, InstanceHandle previousInstance, const c
     // with the run, so a later run in this process starts clean.
     ReleaseWindowSystem();
     return exitCode;
+}
+
+int ReportReplay(const InputTape& tape, const std::string& fileName, const char* program)
+{
+    if (tape.Diverged()) {
+        std::fprintf(stderr, "%s: replay %s: %s\n", program, fileName.c_str(), tape.Divergence().c_str());
+        return 1;
+    }
+    const long done = tape.FramesDone();
+    const long all = tape.FramesInFile();
+    if (done < all)
+        std::fprintf(stderr, "%s: replay %s matched its first %ld of %ld frames\n", program, fileName.c_str(),
+                     done, all);
+    else
+        std::fprintf(stderr, "%s: replay %s matched, %ld frames%s\n", program, fileName.c_str(), all,
+                     tape.CutShort() ? " (the recording was cut short after them)" : "");
+    return 0;
+}
+
+int KorvelRun(const RunOptions& options)
+{
+    InputTape tape;
+    std::string problem;
+    if (!options.replayFile.empty() && !tape.StartReplay(options.replayFile, problem)) {
+        std::fprintf(stderr, "korvel: the replay is refused: %s\n", problem.c_str());
+        return kExitReplayRefused;
+    }
+    if (!options.recordFile.empty() &&
+        !tape.StartRecording(options.recordFile, AppWindow::SceneFileNames(kSettingsFileName), problem)) {
+        std::fprintf(stderr, "korvel: cannot record: %s\n", problem.c_str());
+        return kExitReplayRefused;
+    }
+
+    static const char instance = 0;
+    int exitCode;
+    if (StartUp(&instance, nullptr, "", SW_SHOWDEFAULT)) {
+        if (tape.Recording() || tape.Replaying())
+            gAppWindow->tape = &tape;
+        if (!SetScreenshotKey(options.screenshotKey))
+            std::fprintf(stderr, "korvel: key %d is a player's control, so it takes no screenshots\n",
+                         options.screenshotKey);
+        exitCode = RunFrameLoop();
+    } else {
+        ShutDown();
+        exitCode = kExitNoWindow;
+    }
+    SetScreenshotKey(0);
+    ReleaseWindowSystem();
+    if (exitCode == kExitNoWindow || !tape.Replaying())
+        return exitCode;
+    return ReportReplay(tape, options.replayFile, "korvel");
 }

@@ -2,16 +2,34 @@
 // Start-up, the frame loop and shut-down of the process.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/WindowTypes.h"
 
+class InputTape;
 class Scene;
+struct RunOptions;
 
 // The entry function: start-up, then the frame loop until the quit message.
 // Returns 1 when the quit message is read, whatever its code; 2 when the
 // window could not be created (after the shut-down sequence has run).
 int KorvelMain(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
                int showCommand);
+
+// KorvelMain with what the command line asked for: a recording is started or
+// a replay read (and refused, with exit code 2, before any window opens when
+// it cannot be), screenshots are taken with the key, the scene is watched.
+// A replay ends with 0 when every digest matched, 1 when one did not.
+int KorvelRun(const RunOptions& options);
+
+// After a replay: says on standard error whether it matched, with the frame
+// and object where it did not. The exit code: 0 matched, 1 diverged.
+int ReportReplay(const InputTape& tape, const std::string& fileName, const char* program);
+
+// The key that writes a screenshot from the frame loop, 0 for none (the
+// default of StartUp and RunOneFrame). A key that a player's controls use is
+// refused: false, and no key.
+bool SetScreenshotKey(int key);
 
 // Installed for failed allocations: logs and shows the out-of-memory text,
 // then exits with code 1. Never returns.

@@ -1,9 +1,13 @@
 // The per-frame input poll of the application window: mouse and joystick
 // turned into turn deltas, Escape, the light key, and the player controllers.
 // Key states and mouse buttons are not read here; the window procedure keeps
-// them from the key and button messages of the drain before this.
+// them from the key and button messages of the drain before this. A replay
+// gives all of it instead, and a recording is handed what was read.
+#include <cstring>
+
 #include "app/AppWindow.h"
 #include "app/Globals.h"
+#include "input/InputTape.h"
 #include "input/PlayerControl.h"
 #include "platform/Cursor.h"
 #include "platform/Joystick.h"
@@ -22,19 +26,51 @@ const float kLightRisePerFrame = 0.5f;
 
 void AppWindow::PollInput()
 {
-    // Without a window nothing is active, so the cursor is left alone.
-    const bool active = window != nullptr && GetPlatformActiveWindow() == window;
-
+    const bool replaying = tape != nullptr && tape->Replaying();
+    bool active = false;
     // A failed cursor read counts as a cursor at the centre: no turn.
     Point cursor = {mouseCentreX, mouseCentreY};
-    if (active) {
-        GetPlatformCursorPos(&cursor);
-        // A failed read leaves the centred stick the platform reports.
-        JoystickGetPosition(&joystickReading);
+    if (replaying) {
+        FrameInput input;
+        // Past the file's last frame nothing is held, and the run ends as
+        // Escape would end it.
+        if (!tape->NextFrame(input))
+            PostWindowMessage(window, WM_DESTROY, 0, 0);
+        std::memcpy(keyStates, input.keys, sizeof keyStates);
+        for (int b = 0; b < 3; ++b)
+            mouseButtons[b] = input.buttons[b];
+        active = input.active;
+        cursor.x = mouseCentreX + input.cursorX;
+        cursor.y = mouseCentreY + input.cursorY;
+        joystickReading.x = input.joystickX;
+        joystickReading.y = input.joystickY;
+        joystickReading.buttons = input.joystickButtons;
     } else {
-        // Another window has the focus: give the cursor back to it.
-        ClipPlatformCursor(nullptr);
+        // Without a window nothing is active, so the cursor is left alone.
+        active = window != nullptr && GetPlatformActiveWindow() == window;
+        if (active) {
+            GetPlatformCursorPos(&cursor);
+            // A failed read leaves the centred stick the platform reports.
+            JoystickGetPosition(&joystickReading);
+        } else {
+            // Another window has the focus: give the cursor back to it.
+            ClipPlatformCursor(nullptr);
+        }
     }
+    if (tape != nullptr && tape->Recording()) {
+        FrameInput input;
+        std::memcpy(input.keys, keyStates, sizeof input.keys);
+        for (int b = 0; b < 3; ++b)
+            input.buttons[b] = mouseButtons[b];
+        input.active = active;
+        input.cursorX = active ? cursor.x - mouseCentreX : 0;
+        input.cursorY = active ? cursor.y - mouseCentreY : 0;
+        input.joystickX = joystickReading.x;
+        input.joystickY = joystickReading.y;
+        input.joystickButtons = joystickReading.buttons;
+        tape->RecordFrame(input);
+    }
+    const bool moveCursor = active && !replaying;
 
     // The positions are unsigned; their difference is read as signed so a
     // stick left of centre turns the other way.
@@ -71,7 +107,7 @@ void AppWindow::PollInput()
         control->MouseControl(*scene, i, mouseDelta, mouseButtons);
         control->JoystickControl(*scene, i, joystickDelta, joystickReading);
         // Back to the centre, so the next turn's delta is the motion since now.
-        if (active) SetPlatformCursorPos(mouseCentreX, mouseCentreY);
+        if (moveCursor) SetPlatformCursorPos(mouseCentreX, mouseCentreY);
     }
 
     if (keyStates[vk::Numpad1] && scene->lightCount >= 1) {

@@ -20,6 +20,7 @@
 #include "app/AppWindow.h"
 #include "app/Application.h"
 #include "app/Globals.h"
+#include "input/InputTape.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
@@ -45,13 +46,23 @@ const char kUsage[] =
     "  --repeat P          the key script starts over every P frames\n"
     "  --memory FILE       'frame resident-KiB heap-KiB' lines, every --memory-every\n"
     "  --memory-every N    frames (default 1000) and after the last frame\n"
+    "  --record FILE       every frame's input, as korvel --record writes it\n"
+    "  --replay FILE       the frames of FILE instead of a key script (all of them\n"
+    "                      unless --frames), checked as korvel --replay checks\n"
+    "                      them; without --png no display is needed\n"
     "  KEY is up, down, left, right, pageup, pagedown, home, end, insert, delete,\n"
     "  comma, period, escape, space, return, tab, shift, control, alt, numpad0 to\n"
-    "  numpad9, f1 to f24, a letter or digit, or a virtual-key code in decimal.\n"
+    "  numpad9, f1 to f24, a letter or digit, lbutton, mbutton, rbutton (the mouse\n"
+    "  buttons), or a virtual-key code in decimal.\n"
     "  Escape ends the program as it does for a player: the frame it was held in\n"
     "  is the last one drawn and the one kept.\n"
     "  Exit status 0 when the frames ran (or Escape ended them) and the files were\n"
-    "  written, 1 when start-up or a file failed, 2 for a bad command line.\n";
+    "  written, 1 when start-up or a file failed or a replay went otherwise, 2 for\n"
+    "  a bad command line or a replay file it refuses.\n";
+
+// The mouse buttons' virtual-key codes: the script holds them like keys, and
+// they reach the window as its mouse buttons.
+constexpr uint8_t kLeftButton = 0x01, kRightButton = 0x02, kMiddleButton = 0x04;
 
 // The clock moves on by one millisecond at every reading, so a frame takes
 // the same few readings on any machine and the frame-rate limit never waits
@@ -94,7 +105,8 @@ bool ParseKey(const std::string& given, uint8_t& key)
         {"delete", vk::Delete}, {"comma", vk::OemComma},   {"period", vk::OemPeriod},
         {"escape", vk::Escape}, {"space", vk::Space},      {"return", vk::Return},
         {"tab", vk::Tab},       {"shift", vk::Shift},      {"control", vk::Control},
-        {"alt", vk::Menu}};
+        {"alt", vk::Menu},      {"lbutton", kLeftButton},  {"mbutton", kMiddleButton},
+        {"rbutton", kRightButton}};
     const std::string name = Lower(given);
     for (const Named& named : kNames) {
         if (name == named.name) {
@@ -218,6 +230,9 @@ struct Options {
     std::string jsonFileName;
     std::string memoryFileName;
     long memoryEvery = 1000;
+    bool framesGiven = false;
+    std::string recordFileName;
+    std::string replayFileName;
     bool safe = false;
     KeyScript keys;
 };
@@ -263,6 +278,8 @@ const char* OptionNeeds(const std::string& option)
         {"--hold", "--hold takes KEY:FIRST-LAST, such as up:1-60"},
         {"--press", "--press takes KEY:FRAME, such as l:10"},
         {"--release", "--release takes KEY:FRAME, such as l:20"},
+        {"--record", "--record takes a file name"},
+        {"--replay", "--replay takes a file name"},
     };
     for (const Need& need : kNeeds) {
         if (option == need.option)
@@ -297,6 +314,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             bool ok = true;
             if (arg == "--frames") {
                 ok = ParseFrame(value, options.frames);
+                options.framesGiven = true;
+            } else if (arg == "--record") {
+                options.recordFileName = value;
+            } else if (arg == "--replay") {
+                options.replayFileName = value;
             } else if (arg == "--png") {
                 options.pngFileName = value;
             } else if (arg == "--json") {
@@ -333,6 +355,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
         return false;
     }
     options.keys.Prepare();
+    if (!options.replayFileName.empty() && !options.keys.Keys().empty()) {
+        problem = "--replay takes its keys from the file, not from --hold, --press or --release";
+        return false;
+    }
+    if (!options.replayFileName.empty() && !options.recordFileName.empty()) {
+        problem = "--record and --replay cannot go together";
+        return false;
+    }
     return true;
 }
 
@@ -465,8 +495,13 @@ bool WriteReport(const std::string& fileName, const Scene& scene, long framesRun
 bool RunFrame(const KeyScript& keys, long frame, bool keep)
 {
     // The hidden window never has the keyboard: the script is the keyboard.
-    for (uint8_t key : keys.Keys())
-        gAppWindow->keyStates[key] = keys.IsDown(key, frame) ? 1 : 0;
+    for (uint8_t key : keys.Keys()) {
+        const bool down = keys.IsDown(key, frame);
+        if (key == kLeftButton || key == kMiddleButton || key == kRightButton)
+            gAppWindow->mouseButtons[key == kLeftButton ? 0 : key == kMiddleButton ? 1 : 2] = down;
+        else
+            gAppWindow->keyStates[key] = down ? 1 : 0;
+    }
     const DeviceContextHandle deviceContext = gAppWindow->deviceContext;
     if (keep)
         gAppWindow->deviceContext = nullptr;
@@ -494,6 +529,8 @@ int main(int argc, char** argv)
     const std::string pngFileName = Absolute(options.pngFileName, startFolder);
     const std::string jsonFileName = Absolute(options.jsonFileName, startFolder);
     const std::string memoryFileName = Absolute(options.memoryFileName, startFolder);
+    const std::string recordFileName = Absolute(options.recordFileName, startFolder);
+    const std::string replayFileName = Absolute(options.replayFileName, startFolder);
     if (chdir(options.folder.c_str()) != 0) {
         std::perror(options.folder.c_str());
         return 2;
@@ -504,6 +541,25 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Scene files are named from the scene folder, as the program names them.
+    InputTape tape;
+    std::string tapeProblem;
+    if (!replayFileName.empty() && !tape.StartReplay(replayFileName, tapeProblem)) {
+        std::fprintf(stderr, "korvel-render: the replay is refused: %s\n", tapeProblem.c_str());
+        return 2;
+    }
+    if (!recordFileName.empty() &&
+        !tape.StartRecording(recordFileName, AppWindow::SceneFileNames("settings.atr"), tapeProblem)) {
+        std::fprintf(stderr, "korvel-render: cannot record: %s\n", tapeProblem.c_str());
+        return 1;
+    }
+    if (tape.Replaying() && !options.framesGiven)
+        options.frames = tape.FramesInFile() > 0 ? tape.FramesInFile() : 1;
+    // What moves does not depend on the picture, so a replay that keeps none
+    // runs on the window stand-in, which needs no display.
+    if (tape.Replaying() && pngFileName.empty())
+        UseWindowStandIn(true);
+
     SetClockSource(DrivenClock);
     // A message box would wait for a user who is not there; they are
     // collected, reported on standard error and in the JSON report.
@@ -513,6 +569,8 @@ int main(int argc, char** argv)
     const bool started = StartUp(&instance, nullptr, "", SW_SHOWDEFAULT);
     if (started && options.safe)
         gAppWindow->safeRendering = true;
+    if (started && (tape.Recording() || tape.Replaying()))
+        gAppWindow->tape = &tape;
 
     long framesRun = 0;
     bool quit = !started;
@@ -523,6 +581,9 @@ int main(int argc, char** argv)
         // Escape posts the destroy; the next drain ends the run as it ends
         // the program, so its frame is the last one there is to keep.
         const bool escape = options.keys.IsDown(vk::Escape, frame);
+        // A replay that went otherwise ends at its frame.
+        if (tape.Diverged())
+            break;
         const bool keep = frame == options.frames || escape;
         if (!RunFrame(options.keys, frame, keep)) {
             quit = true;
@@ -539,7 +600,7 @@ int main(int argc, char** argv)
             break;
         }
     }
-    if (quit && started)
+    if (quit && started && !tape.Replaying())
         std::fprintf(stderr, "the program ended after %ld frames\n", framesRun);
     if (kept && !pngFileName.empty())
         ok = WritePng(pngFileName, gAppWindow->windowRect.right, gAppWindow->windowRect.bottom) && ok;
@@ -569,5 +630,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the window could not be created\n");
         return 1;
     }
+    if (tape.Replaying() && ReportReplay(tape, options.replayFileName, "korvel-render") != 0)
+        return 1;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,13 @@
+#pragma once
+// What the program's command line asks of a run beyond its defaults. With
+// every field as it starts, a run goes as it always has (F12 writes a
+// screenshot, a key no player binds by default).
+
+#include <string>
+
+struct RunOptions {
+    std::string recordFile;  // every frame's input written here
+    std::string replayFile;  // every frame's input read from here
+    bool watch = false;      // reload when a scene file changes
+    int screenshotKey = 0x7B;  // virtual-key code, F12; 0 for none
+};

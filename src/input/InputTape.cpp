@@ -1,0 +1,368 @@
+#include "input/InputTape.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "scene/PhysicsBody.h"
+#include "scene/Scene.h"
+#include "scene/SceneObject.h"
+
+namespace {
+
+const char kMagic[] = "korvel-replay";
+
+const char kButtonNames[] = "LMR";
+
+void Fnv64(uint64_t& hash, const void* data, std::size_t size)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 1099511628211ull;
+    }
+}
+
+void Fnv32(uint32_t& hash, const void* data, std::size_t size)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 16777619u;
+    }
+}
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t end = line.find(' ', at);
+        const std::size_t stop = end == std::string::npos ? line.size() : end;
+        if (stop > at)
+            words.push_back(line.substr(at, stop - at));
+        at = stop + 1;
+    }
+    return words;
+}
+
+// A whole number in the given base filling the text, within the bounds.
+bool ReadNumber(const std::string& text, int base, long long low, long long high, long long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, base);
+    return *end == '\0' && value >= low && value <= high;
+}
+
+bool ReadHex64(const std::string& text, uint64_t& value)
+{
+    if (text.empty() || text.size() > 16)
+        return false;
+    char* end = nullptr;
+    value = std::strtoull(text.c_str(), &end, 16);
+    return *end == '\0';
+}
+
+}  // namespace
+
+InputTape::~InputTape() { FinishRecording(nullptr); }
+
+bool InputTape::DigestFile(const std::string& name, long long& size, uint64_t& digest)
+{
+    size = -1;
+    digest = 14695981039346656037ull;
+    std::FILE* file = OpenFile(name.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    unsigned char buffer[65536];
+    long long total = 0;
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        Fnv64(digest, buffer, got);
+        total += static_cast<long long>(got);
+    }
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (ok)
+        size = total;
+    return ok;
+}
+
+std::vector<uint32_t> InputTape::DigestObjects(const Scene& scene)
+{
+    std::vector<uint32_t> digests;
+    for (int32_t i = 0; i < scene.objectCount; ++i) {
+        const SceneObject& object = scene.objects[i];
+        uint32_t hash = 2166136261u;
+        const int32_t c = object.centreVertexIndex;
+        if (object.vertices != nullptr && c >= 0 && c < object.VertexCount())
+            Fnv32(hash, &object.vertices[c], sizeof(Vector3));
+        if (object.physicsBody != nullptr)
+            Fnv32(hash, &object.physicsBody->velocity, sizeof(Vector3));
+        digests.push_back(hash);
+    }
+    return digests;
+}
+
+bool InputTape::StartRecording(const std::string& fileName, const std::vector<std::string>& sceneFiles,
+                               std::string& problem)
+{
+    out_ = std::fopen(fileName.c_str(), "w");
+    if (out_ == nullptr) {
+        problem = fileName + ": " + std::strerror(errno);
+        return false;
+    }
+    std::fprintf(out_, "%s %d\n", kMagic, kVersion);
+    for (const std::string& name : sceneFiles) {
+        long long size = 0;
+        uint64_t digest = 0;
+        DigestFile(name, size, digest);
+        std::fprintf(out_, "file %s %lld %016" PRIx64 "\n", name.c_str(), size, digest);
+    }
+    std::fputs("frames\n", out_);
+    std::fflush(out_);
+    return true;
+}
+
+void InputTape::RecordFrame(const FrameInput& input)
+{
+    if (out_ == nullptr)
+        return;
+    std::string line;
+    auto add = [&line](const std::string& token) {
+        if (!line.empty())
+            line += ' ';
+        line += token;
+    };
+    char token[64];
+    for (int k = 0; k < 256; ++k) {
+        if ((input.keys[k] != 0) != (last_.keys[k] != 0)) {
+            std::snprintf(token, sizeof token, "%c%02X", input.keys[k] ? '+' : '-', k);
+            add(token);
+        }
+    }
+    for (int b = 0; b < 3; ++b) {
+        if (input.buttons[b] != last_.buttons[b])
+            add(std::string(1, input.buttons[b] ? '+' : '-') + kButtonNames[b]);
+    }
+    if (input.active != last_.active)
+        add(input.active ? "+A" : "-A");
+    if (input.cursorX != 0 || input.cursorY != 0) {
+        std::snprintf(token, sizeof token, "@%d,%d", input.cursorX, input.cursorY);
+        add(token);
+    }
+    if (input.joystickX != last_.joystickX || input.joystickY != last_.joystickY ||
+        input.joystickButtons != last_.joystickButtons) {
+        std::snprintf(token, sizeof token, "j%u,%u,%u", input.joystickX, input.joystickY,
+                      input.joystickButtons);
+        add(token);
+    }
+    line += '\n';
+    std::fputs(line.c_str(), out_);
+    std::fflush(out_);
+    last_ = input;
+    ++frame_;
+}
+
+void InputTape::WriteDigests(const Scene& scene)
+{
+    const std::vector<uint32_t> digests = DigestObjects(scene);
+    std::fprintf(out_, "= %ld %zu", frame_, digests.size());
+    for (uint32_t d : digests)
+        std::fprintf(out_, " %08" PRIx32, d);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+    lastDigest_ = frame_;
+}
+
+void InputTape::FinishRecording(const Scene* scene)
+{
+    if (out_ == nullptr)
+        return;
+    if (scene != nullptr && frame_ > lastDigest_)
+        WriteDigests(*scene);
+    std::fprintf(out_, "end %ld\n", frame_);
+    std::fclose(out_);
+    out_ = nullptr;
+}
+
+bool InputTape::ApplyLine(const std::string& line, FrameInput& state, FrameInput& frame)
+{
+    state.cursorX = 0;
+    state.cursorY = 0;
+    for (const std::string& word : Words(line)) {
+        const char kind = word[0];
+        const std::string rest = word.substr(1);
+        if (kind == '+' || kind == '-') {
+            const bool down = kind == '+';
+            long long code = 0;
+            if (rest.size() == 2 && ReadNumber(rest, 16, 0, 255, code)) {
+                state.keys[code] = down ? 1 : 0;
+            } else if (rest == "A") {
+                state.active = down;
+            } else {
+                const std::size_t button = rest.size() == 1 ? std::string(kButtonNames).find(rest[0])
+                                                            : std::string::npos;
+                if (button == std::string::npos)
+                    return false;
+                state.buttons[button] = down;
+            }
+        } else if (kind == '@') {
+            const std::size_t comma = rest.find(',');
+            long long x = 0, y = 0;
+            if (comma == std::string::npos || !ReadNumber(rest.substr(0, comma), 10, INT32_MIN, INT32_MAX, x) ||
+                !ReadNumber(rest.substr(comma + 1), 10, INT32_MIN, INT32_MAX, y))
+                return false;
+            state.cursorX = static_cast<int32_t>(x);
+            state.cursorY = static_cast<int32_t>(y);
+        } else if (kind == 'j') {
+            const std::size_t first = rest.find(',');
+            const std::size_t second = first == std::string::npos ? first : rest.find(',', first + 1);
+            long long x = 0, y = 0, b = 0;
+            if (second == std::string::npos || !ReadNumber(rest.substr(0, first), 10, 0, UINT32_MAX, x) ||
+                !ReadNumber(rest.substr(first + 1, second - first - 1), 10, 0, UINT32_MAX, y) ||
+                !ReadNumber(rest.substr(second + 1), 10, 0, UINT32_MAX, b))
+                return false;
+            state.joystickX = static_cast<uint32_t>(x);
+            state.joystickY = static_cast<uint32_t>(y);
+            state.joystickButtons = static_cast<uint32_t>(b);
+        } else {
+            return false;
+        }
+    }
+    frame = state;
+    return true;
+}
+
+bool InputTape::StartReplay(const std::string& fileName, std::string& problem)
+{
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr) {
+        problem = fileName + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    std::fclose(file);
+
+    // Whole lines only: what follows the last line end was cut off mid-write.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+
+    auto damaged = [&](std::size_t index, const std::string& what) {
+        problem = fileName + ":" + std::to_string(index + 1) + ": " + what;
+        return false;
+    };
+    if (lines.empty() || Words(lines[0]).size() != 2 || Words(lines[0])[0] != kMagic)
+        return damaged(0, "not a replay file (it starts with something else than \"korvel-replay\")");
+    long long version = 0;
+    if (!ReadNumber(Words(lines[0])[1], 10, 0, INT32_MAX, version) || version != kVersion)
+        return damaged(0, "replay format version " + Words(lines[0])[1] + ", this program reads version " +
+                              std::to_string(kVersion));
+
+    std::size_t index = 1;
+    std::vector<std::string> changed;
+    for (; index < lines.size() && lines[index] != "frames"; ++index) {
+        const std::vector<std::string> words = Words(lines[index]);
+        long long size = 0;
+        uint64_t digest = 0;
+        if (words.size() != 4 || words[0] != "file" || !ReadNumber(words[2], 10, -1, INT64_MAX, size) ||
+            !ReadHex64(words[3], digest))
+            return damaged(index, "cannot read the file entry `" + lines[index] + "`");
+        long long nowSize = 0;
+        uint64_t nowDigest = 0;
+        DigestFile(words[1], nowSize, nowDigest);
+        if (nowSize != size || nowDigest != digest)
+            changed.push_back(words[1]);
+    }
+    if (index == lines.size())
+        return damaged(index > 0 ? index - 1 : 0, "the file ends before its first frame");
+    if (!changed.empty()) {
+        problem = fileName + ": recorded with other scene files; changed since: ";
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            problem += (i ? ", " : "") + changed[i];
+        return false;
+    }
+
+    FrameInput state, frame;
+    cutShort_ = true;
+    for (++index; index < lines.size(); ++index) {
+        const std::string& line = lines[index];
+        if (line.compare(0, 4, "end ") == 0) {
+            cutShort_ = false;
+            break;
+        }
+        if (!line.empty() && line[0] == '=') {
+            const std::vector<std::string> words = Words(line);
+            long long at = 0, count = 0;
+            if (words.size() < 3 || words[0] != "=" ||
+                !ReadNumber(words[1], 10, 1, static_cast<long long>(lines_.size()), at) ||
+                !ReadNumber(words[2], 10, 0, INT32_MAX, count) ||
+                static_cast<long long>(words.size()) != count + 3)
+                return damaged(index, "cannot read the digest line");
+            std::vector<uint32_t>& digests = digests_[static_cast<long>(at)];
+            digests.clear();
+            for (long long i = 0; i < count; ++i) {
+                uint64_t d = 0;
+                if (!ReadHex64(words[static_cast<std::size_t>(i + 3)], d) || d > UINT32_MAX)
+                    return damaged(index, "cannot read the digest line");
+                digests.push_back(static_cast<uint32_t>(d));
+            }
+            continue;
+        }
+        if (!ApplyLine(line, state, frame))
+            return damaged(index, "cannot read the frame `" + line + "`");
+        lines_.push_back(line);
+    }
+    replaying_ = true;
+    return true;
+}
+
+bool InputTape::NextFrame(FrameInput& input)
+{
+    if (!replaying_ || frame_ >= FramesInFile())
+        return false;
+    ApplyLine(lines_[static_cast<std::size_t>(frame_)], last_, input);
+    ++frame_;
+    return true;
+}
+
+bool InputTape::CheckFrame(const Scene& scene)
+{
+    if (out_ != nullptr) {
+        if (frame_ > 0 && frame_ % kDigestPeriod == 0)
+            WriteDigests(scene);
+        return true;
+    }
+    if (!replaying_ || Diverged())
+        return true;
+    const auto recorded = digests_.find(frame_);
+    if (recorded == digests_.end())
+        return true;
+    const std::vector<uint32_t> now = DigestObjects(scene);
+    const std::vector<uint32_t>& then = recorded->second;
+    const std::string at = "frame " + std::to_string(frame_) + ": ";
+    if (now.size() != then.size()) {
+        divergence_ = at + "the scene has " + std::to_string(now.size()) + " objects, the recording " +
+                  std::to_string(then.size());
+        return false;
+    }
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i] != then[i]) {
+            divergence_ = at + "object " + Cp1250ToUtf8(scene.objects[i].name) + " (number " + std::to_string(i) +
+                      ") is not where the recording has it";
+            return false;
+        }
+    }
+    return true;
+}

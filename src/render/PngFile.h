@@ -1,0 +1,12 @@
+#pragma once
+// Pictures written as PNG files: 8-bit RGB, rows stored uncompressed, which
+// every reader takes and which needs no compression library.
+
+#include <string>
+
+// rgb holds width x height pixels of three bytes, the bottom row first (as
+// GL reads them). False when the file cannot be written.
+bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgb);
+
+// The window's back buffer as glReadPixels gives it, written as a PNG.
+bool WriteBackBufferPng(const std::string& fileName, int width, int height);
