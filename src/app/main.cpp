@@ -10,7 +10,8 @@ namespace {
 
 // The program's usage, written here only.
 const char kUsage[] =
-    "usage: korvel [--record FILE | --replay FILE] [--watch] [--screenshot-key CODE]\n"
+    "usage: korvel\n"
+    "       korvel [--record FILE | --replay FILE] [--watch] [--screenshot-key CODE]\n"
     "       korvel --help | --version\n"
     "  Runs the scenes that settings.atr in the current folder names, one view\n"
     "  per player, until Escape is held or the window is closed, and writes\n"

@@ -142,23 +142,23 @@ void InputTape::RecordFrame(const FrameInput& input)
     };
     char token[64];
     for (int k = 0; k < 256; ++k) {
-        if ((input.keys[k] != 0) != (last_.keys[k] != 0)) {
+        if ((input.keys[k] != 0) != (recorded_.keys[k] != 0)) {
             std::snprintf(token, sizeof token, "%c%02X", input.keys[k] ? '+' : '-', k);
             add(token);
         }
     }
     for (int b = 0; b < 3; ++b) {
-        if (input.buttons[b] != last_.buttons[b])
+        if (input.buttons[b] != recorded_.buttons[b])
             add(std::string(1, input.buttons[b] ? '+' : '-') + kButtonNames[b]);
     }
-    if (input.active != last_.active)
+    if (input.active != recorded_.active)
         add(input.active ? "+A" : "-A");
     if (input.cursorX != 0 || input.cursorY != 0) {
         std::snprintf(token, sizeof token, "@%d,%d", input.cursorX, input.cursorY);
         add(token);
     }
-    if (input.joystickX != last_.joystickX || input.joystickY != last_.joystickY ||
-        input.joystickButtons != last_.joystickButtons) {
+    if (input.joystickX != recorded_.joystickX || input.joystickY != recorded_.joystickY ||
+        input.joystickButtons != recorded_.joystickButtons) {
         std::snprintf(token, sizeof token, "j%u,%u,%u", input.joystickX, input.joystickY,
                       input.joystickButtons);
         add(token);
@@ -166,28 +166,28 @@ void InputTape::RecordFrame(const FrameInput& input)
     line += '\n';
     std::fputs(line.c_str(), out_);
     std::fflush(out_);
-    last_ = input;
-    ++frame_;
+    recorded_ = input;
+    ++recordedFrames_;
 }
 
 void InputTape::WriteDigests(const Scene& scene)
 {
     const std::vector<uint32_t> digests = DigestObjects(scene);
-    std::fprintf(out_, "= %ld %zu", frame_, digests.size());
+    std::fprintf(out_, "= %ld %zu", recordedFrames_, digests.size());
     for (uint32_t d : digests)
         std::fprintf(out_, " %08" PRIx32, d);
     std::fputc('\n', out_);
     std::fflush(out_);
-    lastDigest_ = frame_;
+    lastDigest_ = recordedFrames_;
 }
 
 void InputTape::FinishRecording(const Scene* scene)
 {
     if (out_ == nullptr)
         return;
-    if (scene != nullptr && frame_ > lastDigest_)
+    if (scene != nullptr && recordedFrames_ > lastDigest_)
         WriteDigests(*scene);
-    std::fprintf(out_, "end %ld\n", frame_);
+    std::fprintf(out_, "end %ld\n", recordedFrames_);
     std::fclose(out_);
     out_ = nullptr;
 }
@@ -286,7 +286,7 @@ bool InputTape::StartReplay(const std::string& fileName, std::string& problem)
             changed.push_back(words[1]);
     }
     if (index == lines.size())
-        return damaged(index > 0 ? index - 1 : 0, "the file ends before its first frame");
+        return damaged(index, "the file ends before its first frame");
     if (!changed.empty()) {
         problem = fileName + ": recorded with other scene files; changed since: ";
         for (std::size_t i = 0; i < changed.size(); ++i)
@@ -339,11 +339,8 @@ bool InputTape::NextFrame(FrameInput& input)
 
 bool InputTape::CheckFrame(const Scene& scene)
 {
-    if (out_ != nullptr) {
-        if (frame_ > 0 && frame_ % kDigestPeriod == 0)
-            WriteDigests(scene);
-        return true;
-    }
+    if (out_ != nullptr && recordedFrames_ > 0 && recordedFrames_ % kDigestPeriod == 0)
+        WriteDigests(scene);
     if (!replaying_ || Diverged())
         return true;
     const auto recorded = digests_.find(frame_);
@@ -360,7 +357,7 @@ bool InputTape::CheckFrame(const Scene& scene)
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (now[i] != then[i]) {
             divergence_ = at + "object " + Cp1250ToUtf8(scene.objects[i].name) + " (number " + std::to_string(i) +
-                      ") is not where the recording has it";
+                      ") diverged: its centre or velocity is not the recorded one";
             return false;
         }
     }

@@ -51,6 +51,8 @@ public:
     // scene files that are not as they were recorded (each one is named).
     bool StartReplay(const std::string& fileName, std::string& problem);
 
+    // Both may be started: the frames read are then written again, with the
+    // digests of this run, so a file written by hand gets its digests.
     bool Recording() const { return out_ != nullptr; }
     bool Replaying() const { return replaying_; }
 
@@ -69,7 +71,7 @@ public:
     // end line; the file is closed.
     void FinishRecording(const Scene* scene);
 
-    long FramesDone() const { return frame_; }
+    long FramesDone() const { return replaying_ ? frame_ : recordedFrames_; }
     long FramesInFile() const { return static_cast<long>(lines_.size()); }
     // Replay: the file has no end line, the recording stopped mid-run.
     bool CutShort() const { return cutShort_; }
@@ -87,10 +89,12 @@ private:
     static bool ApplyLine(const std::string& line, FrameInput& state, FrameInput& frame);
 
     std::FILE* out_ = nullptr;
-    FrameInput last_;                 // the state the next line changes
+    FrameInput recorded_;             // recording: the state the next line changes
+    FrameInput last_;                 // replay: the state the next line changes
     bool replaying_ = false;
     bool cutShort_ = false;
     long frame_ = 0;                  // frames recorded or replayed so far
+    long recordedFrames_ = 0;
     long lastDigest_ = 0;             // recording: frame of the last digest line
     std::vector<std::string> lines_;  // replay: the frame lines
     std::map<long, std::vector<uint32_t>> digests_;  // replay: by frame

@@ -31,6 +31,10 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments)
         {korvel, "--version", 0, "korvel " + version + "\n", ""},
         {korvel, "--frames 3", 2, "", "korvel: unknown argument --frames"},
         {korvel, "--version now", 2, "", "--version takes nothing after it"},
+        {korvel, "--replay", 2, "", "korvel: --replay takes a file name"},
+        {korvel, "--record a.replay --replay b.replay", 2, "", "--record and --replay cannot go together"},
+        {korvel, "--screenshot-key f12", 2, "", "--screenshot-key takes a key code from 1 to 255, not f12"},
+        {korvel, "--replay missing.replay", 2, "", "the replay is refused: missing.replay: No such file"},
         {scene, "--help", 0, "usage:\n  korvel-scene check [FOLDER] [--json]\n", ""},
         {scene, "--version", 0, "korvel-scene " + version + "\n", ""},
         {scene, "import model.obj out.bin --up x", 2, "", "korvel-scene import: --up takes y or z"},
@@ -44,6 +48,7 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments)
         {render, ". --png", 2, "", "--png takes a file name"},
         {render, ". --fast", 2, "", "unknown option --fast"},
         {render, "", 2, "", "a FOLDER holding settings.atr is needed"},
+        {render, ". --replay r.replay --hold up:1-2", 2, "", "--replay takes its keys from the file"},
     };
     TempDir dir;
     for (const ProgramRun& run : runs) {

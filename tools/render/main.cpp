@@ -49,7 +49,8 @@ const char kUsage[] =
     "  --record FILE       every frame's input, as korvel --record writes it\n"
     "  --replay FILE       the frames of FILE instead of a key script (all of them\n"
     "                      unless --frames), checked as korvel --replay checks\n"
-    "                      them; without --png no display is needed\n"
+    "                      them; without --png no display is needed. With\n"
+    "                      --record they are written again with this run's digests\n"
     "  KEY is up, down, left, right, pageup, pagedown, home, end, insert, delete,\n"
     "  comma, period, escape, space, return, tab, shift, control, alt, numpad0 to\n"
     "  numpad9, f1 to f24, a letter or digit, lbutton, mbutton, rbutton (the mouse\n"
@@ -357,10 +358,6 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
     options.keys.Prepare();
     if (!options.replayFileName.empty() && !options.keys.Keys().empty()) {
         problem = "--replay takes its keys from the file, not from --hold, --press or --release";
-        return false;
-    }
-    if (!options.replayFileName.empty() && !options.recordFileName.empty()) {
-        problem = "--record and --replay cannot go together";
         return false;
     }
     return true;
