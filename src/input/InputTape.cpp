@@ -330,8 +330,10 @@ bool InputTape::StartReplay(const std::string& fileName, std::string& problem)
 
 bool InputTape::NextFrame(FrameInput& input)
 {
-    if (!replaying_ || frame_ >= FramesInFile())
+    if (!replaying_ || frame_ >= FramesInFile()) {
+        pastTheEnd_ = replaying_;
         return false;
+    }
     ApplyLine(lines_[static_cast<std::size_t>(frame_)], last_, input);
     ++frame_;
     return true;
@@ -341,7 +343,8 @@ bool InputTape::CheckFrame(const Scene& scene)
 {
     if (out_ != nullptr && recordedFrames_ > 0 && recordedFrames_ % kDigestPeriod == 0)
         WriteDigests(scene);
-    if (!replaying_ || Diverged())
+    // Frames run past the file's last one have nothing recorded to check.
+    if (!replaying_ || pastTheEnd_ || Diverged())
         return true;
     const auto recorded = digests_.find(frame_);
     if (recorded == digests_.end())

@@ -93,6 +93,7 @@ private:
     FrameInput last_;                 // replay: the state the next line changes
     bool replaying_ = false;
     bool cutShort_ = false;
+    bool pastTheEnd_ = false;         // replay: a frame was asked for after the last
     long frame_ = 0;                  // frames recorded or replayed so far
     long recordedFrames_ = 0;
     long lastDigest_ = 0;             // recording: frame of the last digest line

@@ -47,9 +47,14 @@ std::vector<std::string> Entries(const std::string& log)
     return lines;
 }
 
-// Starts build/korvel in the folder with stderr into a file, on the display.
-pid_t StartProgram(const TempDir& dir, const char* display)
+// Starts build/korvel in the folder with stderr into a file, on the display,
+// with the arguments given.
+pid_t StartProgram(const TempDir& dir, const char* display, std::vector<std::string> arguments = {})
 {
+    std::vector<char*> argv{const_cast<char*>("korvel")};
+    for (std::string& argument : arguments)
+        argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.Path().c_str()) != 0)
@@ -59,7 +64,7 @@ pid_t StartProgram(const TempDir& dir, const char* display)
             dup2(err, 2);
         setenv("DISPLAY", display, 1);
         unsetenv("WAYLAND_DISPLAY");
-        execl(KORVEL_PROGRAM, "korvel", static_cast<char*>(nullptr));
+        execv(KORVEL_PROGRAM, argv.data());
         _exit(127);
     }
     return pid;
@@ -312,4 +317,111 @@ TEST(KorvelProgramNoDisplayTest, WithoutADisplaySaysSoAndEndsWithTwoAfterTheShut
     EXPECT_EQ(log[log.size() - 3], "Destructing Korvel");
     EXPECT_EQ(log[log.size() - 2], "Logging ended...");
     EXPECT_NE(dir.Read("stderr.txt").find("Unable to create main window"), std::string::npos);
+}
+
+namespace {
+
+void CopyExample(const std::string& name, const TempDir& dir)
+{
+    const std::string command = "cp -r '" + std::string(KORVEL_SOURCE_DIR) + "/examples/" + name + "/.' '" +
+                                dir.Path() + "'";
+    ASSERT_EQ(0, std::system(command.c_str()));
+}
+
+// The frame lines written so far: the lines after "frames" but digests.
+int RecordedFrames(const std::string& replay)
+{
+    const size_t frames = replay.find("\nframes\n");
+    int count = 0;
+    for (size_t at = frames == std::string::npos ? replay.size() : frames + 8, end;
+         (end = replay.find('\n', at)) != std::string::npos; at = end + 1)
+        count += replay[at] != '=' && replay.compare(at, 4, "end ") != 0;
+    return count;
+}
+
+}  // namespace
+
+// The program replays a recording in place of the devices through its own
+// frame loop, paced as it runs, and ends with 0 when everything moved as
+// recorded.
+TEST_F(KorvelProgramTest, ReplaysTheSplitScreenWalkAndEndsWithZero)
+{
+    CopyExample("splitscreen", dir);
+    pid = StartProgram(dir, server.Name().c_str(),
+                       {"--replay", std::string(KORVEL_SOURCE_DIR) + "/tests/data/splitscreen-mouse.replay"});
+    EXPECT_EQ(WaitForExit(pid, &server), 0) << dir.Read("stderr.txt");
+    pid = -1;
+    EXPECT_NE(dir.Read("stderr.txt").find("matched, 240 frames\n"), std::string::npos) << dir.Read("stderr.txt");
+}
+
+// What the window hears while recording (keys, focus, the cursor) is what
+// the replay gives the same frames.
+TEST_F(KorvelProgramTest, ARecordedRunReplaysAsItWent)
+{
+    CopyExample("demo", dir);
+    pid = StartProgram(dir, server.Name().c_str(), {"--record", "run.replay"});
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    SendKey(window, XK_Up, true);
+    // Past the first digest, so the replay has one to check.
+    while (Running() && RecordedFrames(dir.Read("run.replay")) < 90)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SendKey(window, XK_Up, false);
+    SendKey(window, XK_Escape, true);
+    EXPECT_EQ(WaitForExit(pid, &server), 1);
+    pid = -1;
+    SendKey(window, XK_Escape, false);
+
+    const std::string replay = dir.Read("run.replay");
+    const int frames = RecordedFrames(replay);
+    EXPECT_NE(replay.find("+26"), std::string::npos) << "the up arrow";
+    EXPECT_NE(replay.find("+1B"), std::string::npos) << "Escape";
+    EXPECT_NE(replay.find("\nend " + std::to_string(frames) + "\n"), std::string::npos) << replay;
+
+    dir.Write("stderr.txt", "");
+    pid = StartProgram(dir, server.Name().c_str(), {"--replay", "run.replay"});
+    EXPECT_EQ(WaitForExit(pid, &server), 0) << dir.Read("stderr.txt");
+    pid = -1;
+    EXPECT_NE(dir.Read("stderr.txt").find("matched, " + std::to_string(frames) + " frames\n"), std::string::npos)
+        << dir.Read("stderr.txt");
+}
+
+// F12 writes the frame beside the log, once per press, and logs its name.
+TEST_F(KorvelProgramTest, F12WritesTheFrameAsAPngBesideTheLog)
+{
+    CopyExample("demo", dir);
+    pid = StartProgram(dir, server.Name().c_str());
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    SendKey(window, XK_F12, true);
+    const std::string logged = "Sn\xedmek obrazovky: ";
+    size_t at = std::string::npos;
+    while (Running() && (at = dir.Read("defaultlog.txt").find(logged)) == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SendKey(window, XK_F12, false);
+    SendKey(window, XK_Escape, true);
+    EXPECT_EQ(WaitForExit(pid, &server), 1);
+    pid = -1;
+    SendKey(window, XK_Escape, false);
+
+    const std::string log = dir.Read("defaultlog.txt");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(logged, at + 1), std::string::npos) << "one picture for one press";
+    const std::string name = log.substr(at + logged.size(), log.find('\n', at) - at - logged.size());
+    EXPECT_EQ(name.size(), std::string("korvel-20261218-231500-1.png").size()) << name;
+    EXPECT_EQ(name.compare(0, 7, "korvel-"), 0) << name;
+    EXPECT_EQ(name.substr(name.size() - 6), "-1.png") << name;
+    const std::string png = dir.Read(name);
+    ASSERT_GT(png.size(), 24u) << name;
+    EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    auto bigEndian = [&png](size_t at) {
+        return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
+               (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(bigEndian(16), 800u);
+    EXPECT_EQ(bigEndian(20), 600u);
 }
