@@ -1,0 +1,43 @@
+// The screenshot writer's PNG files, read back by an independent decoder:
+// pixels in place, rows turned from GL's bottom-first order, and pictures
+// larger than one stored deflate block.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "render/PngFile.h"
+#include "support/TempDir.h"
+
+TEST(PngFileTest, DecodesToThePixelsWrittenTopRowFirst)
+{
+    struct Case {
+        int width, height;
+    };
+    // 3 x 2 fits a block; 300 x 300 needs several, the last one short.
+    for (const Case c : {Case{3, 2}, Case{300, 300}}) {
+        SCOPED_TRACE(c.width);
+        std::vector<unsigned char> rgb(static_cast<size_t>(c.width) * c.height * 3);
+        for (size_t i = 0; i < rgb.size(); ++i)
+            rgb[i] = static_cast<unsigned char>(i * 7 + i / 251);
+        TempDir dir;
+        ASSERT_TRUE(WritePngFile(dir.File("p.png"), c.width, c.height, rgb.data()));
+        int width = 0, height = 0, channels = 0;
+        unsigned char* read = stbi_load(dir.File("p.png").c_str(), &width, &height, &channels, 3);
+        ASSERT_NE(read, nullptr) << stbi_failure_reason();
+        EXPECT_EQ(c.width, width);
+        EXPECT_EQ(c.height, height);
+        const size_t row = static_cast<size_t>(c.width) * 3;
+        bool same = true;
+        for (int y = 0; y < c.height; ++y)
+            for (size_t x = 0; x < row; ++x)
+                same = same && read[y * row + x] == rgb[(c.height - 1 - y) * row + x];
+        EXPECT_TRUE(same);
+        stbi_image_free(read);
+    }
+    TempDir dir;
+    const unsigned char pixel[3] = {1, 2, 3};
+    EXPECT_FALSE(WritePngFile(dir.File("missing/p.png"), 1, 1, pixel));
+    EXPECT_FALSE(WritePngFile(dir.File("p.png"), 0, 1, pixel));
+}
