@@ -59,8 +59,9 @@ public:
     // file cannot be opened. Defined with the settings reader.
     bool ReadSettings(const char* fileName);
     // Settings file, second pass: loads each named scene. False when the file
-    // cannot be opened. Defined with the settings reader.
-    bool LoadScenes(const char* fileName);
+    // cannot be opened. Defined with the settings reader. refusedScenes, when
+    // given, gets the number of geometry files that were missing or refused.
+    bool LoadScenes(const char* fileName, int* refusedScenes = nullptr);
     // The files a start-up reads the scene from: the settings file, then each
     // geometry file it loads followed by that file's attribute file, as
     // named in the files. Only the settings file, when it cannot be opened.

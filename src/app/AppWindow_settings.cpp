@@ -177,8 +177,10 @@ bool AppWindow::ReadSettings(const char* fileName)
     return true;
 }
 
-bool AppWindow::LoadScenes(const char* fileName)
+bool AppWindow::LoadScenes(const char* fileName, int* refusedScenes)
 {
+    if (refusedScenes)
+        *refusedScenes = 0;
     char* block = ReadSettingsBlock(fileName, log);
     if (!block)
         return false;
@@ -186,8 +188,8 @@ bool AppWindow::LoadScenes(const char* fileName)
     while (char* cursor = FindKeyword(block, "*LOADMESH")) {
         char sceneFileName[kSceneFileNameCapacity];
         ReadName(cursor, sceneFileName, sizeof sceneFileName);
-        if (gScene)
-            gScene->LoadScene(sceneFileName);
+        if (gScene && !gScene->LoadScene(sceneFileName) && refusedScenes)
+            ++*refusedScenes;
     }
 
     delete[] block;

@@ -1,17 +1,23 @@
 #include "app/Application.h"
 
+#include <GL/gl.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "app/AppWindow.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "app/Logger.h"
 #include "app/RunOptions.h"
+#include "app/SceneWatch.h"
 #include "app/Texts.h"
 #include "input/InputTape.h"
 #include "input/PlayerControl.h"
+#include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DisplayMode.h"
 #include "platform/GLContext.h"
@@ -34,6 +40,11 @@ constexpr int kExitReplayRefused = 2;
 
 const char kTextScreenshot[] = "Sn\xedmek obrazovky: ";
 const char kTextScreenshotFailed[] = "Sn\xedmek obrazovky se nepoda\xf8ilo ulo\x9eit: ";
+
+const char kTextReloading[] = "Zm\xecn\xecn soubor, sc\xe9na se na\xe8\xedt\xe1 znovu: ";
+const char kTextReloadRefused[] = "Sc\xe9na z\xf9st\xe1v\xe1 p\xf8" "edchoz\xed";
+
+SceneWatch* gSceneWatch = nullptr;
 
 uint8_t gScreenshotKey = 0;
 bool gScreenshotKeyWasDown = false;
@@ -63,6 +74,100 @@ void WriteScreenshot()
     const bool written =
         WriteBackBufferPng(folder + name, gAppWindow->windowRect.right, gAppWindow->windowRect.bottom);
     Logger::Log(gLogger, (std::string(written ? kTextScreenshot : kTextScreenshotFailed) + name).c_str());
+}
+// A scene's GL objects: its texture names, its font's display lists and the
+// light slots it holds.
+void ReleaseSceneGL(Scene& scene)
+{
+    std::vector<GLuint> names;
+    for (int32_t t = 0; t < scene.textureCount; ++t) {
+        const GLuint name = scene.textures[t].glTextureName;
+        if (name != 0 && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    if (!names.empty())
+        glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    if (scene.fontListBase != 0)
+        scene.DeleteFont();
+    for (int32_t l = 0; l < scene.lightCount; ++l)
+        scene.lights[l].SwitchOff();
+}
+
+// The settings the settings file writes into the window and the timer, so a
+// refused reload can put them back.
+struct WindowSettings {
+    explicit WindowSettings(const AppWindow& w)
+        : near(w.nearDistance), far(w.farDistance), mouse(w.mouseSensitivity),
+          joystick(w.joystickSensitivity), safe(w.safeRendering),
+          period(gFrameTimer ? gFrameTimer->framePeriodMs : 0),
+          speed(gFrameTimer ? gFrameTimer->referenceSpeed : 0)
+    {
+    }
+    void Restore(AppWindow& w) const
+    {
+        w.nearDistance = near;
+        w.farDistance = far;
+        w.mouseSensitivity = mouse;
+        w.joystickSensitivity = joystick;
+        w.safeRendering = safe;
+        if (gFrameTimer) {
+            gFrameTimer->framePeriodMs = period;
+            gFrameTimer->referenceSpeed = speed;
+        }
+    }
+    float near, far, mouse, joystick;
+    bool safe;
+    int32_t period, speed;
+};
+
+// Loads the scene again as start-up does, into a new Scene that replaces the
+// running one only when every geometry file loaded. The window stays as it
+// is: its size, colour depth and full-screen state are not read again.
+void ReloadScene(const std::vector<std::string>& changed)
+{
+    std::string names;
+    for (const std::string& name : changed)
+        names += (names.empty() ? "" : ", ") + name;
+    Logger::Log(gLogger, (kTextReloading + names).c_str());
+
+    AppWindow& window = *gAppWindow;
+    const WindowSettings before(window);
+    const Rect rect = window.windowRect;
+    const uint8_t colourBits = window.colourBits;
+    const bool fullScreen = window.fullScreen;
+    Scene* previous = gScene;
+    for (int32_t l = 0; l < previous->lightCount; ++l)
+        previous->lights[l].SwitchOff();
+
+    Scene* fresh = new Scene;
+    fresh->SetTimer(gFrameTimer);
+    fresh->SetLog(gLogger);
+    gScene = fresh;
+    bool loaded = window.ReadSettings(kSettingsFileName);
+    window.windowRect = rect;
+    window.colourBits = colourBits;
+    window.fullScreen = fullScreen;
+    if (loaded) {
+        fresh->InitGLState();
+        fresh->BuildFont(gAppWindow, fresh->fontName);
+        int refused = 0;
+        loaded = window.LoadScenes(kSettingsFileName, &refused) && refused == 0;
+    }
+    if (loaded) {
+        AddTestBillboards(fresh);
+        ReleaseSceneGL(*previous);
+        delete previous;
+        window.Resize(window.nearDistance, window.farDistance);
+        gSceneWatch->Note(kSettingsFileName, *fresh);
+        return;
+    }
+    ReleaseSceneGL(*fresh);
+    delete fresh;
+    gScene = previous;
+    before.Restore(window);
+    for (int32_t l = 0; l < previous->lightCount; ++l)
+        previous->lights[l].SwitchOn();
+    Logger::Log(gLogger, kTextReloadRefused);
 }
 }  // namespace
 
@@ -158,6 +263,11 @@ bool RunOneFrame()
 {
     if (!DrainMessages())
         return false;
+    if (gSceneWatch) {
+        const std::vector<std::string> changed = gSceneWatch->Changed(ClockMilliseconds());
+        if (!changed.empty())
+            ReloadScene(changed);
+    }
     gAppWindow->PollInput();
     gScene->PhysicsStep();
     // A replay that went another way than its recording ends there.
@@ -256,6 +366,11 @@ int KorvelRun(const RunOptions& options)
         std::fprintf(stderr, "korvel: the replay is refused: %s\n", problem.c_str());
         return kExitReplayRefused;
     }
+    if (options.watch && (!options.recordFile.empty() || !options.replayFile.empty())) {
+        // A replay checks the scene files it was recorded with.
+        std::fprintf(stderr, "korvel: --watch cannot go with --record or --replay\n");
+        return kExitReplayRefused;
+    }
     if (!options.recordFile.empty() &&
         !tape.StartRecording(options.recordFile, AppWindow::SceneFileNames(kSettingsFileName), problem)) {
         std::fprintf(stderr, "korvel: cannot record: %s\n", problem.c_str());
@@ -270,7 +385,13 @@ int KorvelRun(const RunOptions& options)
         if (!SetScreenshotKey(options.screenshotKey))
             std::fprintf(stderr, "korvel: key %d is a player's control, so it takes no screenshots\n",
                          options.screenshotKey);
+        SceneWatch watch;
+        if (options.watch) {
+            watch.Note(kSettingsFileName, *gScene);
+            gSceneWatch = &watch;
+        }
         exitCode = RunFrameLoop();
+        gSceneWatch = nullptr;
     } else {
         ShutDown();
         exitCode = kExitNoWindow;

@@ -252,3 +252,13 @@ std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
     std::fseek(file, start + static_cast<long>(total), SEEK_SET);
     return total;
 }
+
+bool FileStamp(const char* name, long long& modifiedNs, long long& size)
+{
+    struct stat info;
+    if (stat(ResolvePath(name).c_str(), &info) != 0)
+        return false;
+    modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    size = static_cast<long long>(info.st_size);
+    return true;
+}

@@ -30,6 +30,10 @@ std::string OpenFailureNote();
 // several do). A component with no match is kept as written.
 std::string ResolvePath(const char* name);
 
+// The modification time (nanoseconds since the epoch) and size of the file
+// OpenFile would open under the name; false when there is none.
+bool FileStamp(const char* name, long long& modifiedNs, long long& size);
+
 // Reads up to length bytes from the stream's position into the buffer, as
 // fread would, and leaves the stream after them. A big regular file is read
 // in pieces on every core: the buffer of a big scene is fresh memory, whose
