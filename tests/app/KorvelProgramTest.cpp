@@ -425,3 +425,71 @@ TEST_F(KorvelProgramTest, F12WritesTheFrameAsAPngBesideTheLog)
     EXPECT_EQ(bigEndian(16), 800u);
     EXPECT_EQ(bigEndian(20), 600u);
 }
+
+// An edit to an attribute file shows in the running program within about a
+// second, and a geometry file damaged meanwhile is refused while the scene
+// that runs stays.
+TEST_F(KorvelProgramTest, WatchReloadsAnEditedSceneAndKeepsItWhenAFileIsDamaged)
+{
+    CopyExample("demo", dir);
+    pid = StartProgram(dir, server.Name().c_str(), {"--watch"});
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    // The log line's end, after it was written that many times.
+    auto waitForLog = [this](const std::string& text, int times) {
+        for (;;) {
+            server.ConfirmMessageBoxes();
+            const std::string log = dir.Read("defaultlog.txt");
+            size_t at = std::string::npos;
+            int found = 0;
+            for (size_t from = 0; found < times && (at = log.find(text, from)) != std::string::npos;
+                 from = at + 1)
+                ++found;
+            if (found == times)
+                return log.find('\n', at);
+            if (!Running())
+                return std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    // The mean of the picture's bytes: its brightness.
+    auto brightness = [this](size_t lineEnd) {
+        const std::string log = dir.Read("defaultlog.txt");
+        const size_t start = log.rfind(' ', lineEnd) + 1;
+        const std::string png = dir.Read(log.substr(start, lineEnd - start));
+        double sum = 0;
+        for (unsigned char byte : png)
+            sum += byte;
+        return png.empty() ? 0.0 : sum / static_cast<double>(png.size());
+    };
+    const std::string shot = "Sn\xedmek obrazovky: ";
+    SendKey(window, XK_F12, true);
+    const size_t first = waitForLog(shot, 1);
+    ASSERT_NE(first, std::string::npos);
+    SendKey(window, XK_F12, false);
+
+    // Without its two lights the level is lit by the ambient light alone.
+    const std::string lit = dir.Read("level.atr");
+    std::string dark = lit;
+    const size_t globals = dark.find("GLOBALS\n{\n");
+    ASSERT_NE(globals, std::string::npos);
+    dark.erase(globals + 10, dark.find('}', globals) - globals - 10);
+    dir.Write("level.atr", dark);
+    ASSERT_NE(waitForLog("sc\xe9na se na\xe8\xedt\xe1 znovu: level.atr", 1), std::string::npos);
+    SendKey(window, XK_F12, true);
+    const size_t second = waitForLog(shot, 2);
+    ASSERT_NE(second, std::string::npos);
+    SendKey(window, XK_F12, false);
+    EXPECT_LT(brightness(second), 0.8 * brightness(first));
+
+    const std::string geometry = dir.Read("level.bin");
+    dir.Write("level.bin", geometry.substr(0, 10));
+    EXPECT_NE(waitForLog("Sc\xe9na z\xf9st\xe1v\xe1 p\xf8" "edchoz\xed", 1), std::string::npos);
+    EXPECT_TRUE(Running());
+    SendKey(window, XK_Escape, true);
+    EXPECT_EQ(WaitForExit(pid, &server), 1);
+    pid = -1;
+    SendKey(window, XK_Escape, false);
+}
