@@ -31,10 +31,13 @@ void AppWindow::PollInput()
     // A failed cursor read counts as a cursor at the centre: no turn.
     Point cursor = {mouseCentreX, mouseCentreY};
     if (replaying) {
+        // What the window procedure wrote over the last replayed keys is the
+        // user's: Escape held stops the replay as it stops the program.
+        const bool userEscape = keyStates[vk::Escape] != 0 && tape->Replayed().keys[vk::Escape] == 0;
         FrameInput input;
         // Past the file's last frame nothing is held, and the run ends as
         // Escape would end it.
-        if (!tape->NextFrame(input))
+        if (!tape->NextFrame(input) || userEscape)
             PostWindowMessage(window, WM_DESTROY, 0, 0);
         std::memcpy(keyStates, input.keys, sizeof keyStates);
         for (int b = 0; b < 3; ++b)

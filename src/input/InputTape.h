@@ -61,6 +61,8 @@ public:
     void RecordFrame(const FrameInput& input);
     // Replay: the next frame's input; false when the file has no more.
     bool NextFrame(FrameInput& input);
+    // Replay: the input of the frame NextFrame gave last (all up before the first).
+    const FrameInput& Replayed() const { return last_; }
 
     // After the physics step of the frame just recorded or replayed: writes a
     // digest every kDigestPeriod frames, or checks the one recorded after

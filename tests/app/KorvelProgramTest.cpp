@@ -354,6 +354,23 @@ TEST_F(KorvelProgramTest, ReplaysTheSplitScreenWalkAndEndsWithZero)
     EXPECT_NE(dir.Read("stderr.txt").find("matched, 240 frames\n"), std::string::npos) << dir.Read("stderr.txt");
 }
 
+// The user's Escape stops a replay; the frames run until then matched.
+TEST_F(KorvelProgramTest, EscapeStopsAReplayWhichSaysHowFarItMatched)
+{
+    CopyExample("demo", dir);
+    pid = StartProgram(dir, server.Name().c_str(),
+                       {"--replay", std::string(KORVEL_SOURCE_DIR) + "/tests/data/demo-walk.replay"});
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    SendKey(window, XK_Escape, true);
+    EXPECT_EQ(WaitForExit(pid, &server), 0) << dir.Read("stderr.txt");
+    pid = -1;
+    SendKey(window, XK_Escape, false);
+    EXPECT_NE(dir.Read("stderr.txt").find(" of 1150 frames\n"), std::string::npos) << dir.Read("stderr.txt");
+}
+
 // What the window hears while recording (keys, focus, the cursor) is what
 // the replay gives the same frames.
 TEST_F(KorvelProgramTest, ARecordedRunReplaysAsItWent)
