@@ -2,6 +2,7 @@
 // virtual display, its log, and the ways it ends.
 #include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 // Before the X11 headers, whose macros (None, Bool, Status) clash with it.
 #include <gtest/gtest.h>
@@ -196,16 +197,7 @@ protected:
 
     std::string ListWindows() const
     {
-        std::string out;
-        const std::string command = "DISPLAY='" + server.Name() + "' xwininfo -root -children 2>/dev/null";
-        if (std::FILE* pipe = popen(command.c_str(), "r")) {
-            char chunk[4096];
-            size_t n;
-            while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-                out.append(chunk, n);
-            pclose(pipe);
-        }
-        return out;
+        return CommandOutput("DISPLAY='" + server.Name() + "' xwininfo -root -children 2>/dev/null");
     }
 
     void SendKey(Window window, KeySym key, bool press)
