@@ -73,6 +73,7 @@ void Scene::PhysicsStep()
                 member.BakeTransform();
                 own.CopyTo(member.transform);
                 member.vertices[member.centreVertexIndex] = member.vertices[member.scratchVertexIndex];
+                member.MarkArraysChanged();
             }
         }
 
