@@ -112,12 +112,20 @@ void ObjectBuffers::Release()
     if (choice == Choice::Buffers) {
         EndPass();
         for (Copy& copy : copies) {
+            if (!copy.ownsBuffers)
+                continue;
             const unsigned names[2] = {copy.arrayBuffer, copy.indexBuffer};
+            deleteBuffers(2, names);
+        }
+        for (Block& block : blocks) {
+            const unsigned names[2] = {block.arrayBuffer, block.indexBuffer};
             deleteBuffers(2, names);
         }
     }
     copies.clear();
     copies.shrink_to_fit();
+    blocks.clear();
+    blocks.shrink_to_fit();
 }
 
 bool ObjectBuffers::MadeFrom(const Copy& copy, const SceneObject& object) const
@@ -139,8 +147,63 @@ bool ObjectBuffers::Allocate(unsigned target, std::ptrdiff_t bytes, const void* 
     return static_cast<std::ptrdiff_t>(size) == bytes;
 }
 
+void ObjectBuffers::Write(unsigned target, std::ptrdiff_t offset, std::ptrdiff_t bytes, const void* data)
+{
+    if (bytes > 0)
+        bufferSubData(target, offset, bytes, data);
+}
+
+// Room at the end of the block being filled, or in a new one; the first
+// vertex of the room.
+bool ObjectBuffers::PlaceShared(Copy& copy, int32_t vertexCount, int32_t indexCount, int32_t* firstVertex)
+{
+    if (blocks.empty() || kBlockVertices - blocks.back().verticesUsed < vertexCount ||
+        kBlockIndices - blocks.back().indicesUsed < indexCount) {
+        Block block;
+        genBuffers(1, &block.arrayBuffer);
+        genBuffers(1, &block.indexBuffer);
+        blocks.push_back(block);
+        BindArrays(block.arrayBuffer);
+        BindIndices(block.indexBuffer);
+        if (!Allocate(GL_ARRAY_BUFFER, 4 * Bytes(3 * kBlockVertices, sizeof(float)), nullptr, GL_STATIC_DRAW) ||
+            !Allocate(GL_ELEMENT_ARRAY_BUFFER, Bytes(kBlockIndices, sizeof(int32_t)), nullptr, GL_STATIC_DRAW)) {
+            blocks.back().verticesUsed = kBlockVertices;  // nothing goes there
+            return false;
+        }
+    }
+    Block& block = blocks.back();
+    copy.arrayBuffer = block.arrayBuffer;
+    copy.indexBuffer = block.indexBuffer;
+    copy.sectionBytes = Bytes(3 * kBlockVertices, sizeof(float));
+    copy.indexOffset = Bytes(block.indicesUsed, sizeof(int32_t));
+    *firstVertex = block.verticesUsed;
+    block.verticesUsed += vertexCount;
+    block.indicesUsed += indexCount;
+    BindArrays(copy.arrayBuffer);
+    BindIndices(copy.indexBuffer);
+    return true;
+}
+
+// Stores of the object's own, made afresh: a frame still drawing from the
+// old ones need not be waited for.
+bool ObjectBuffers::PlaceOwn(Copy& copy, int32_t vertexCount, int32_t indexCount, unsigned usage)
+{
+    if (!copy.ownsBuffers) {
+        genBuffers(1, &copy.arrayBuffer);
+        genBuffers(1, &copy.indexBuffer);
+        copy.ownsBuffers = true;
+    }
+    copy.sectionBytes = Bytes(3 * vertexCount, sizeof(float));
+    copy.indexOffset = 0;
+    BindArrays(copy.arrayBuffer);
+    BindIndices(copy.indexBuffer);
+    return Allocate(GL_ARRAY_BUFFER, 4 * copy.sectionBytes, nullptr, usage) &&
+           Allocate(GL_ELEMENT_ARRAY_BUFFER, Bytes(indexCount, sizeof(int32_t)), nullptr, usage);
+}
+
 void ObjectBuffers::Upload(Copy& copy, const SceneObject& object)
 {
+    const bool changed = copy.current;  // made before: the object changes
     copy.current = true;
     copy.held = false;
     copy.stamp = object.arrayStamp;
@@ -153,69 +216,71 @@ void ObjectBuffers::Upload(Copy& copy, const SceneObject& object)
     copy.texCoordFloatCount = object.texCoordFloatCount;
     copy.indexCount = object.indexCount;
 
-    const std::ptrdiff_t vertexBytes = Bytes(object.vertexFloatCount, sizeof(float));
-    const std::ptrdiff_t texCoordBytes = object.texCoords != nullptr ? Bytes(object.texCoordFloatCount, sizeof(float)) : 0;
-    const std::ptrdiff_t indexBytes = Bytes(object.indexCount, sizeof(int32_t));
-    if (vertexBytes == 0 || indexBytes == 0 || object.vertices == nullptr || object.normals == nullptr ||
+    const int32_t vertexCount = object.VertexCount();
+    const int32_t indexCount = std::max(object.indexCount, 0);
+    if (vertexCount <= 0 || indexCount == 0 || object.vertices == nullptr || object.normals == nullptr ||
         object.colours == nullptr || object.indices == nullptr)
         return;  // nothing a draw could read: the client arrays, as they are
 
-    // One store: vertices, normals, colours, then the texture coordinates,
-    // padded with zeros to one per vertex so that no index reads past the store.
-    const std::ptrdiff_t texCoordRoom = std::max(texCoordBytes, texCoordBytes > 0 ? vertexBytes : 0);
-    copy.normalsOffset = vertexBytes;
-    copy.coloursOffset = 2 * vertexBytes;
-    copy.texCoordsOffset = 3 * vertexBytes;
-    // An object drawn a second time from new arrays is one that moves.
-    const unsigned usage = copy.uploadedBefore ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    copy.uploadedBefore = true;
-
-    if (copy.arrayBuffer == 0)
-        genBuffers(1, &copy.arrayBuffer);
-    if (copy.indexBuffer == 0)
-        genBuffers(1, &copy.indexBuffer);
-    BindArrays(copy.arrayBuffer);
-    // A fresh store each time, so a frame still drawing from the old one need
-    // not be waited for.
-    if (!Allocate(GL_ARRAY_BUFFER, 3 * vertexBytes + texCoordRoom, nullptr, usage))
+    int32_t firstVertex = 0;
+    const bool shared = !changed && vertexCount <= kSharedVertexLimit && indexCount <= kSharedIndexLimit;
+    const bool placed = shared ? PlaceShared(copy, vertexCount, indexCount, &firstVertex)
+                               : PlaceOwn(copy, vertexCount, indexCount, changed ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    if (!placed)
         return;
-    bufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, object.vertices);
-    bufferSubData(GL_ARRAY_BUFFER, copy.normalsOffset, vertexBytes, object.normals);
-    bufferSubData(GL_ARRAY_BUFFER, copy.coloursOffset, vertexBytes, object.colours);
-    if (texCoordBytes > 0)
-        bufferSubData(GL_ARRAY_BUFFER, copy.texCoordsOffset, texCoordBytes, object.texCoords);
-    if (texCoordRoom > texCoordBytes) {
-        zeros.assign(static_cast<size_t>(texCoordRoom - texCoordBytes) / sizeof(float), 0.0f);
-        bufferSubData(GL_ARRAY_BUFFER, copy.texCoordsOffset + texCoordBytes, texCoordRoom - texCoordBytes,
-                      zeros.data());
+    const std::ptrdiff_t section = copy.sectionBytes;
+    const std::ptrdiff_t at = Bytes(3 * firstVertex, sizeof(float));
+    const std::ptrdiff_t vertexBytes = Bytes(3 * vertexCount, sizeof(float));
+    Write(GL_ARRAY_BUFFER, at, vertexBytes, object.vertices);
+    Write(GL_ARRAY_BUFFER, section + at, vertexBytes, object.normals);
+    Write(GL_ARRAY_BUFFER, 2 * section + at, vertexBytes, object.colours);
+    const int32_t texCoordCount = object.texCoords != nullptr ? std::min(object.TexCoordCount(), vertexCount) : 0;
+    const std::ptrdiff_t texCoordBytes = Bytes(3 * std::max(texCoordCount, 0), sizeof(float));
+    Write(GL_ARRAY_BUFFER, 3 * section + at, texCoordBytes, object.texCoords);
+    if (texCoordBytes > 0 && texCoordBytes < vertexBytes) {
+        zeros.assign(static_cast<size_t>(vertexBytes - texCoordBytes) / sizeof(float), 0.0f);
+        Write(GL_ARRAY_BUFFER, 3 * section + at + texCoordBytes, vertexBytes - texCoordBytes, zeros.data());
     }
-    BindIndices(copy.indexBuffer);
-    if (!Allocate(GL_ELEMENT_ARRAY_BUFFER, indexBytes, object.indices, usage))
-        return;
+    const int32_t* indices = object.indices;
+    if (firstVertex != 0) {
+        counted.resize(static_cast<size_t>(indexCount));
+        for (int32_t i = 0; i < indexCount; ++i)
+            counted[static_cast<size_t>(i)] = object.indices[i] + firstVertex;
+        indices = counted.data();
+    }
+    Write(GL_ELEMENT_ARRAY_BUFFER, copy.indexOffset, Bytes(indexCount, sizeof(int32_t)), indices);
     copy.held = true;
 }
 
-void ObjectBuffers::Prepare(int32_t objectIndex, const SceneObject& object, Sources* sources)
+void ObjectBuffers::Refresh(const SceneObject* objects, int32_t objectCount)
 {
-    if (objectIndex < 0)
+    if (objectCount <= 0)
         return;
-    if (static_cast<size_t>(objectIndex) >= copies.size())
-        copies.resize(static_cast<size_t>(objectIndex) + 1);
-    Copy& copy = copies[static_cast<size_t>(objectIndex)];
-    if (!MadeFrom(copy, object))
-        Upload(copy, object);
-    if (!copy.held) {
+    if (copies.size() < static_cast<size_t>(objectCount))
+        copies.resize(static_cast<size_t>(objectCount));
+    for (int32_t i = 0; i < objectCount; ++i) {
+        Copy& copy = copies[static_cast<size_t>(i)];
+        if (!MadeFrom(copy, objects[i]))
+            Upload(copy, objects[i]);
+    }
+}
+
+void ObjectBuffers::Prepare(int32_t objectIndex, Sources* sources)
+{
+    if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= copies.size() ||
+        !copies[static_cast<size_t>(objectIndex)].held) {
         BindArrays(0);
         BindIndices(0);
         return;
     }
+    const Copy& copy = copies[static_cast<size_t>(objectIndex)];
     BindArrays(copy.arrayBuffer);
     BindIndices(copy.indexBuffer);
     sources->vertices = Offset(0);
-    sources->normals = Offset(copy.normalsOffset);
-    sources->colours = Offset(copy.coloursOffset);
-    sources->texCoords = Offset(copy.texCoordsOffset);
-    sources->indices = Offset(0);
+    sources->normals = Offset(copy.sectionBytes);
+    sources->colours = Offset(2 * copy.sectionBytes);
+    sources->texCoords = Offset(3 * copy.sectionBytes);
+    sources->indices = Offset(copy.indexOffset);
 }
 
 void ObjectBuffers::EndPass()

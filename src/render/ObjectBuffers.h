@@ -46,11 +46,14 @@ public:
     // the next frame makes them again.
     void Release();
 
-    // For object objectIndex in the object pass: brings its copy up to date,
-    // binds its buffers and points the sources into them. An object that has
-    // nothing to copy, or whose buffers the GL could not hold, keeps the
-    // client arrays in the sources, with no buffer bound.
-    void Prepare(int32_t objectIndex, const SceneObject& object, Sources* sources);
+    // Before an object pass: brings every object's copy up to date, so that
+    // no store is written while the pass draws from it.
+    void Refresh(const SceneObject* objects, int32_t objectCount);
+    // For object objectIndex in the object pass, after Refresh: binds its
+    // buffers and points the sources into them. An object that has nothing
+    // to copy, or whose copy the GL could not hold, keeps the client arrays
+    // in the sources, with no buffer bound.
+    void Prepare(int32_t objectIndex, Sources* sources);
     // After the object pass: no buffer stays bound.
     void EndPass();
 
@@ -64,13 +67,23 @@ private:
     using BufferSubDataProc = void (*)(unsigned, std::ptrdiff_t, std::ptrdiff_t, const void*);
     using GetBufferParameterProc = void (*)(unsigned, unsigned, int*);
 
-    // What one object's copy was made from.
+    // What one object's copy was made from, and where it lies. Its stores
+    // hold four sections of the same size: vertices, normals, colours and
+    // texture coordinates (zeros past the object's own), three floats a
+    // vertex. Objects that never changed since their first copy share big
+    // stores, each at its own range of every section, its indices counted
+    // from the start of the sections; the sources are then the same for all
+    // of them and the pass changes no binding and no pointer between them.
+    // One that changed, or a big one, has stores of its own, made afresh at
+    // each change.
     struct Copy {
-        unsigned arrayBuffer = 0;    // vertices, normals, colours, texture coordinates
+        unsigned arrayBuffer = 0;
         unsigned indexBuffer = 0;
+        std::ptrdiff_t sectionBytes = 0;
+        std::ptrdiff_t indexOffset = 0;
+        bool ownsBuffers = false;
         bool current = false;        // made, and not released since
         bool held = false;           // the GL holds it: draw from it
-        bool uploadedBefore = false; // made once already: the object changes
         uint64_t stamp = 0;
         const void* vertices = nullptr;
         const void* texCoords = nullptr;
@@ -80,17 +93,32 @@ private:
         int32_t vertexFloatCount = 0;
         int32_t texCoordFloatCount = 0;
         int32_t indexCount = 0;
-        std::ptrdiff_t normalsOffset = 0;
-        std::ptrdiff_t coloursOffset = 0;
-        std::ptrdiff_t texCoordsOffset = 0;
+    };
+
+    // A pair of shared stores, filled from the front.
+    struct Block {
+        unsigned arrayBuffer = 0;
+        unsigned indexBuffer = 0;
+        int32_t verticesUsed = 0;
+        int32_t indicesUsed = 0;
     };
 
     enum class Choice { Undecided, Buffers, ClientArrays };
 
+    // Shared stores hold this many vertices and indices; objects up to the
+    // limits go there.
+    static constexpr int32_t kBlockVertices = 1 << 18;
+    static constexpr int32_t kBlockIndices = 3 << 18;
+    static constexpr int32_t kSharedVertexLimit = 1 << 15;
+    static constexpr int32_t kSharedIndexLimit = 3 << 15;
+
     Choice Decide();
     bool MadeFrom(const Copy& copy, const SceneObject& object) const;
     void Upload(Copy& copy, const SceneObject& object);
+    bool PlaceShared(Copy& copy, int32_t vertexCount, int32_t indexCount, int32_t* firstVertex);
+    bool PlaceOwn(Copy& copy, int32_t vertexCount, int32_t indexCount, unsigned usage);
     bool Allocate(unsigned target, std::ptrdiff_t bytes, const void* data, unsigned usage);
+    void Write(unsigned target, std::ptrdiff_t offset, std::ptrdiff_t bytes, const void* data);
     void BindArrays(unsigned name);
     void BindIndices(unsigned name);
 
@@ -102,7 +130,9 @@ private:
     BufferSubDataProc bufferSubData = nullptr;
     GetBufferParameterProc getBufferParameter = nullptr;
     std::vector<Copy> copies;        // by object index
+    std::vector<Block> blocks;       // the last one is being filled
     unsigned boundArrays = 0;        // what this class last bound
     unsigned boundIndices = 0;
     std::vector<float> zeros;        // texture coordinates for vertices past the object's
+    std::vector<int32_t> counted;    // indices counted from the start of shared sections
 };

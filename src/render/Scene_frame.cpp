@@ -73,6 +73,9 @@ void DrawFrameRateReadout(Scene& scene) {
 // in them; the calls are the same either way, only the sources differ.
 void DrawObjectsFromArrays(Scene& scene) {
     ObjectBuffers* buffers = scene.objectBuffers.Available() ? &scene.objectBuffers : nullptr;
+    if (buffers != nullptr) {
+        buffers->Refresh(scene.objects, scene.objectCount);
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -93,7 +96,7 @@ void DrawObjectsFromArrays(Scene& scene) {
         ObjectBuffers::Sources sources{object.vertices, object.texCoords, object.normals, object.colours,
                                        object.indices};
         if (buffers != nullptr) {
-            buffers->Prepare(i, object, &sources);
+            buffers->Prepare(i, &sources);
         }
         glVertexPointer(3, GL_FLOAT, 0, sources.vertices);
         if (textured) {
