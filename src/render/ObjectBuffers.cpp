@@ -244,8 +244,10 @@ void ObjectBuffers::Upload(Copy& copy, const SceneObject& object)
     const int32_t* indices = object.indices;
     if (firstVertex != 0) {
         counted.resize(static_cast<size_t>(indexCount));
+        // Wrapping, not overflowing, for an index the loader would never let through.
         for (int32_t i = 0; i < indexCount; ++i)
-            counted[static_cast<size_t>(i)] = object.indices[i] + firstVertex;
+            counted[static_cast<size_t>(i)] =
+                static_cast<int32_t>(static_cast<uint32_t>(object.indices[i]) + static_cast<uint32_t>(firstVertex));
         indices = counted.data();
     }
     Write(GL_ELEMENT_ARRAY_BUFFER, copy.indexOffset, Bytes(indexCount, sizeof(int32_t)), indices);
