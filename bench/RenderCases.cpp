@@ -12,6 +12,8 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 #include <irrlicht.h>
+// After Irrlicht: X11's macros would clash with its names.
+#include <GL/glx.h>
 
 #include <algorithm>
 #include <chrono>
@@ -298,13 +300,59 @@ void RenderCase(benchmark::State& state, Layout layout, SceneSize size, Path pat
 // Irrlicht's OpenGL driver on the same terrain, y up: our (x, y, z) is its
 // (x, z, y), the corners in reverse order to keep the faces facing the
 // camera. One buffer of shared vertices and 32-bit indices, as ours; lit by
-// the ambient light alone, as ours, the same view and projection.
+// the ambient light alone, as ours, the same view and projection. Its window
+// and context are its own; each frame of it alternates with one of ours
+// from buffers and one of the bare client arrays, the contexts switched
+// outside the timed parts.
+class IrrlichtTerrain {
+public:
+    IrrlichtTerrain(const SceneObject& level, irr::scene::E_HARDWARE_MAPPING hint, irr::scene::ISceneManager* manager)
+    {
+        irr::scene::CDynamicMeshBuffer* buffer =
+            new irr::scene::CDynamicMeshBuffer(irr::video::EVT_STANDARD, irr::video::EIT_32BIT);
+        irr::scene::IVertexBuffer& vertices = buffer->getVertexBuffer();
+        irr::scene::IIndexBuffer& indices = buffer->getIndexBuffer();
+        vertices.reallocate(static_cast<irr::u32>(level.VertexCount()));
+        for (int32_t v = 0; v < level.VertexCount(); ++v) {
+            const Vector3 p = level.vertices[v];
+            const Vector3 n = level.normals[v];
+            vertices.push_back(irr::video::S3DVertex(p.x, p.z, p.y, n.x, n.z, n.y,
+                                                     irr::video::SColor(255, 255, 255, 255), 0, 0));
+        }
+        indices.reallocate(static_cast<irr::u32>(level.indexCount));
+        for (int32_t t = 0; t < level.TriangleCount(); ++t)
+            for (int k = 0; k < 3; ++k)
+                indices.push_back(static_cast<irr::u32>(level.indices[3 * t + (3 - k) % 3]));
+        buffer->recalculateBoundingBox();
+        buffer->setHardwareMappingHint(hint);
+        irr::scene::SMesh* mesh = new irr::scene::SMesh();
+        mesh->addMeshBuffer(buffer);
+        buffer->drop();
+        mesh->recalculateBoundingBox();
+        node = manager->addMeshSceneNode(mesh);
+        mesh->drop();
+        node->setAutomaticCulling(irr::scene::EAC_OFF);
+        node->setMaterialFlag(irr::video::EMF_LIGHTING, true);
+        node->getMaterial(0).ColorMaterial = irr::video::ECM_DIFFUSE_AND_AMBIENT;
+    }
+    irr::scene::IMeshSceneNode* node;
+};
+
 void IrrlichtRenderCase(benchmark::State& state, SceneSize size)
 {
-    const BenchMesh mesh = MakeBenchMesh(SceneKind::Terrain, size);
-    Scene normalsFrom;
-    BuildRenderScene(normalsFrom, {mesh});
-    const SceneObject& level = normalsFrom.objects[0];
+    if (!EnsureGlTestContext(kWidth, kHeight)) {
+        state.SkipWithError(("no GL context: " + GlTestContextError()).c_str());
+        return;
+    }
+    Scene scene;
+    BuildRenderScene(scene, {MakeBenchMesh(SceneKind::Terrain, size)});
+    if (!scene.objectBuffers.Available()) {
+        state.SkipWithError("the GL offers no buffer objects");
+        return;
+    }
+    scene.InitGLState();
+    SetProjection();
+    const SceneObject& level = scene.objects[0];
 
     irr::SIrrlichtCreationParameters parameters;
     parameters.DriverType = irr::video::EDT_OPENGL;
@@ -321,65 +369,70 @@ void IrrlichtRenderCase(benchmark::State& state, SceneSize size)
     }
     irr::video::IVideoDriver* driver = device->getVideoDriver();
     irr::scene::ISceneManager* manager = device->getSceneManager();
-    irr::scene::CDynamicMeshBuffer* buffer =
-        new irr::scene::CDynamicMeshBuffer(irr::video::EVT_STANDARD, irr::video::EIT_32BIT);
-    irr::scene::IVertexBuffer& vertices = buffer->getVertexBuffer();
-    irr::scene::IIndexBuffer& indices = buffer->getIndexBuffer();
-    vertices.reallocate(static_cast<irr::u32>(level.VertexCount()));
-    for (int32_t v = 0; v < level.VertexCount(); ++v) {
-        const Vector3 p = level.vertices[v];
-        const Vector3 n = level.normals[v];
-        vertices.push_back(irr::video::S3DVertex(p.x, p.z, p.y, n.x, n.z, n.y,
-                                                 irr::video::SColor(255, 255, 255, 255), 0, 0));
-    }
-    indices.reallocate(static_cast<irr::u32>(level.indexCount));
-    for (int32_t t = 0; t < level.TriangleCount(); ++t)
-        for (int k = 0; k < 3; ++k)
-            indices.push_back(static_cast<irr::u32>(level.indices[3 * t + (3 - k) % 3]));
-    buffer->recalculateBoundingBox();
-    irr::scene::SMesh* irrMesh = new irr::scene::SMesh();
-    irrMesh->addMeshBuffer(buffer);
-    buffer->drop();
-    irrMesh->recalculateBoundingBox();
-    irr::scene::IMeshSceneNode* node = manager->addMeshSceneNode(irrMesh);
-    node->setAutomaticCulling(irr::scene::EAC_OFF);
-    node->setMaterialFlag(irr::video::EMF_LIGHTING, true);
-    node->getMaterial(0).ColorMaterial = irr::video::ECM_DIFFUSE_AND_AMBIENT;
+    const irr::video::SExposedVideoData irrContext = driver->getExposedVideoData();
+    const auto makeIrrlichtCurrent = [&irrContext]() {
+        glXMakeCurrent(static_cast<Display*>(irrContext.OpenGLLinux.X11Display), irrContext.OpenGLLinux.X11Window,
+                       static_cast<GLXContext>(irrContext.OpenGLLinux.X11Context));
+    };
+    IrrlichtTerrain terrains[2] = {IrrlichtTerrain(level, irr::scene::EHM_STATIC, manager),
+                                   IrrlichtTerrain(level, irr::scene::EHM_NEVER, manager)};
     irr::scene::ICameraSceneNode* camera =
         manager->addCameraSceneNode(nullptr, irr::core::vector3df(0.0f, 80.0f, -150.0f), irr::core::vector3df(0, 0, 0));
     camera->setFOV(static_cast<irr::f32>(60.0 * M_PI / 180.0));
     camera->setAspectRatio(static_cast<irr::f32>(kWidth) / kHeight);
     camera->setNearValue(0.1f);
     camera->setFarValue(2000.0f);
+    const auto irrlichtFrame = [&](int shown) {
+        for (int h = 0; h < 2; ++h)
+            terrains[h].node->setVisible(h == shown);
+        device->run();
+        driver->beginScene(true, true, irr::video::SColor(255, 51, 51, 255));
+        manager->drawAll();
+        driver->endScene();
+        glFinish();
+    };
 
-    const int frames = size == SceneSize::Large ? 16 : 40;
-    std::vector<double> series[2];
-    const irr::scene::E_HARDWARE_MAPPING hints[2] = {irr::scene::EHM_STATIC, irr::scene::EHM_NEVER};
+    const int frames = size == SceneSize::Large ? 24 : 60;
+    std::vector<double> ours;
+    std::vector<double> bare;
+    std::vector<double> irrlicht[2];
     for (auto _ : state) {
-        for (int h = 0; h < 2; ++h) {
-            irrMesh->setHardwareMappingHint(hints[h]);
-            irrMesh->setDirty();
-            for (int f = -1; f < frames; ++f) {  // frame -1 fills the buffers
-                const Clock::time_point t0 = Clock::now();
-                device->run();
-                driver->beginScene(true, true, irr::video::SColor(255, 51, 51, 255));
-                manager->drawAll();
-                driver->endScene();
-                glFinish();
-                if (f >= 0)
-                    series[h].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        // Frame 0 of each fills the buffers and builds the drivers' code.
+        for (int f = 0; f <= frames; ++f) {
+            MakeGlTestContextCurrent();
+            Clock::time_point t0 = Clock::now();
+            scene.DrawFrame(nullptr);
+            EndFrame();
+            if (f > 0)
+                ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            t0 = Clock::now();
+            BareFrame(scene, false);
+            EndFrame();
+            if (f > 0)
+                bare.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            makeIrrlichtCurrent();
+            for (int h = 0; h < 2; ++h) {
+                t0 = Clock::now();
+                irrlichtFrame(h);
+                if (f > 0)
+                    irrlicht[h].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             }
         }
     }
-    irrMesh->drop();
     device->closeDevice();
     device->run();
     device->drop();
     MakeGlTestContextCurrent();
-    RenderFigures()[std::string("irrlicht buffers ") + SceneSizeName(size)] = Median(series[0]);
-    RenderFigures()[std::string("irrlicht arrays ") + SceneSizeName(size)] = Median(series[1]);
-    state.counters["vbo_ms"] = Median(series[0]);
-    state.counters["arrays_ms"] = Median(series[1]);
+    scene.objectBuffers.Release();
+    const std::string key = std::string("side by side ") + SceneSizeName(size);
+    RenderFigures()[key + " ours"] = Median(ours);
+    RenderFigures()[key + " bare"] = Median(bare);
+    RenderFigures()[key + " irrlicht buffers"] = Median(irrlicht[0]);
+    RenderFigures()[key + " irrlicht arrays"] = Median(irrlicht[1]);
+    state.counters["ours_ms"] = Median(ours);
+    state.counters["bare_ms"] = Median(bare);
+    state.counters["irrlicht_vbo_ms"] = Median(irrlicht[0]);
+    state.counters["irrlicht_arrays_ms"] = Median(irrlicht[1]);
 }
 
 }  // namespace
@@ -436,10 +489,13 @@ void AddRenderRows()
         "buffers " + large + " bare buffers");
     row("DrawFrame ms/frame, buffer objects", "buffers " + large, large, "bare buffer objects, interleaved",
         "buffers " + large + " bare interleaved");
-    row("DrawFrame ms/frame, buffer objects", "buffers " + large, large, "irrlicht buffer objects",
-        "irrlicht buffers 2M");
-    row("DrawFrame ms/frame, client arrays", "arrays " + large, large, "irrlicht client arrays",
-        "irrlicht arrays 2M");
+    const std::string side = "side by side 2M";
+    row("DrawFrame ms/frame, buffer objects, beside Irrlicht", side + " ours", large, "bare glDrawElements",
+        side + " bare");
+    row("DrawFrame ms/frame, buffer objects, beside Irrlicht", side + " ours", large, "irrlicht buffer objects",
+        side + " irrlicht buffers");
+    row("DrawFrame ms/frame, buffer objects, beside Irrlicht", side + " ours", large, "irrlicht client arrays",
+        side + " irrlicht arrays");
     if (!RendererName().empty())
         std::printf("GL renderer: %s\n", RendererName().c_str());
 }
