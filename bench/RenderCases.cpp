@@ -247,7 +247,12 @@ void RenderCase(benchmark::State& state, Layout layout, SceneSize size, Path pat
     SetProjection();
 
     const bool immediate = path == Path::Immediate;
-    const int frames = size == SceneSize::Large ? (immediate ? 6 : 16) : 40;
+    // Enough frames that the median stands still on a busy machine.
+    int frames = immediate ? 20 : 250;
+    if (size == SceneSize::Medium && !immediate)
+        frames = 100;
+    else if (size == SceneSize::Large)
+        frames = immediate ? 6 : 24;
     // One frame of each first: the driver builds its code on first use, and
     // the buffers are filled.
     scene.DrawFrame(nullptr);

@@ -73,6 +73,8 @@ void Scene::LogDrawPath(bool safeRendering) {
     // Asked even when safe rendering draws, so the choice is made while the
     // context is surely current.
     const bool buffers = objectBuffers.Available();
-    const char* path = safeRendering ? kTextDrawnImmediate : buffers ? kTextDrawnFromBuffers : kTextDrawnFromClientArrays;
+    const char* path = safeRendering ? kTextDrawnImmediate
+                       : buffers     ? kTextDrawnFromBuffers
+                                     : kTextDrawnFromClientArrays;
     Logger::Log(logger, (std::string(kTextDrawPath) + path).c_str());
 }
