@@ -261,9 +261,13 @@ void ObjectBuffers::Refresh(const SceneObject* objects, int32_t objectCount)
     if (copies.size() < static_cast<size_t>(objectCount))
         copies.resize(static_cast<size_t>(objectCount));
     for (int32_t i = 0; i < objectCount; ++i) {
+        const SceneObject& object = objects[i];
+        // An invisible object is not drawn; the frame it shows again copies it.
+        if (object.attributeSlots[SceneObject::kInvisibleFlagSlot] == SceneObject::kInvisible)
+            continue;
         Copy& copy = copies[static_cast<size_t>(i)];
-        if (!MadeFrom(copy, objects[i]))
-            Upload(copy, objects[i]);
+        if (!MadeFrom(copy, object))
+            Upload(copy, object);
     }
 }
 

@@ -46,8 +46,9 @@ public:
     // the next frame makes them again.
     void Release();
 
-    // Before an object pass: brings every object's copy up to date, so that
-    // no store is written while the pass draws from it.
+    // Before an object pass: brings the copy of every object the pass draws
+    // (every visible one) up to date, so that no store is written while the
+    // pass draws from it.
     void Refresh(const SceneObject* objects, int32_t objectCount);
     // For object objectIndex in the object pass, after Refresh: binds its
     // buffers and points the sources into them. An object that has nothing

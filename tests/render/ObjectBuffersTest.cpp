@@ -73,6 +73,16 @@ TEST_F(ObjectBuffersTest, EveryChangeOfAnObjectsArraysShowsInTheNextFrame) {
              q.MarkArraysChanged();
          },
          0, 0, 1, kGreen},
+        // Drawn hidden for a frame, moved while hidden, then shown again.
+        {"moved while hidden",
+         [this](SceneObject& q) {
+             q.attributeSlots[SceneObject::kInvisibleFlagSlot] = SceneObject::kInvisible;
+             EXPECT_TRUE(Expected(kClear).Matches(Draw()));
+             q.transform.Translate(0, 0, 1.5f);
+             q.BakeTransform();
+             q.attributeSlots[SceneObject::kInvisibleFlagSlot] = SceneObject::kSlotUnset;
+         },
+         0, 1.5f, 1, kRed},
         // Grown to eight vertices, the second four a bigger quad in front,
         // drawn by two more triangles.
         {"resized arrays",
