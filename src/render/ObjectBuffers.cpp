@@ -60,6 +60,12 @@ bool Look(Proc* proc, const char* name, const char* suffix)
     return *proc != nullptr;
 }
 
+bool HasArrays(const SceneObject& object)
+{
+    return object.VertexCount() > 0 && object.indexCount > 0 && object.vertices != nullptr &&
+           object.normals != nullptr && object.colours != nullptr && object.indices != nullptr;
+}
+
 const void* Offset(std::ptrdiff_t bytes)
 {
     return reinterpret_cast<const void*>(bytes);
@@ -136,6 +142,13 @@ bool ObjectBuffers::MadeFrom(const Copy& copy, const SceneObject& object) const
            copy.texCoordFloatCount == object.texCoordFloatCount && copy.indexCount == object.indexCount;
 }
 
+// A copy that was never made yet, of a small object, goes into a shared store.
+bool ObjectBuffers::Shares(const Copy& copy, const SceneObject& object) const
+{
+    return !copy.current && HasArrays(object) && object.VertexCount() <= kSharedVertexLimit &&
+           object.indexCount <= kSharedIndexLimit;
+}
+
 // A store of exactly the size asked for, or false: a GL out of memory leaves
 // the buffer as it was, which the size shows without reading (and so
 // clearing) the GL's error flags.
@@ -153,28 +166,34 @@ void ObjectBuffers::Write(unsigned target, std::ptrdiff_t offset, std::ptrdiff_t
         bufferSubData(target, offset, bytes, data);
 }
 
-// Room at the end of the block being filled, or in a new one; the first
-// vertex of the room.
+// Room at the end of the block being filled, or in a new one made for the
+// shared copies still to come; the first vertex of the room.
 bool ObjectBuffers::PlaceShared(Copy& copy, int32_t vertexCount, int32_t indexCount, int32_t* firstVertex)
 {
-    if (blocks.empty() || kBlockVertices - blocks.back().verticesUsed < vertexCount ||
-        kBlockIndices - blocks.back().indicesUsed < indexCount) {
+    if (blocks.empty() || blocks.back().vertexRoom - blocks.back().verticesUsed < vertexCount ||
+        blocks.back().indexRoom - blocks.back().indicesUsed < indexCount) {
         Block block;
+        // The waiting copies include this one.
+        block.vertexRoom = static_cast<int32_t>(std::min<int64_t>(kBlockVertices, pendingVertices));
+        block.indexRoom = static_cast<int32_t>(std::min<int64_t>(kBlockIndices, pendingIndices));
+        block.vertexRoom = std::max(block.vertexRoom, vertexCount);
+        block.indexRoom = std::max(block.indexRoom, indexCount);
         genBuffers(1, &block.arrayBuffer);
         genBuffers(1, &block.indexBuffer);
         blocks.push_back(block);
         BindArrays(block.arrayBuffer);
         BindIndices(block.indexBuffer);
-        if (!Allocate(GL_ARRAY_BUFFER, 4 * Bytes(3 * kBlockVertices, sizeof(float)), nullptr, GL_STATIC_DRAW) ||
-            !Allocate(GL_ELEMENT_ARRAY_BUFFER, Bytes(kBlockIndices, sizeof(int32_t)), nullptr, GL_STATIC_DRAW)) {
-            blocks.back().verticesUsed = kBlockVertices;  // nothing goes there
+        if (!Allocate(GL_ARRAY_BUFFER, 4 * Bytes(3 * block.vertexRoom, sizeof(float)), nullptr, GL_STATIC_DRAW) ||
+            !Allocate(GL_ELEMENT_ARRAY_BUFFER, Bytes(block.indexRoom, sizeof(int32_t)), nullptr, GL_STATIC_DRAW)) {
+            blocks.back().verticesUsed = blocks.back().vertexRoom;  // nothing goes there
+            blocks.back().indicesUsed = blocks.back().indexRoom;
             return false;
         }
     }
     Block& block = blocks.back();
     copy.arrayBuffer = block.arrayBuffer;
     copy.indexBuffer = block.indexBuffer;
-    copy.sectionBytes = Bytes(3 * kBlockVertices, sizeof(float));
+    copy.sectionBytes = Bytes(3 * block.vertexRoom, sizeof(float));
     copy.indexOffset = Bytes(block.indicesUsed, sizeof(int32_t));
     *firstVertex = block.verticesUsed;
     block.verticesUsed += vertexCount;
@@ -204,6 +223,7 @@ bool ObjectBuffers::PlaceOwn(Copy& copy, int32_t vertexCount, int32_t indexCount
 void ObjectBuffers::Upload(Copy& copy, const SceneObject& object)
 {
     const bool changed = copy.current;  // made before: the object changes
+    const bool shared = Shares(copy, object);
     copy.current = true;
     copy.held = false;
     copy.stamp = object.arrayStamp;
@@ -218,14 +238,16 @@ void ObjectBuffers::Upload(Copy& copy, const SceneObject& object)
 
     const int32_t vertexCount = object.VertexCount();
     const int32_t indexCount = std::max(object.indexCount, 0);
-    if (vertexCount <= 0 || indexCount == 0 || object.vertices == nullptr || object.normals == nullptr ||
-        object.colours == nullptr || object.indices == nullptr)
+    if (!HasArrays(object))
         return;  // nothing a draw could read: the client arrays, as they are
 
     int32_t firstVertex = 0;
-    const bool shared = !changed && vertexCount <= kSharedVertexLimit && indexCount <= kSharedIndexLimit;
     const bool placed = shared ? PlaceShared(copy, vertexCount, indexCount, &firstVertex)
                                : PlaceOwn(copy, vertexCount, indexCount, changed ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    if (shared) {
+        pendingVertices -= vertexCount;
+        pendingIndices -= indexCount;
+    }
     if (!placed)
         return;
     const std::ptrdiff_t section = copy.sectionBytes;
@@ -260,14 +282,24 @@ void ObjectBuffers::Refresh(const SceneObject* objects, int32_t objectCount)
         return;
     if (copies.size() < static_cast<size_t>(objectCount))
         copies.resize(static_cast<size_t>(objectCount));
+    // An invisible object is not drawn; the frame it shows again copies it.
+    const auto drawn = [objects](int32_t i) {
+        return objects[i].attributeSlots[SceneObject::kInvisibleFlagSlot] != SceneObject::kInvisible;
+    };
+    // What the new shared copies need in all, so their stores are made to fit.
+    pendingVertices = 0;
+    pendingIndices = 0;
     for (int32_t i = 0; i < objectCount; ++i) {
-        const SceneObject& object = objects[i];
-        // An invisible object is not drawn; the frame it shows again copies it.
-        if (object.attributeSlots[SceneObject::kInvisibleFlagSlot] == SceneObject::kInvisible)
-            continue;
+        const Copy& copy = copies[static_cast<size_t>(i)];
+        if (drawn(i) && !MadeFrom(copy, objects[i]) && Shares(copy, objects[i])) {
+            pendingVertices += objects[i].VertexCount();
+            pendingIndices += objects[i].indexCount;
+        }
+    }
+    for (int32_t i = 0; i < objectCount; ++i) {
         Copy& copy = copies[static_cast<size_t>(i)];
-        if (!MadeFrom(copy, object))
-            Upload(copy, object);
+        if (drawn(i) && !MadeFrom(copy, objects[i]))
+            Upload(copy, objects[i]);
     }
 }
 

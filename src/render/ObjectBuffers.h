@@ -100,14 +100,16 @@ private:
     struct Block {
         unsigned arrayBuffer = 0;
         unsigned indexBuffer = 0;
+        int32_t vertexRoom = 0;
+        int32_t indexRoom = 0;
         int32_t verticesUsed = 0;
         int32_t indicesUsed = 0;
     };
 
     enum class Choice { Undecided, Buffers, ClientArrays };
 
-    // Shared stores hold this many vertices and indices; objects up to the
-    // limits go there.
+    // Shared stores hold what the objects waiting for their first copy need,
+    // up to this many vertices and indices; objects up to the limits go there.
     static constexpr int32_t kBlockVertices = 1 << 18;
     static constexpr int32_t kBlockIndices = 3 << 18;
     static constexpr int32_t kSharedVertexLimit = 1 << 15;
@@ -115,6 +117,7 @@ private:
 
     Choice Decide();
     bool MadeFrom(const Copy& copy, const SceneObject& object) const;
+    bool Shares(const Copy& copy, const SceneObject& object) const;
     void Upload(Copy& copy, const SceneObject& object);
     bool PlaceShared(Copy& copy, int32_t vertexCount, int32_t indexCount, int32_t* firstVertex);
     bool PlaceOwn(Copy& copy, int32_t vertexCount, int32_t indexCount, unsigned usage);
@@ -132,6 +135,8 @@ private:
     GetBufferParameterProc getBufferParameter = nullptr;
     std::vector<Copy> copies;        // by object index
     std::vector<Block> blocks;       // the last one is being filled
+    int64_t pendingVertices = 0;     // of the shared copies this refresh still makes
+    int64_t pendingIndices = 0;
     unsigned boundArrays = 0;        // what this class last bound
     unsigned boundIndices = 0;
     std::vector<float> zeros;        // texture coordinates for vertices past the object's
