@@ -71,7 +71,7 @@ private:
     // What one object's copy was made from, and where it lies. Its stores
     // hold four sections of the same size: vertices, normals, colours and
     // texture coordinates (zeros past the object's own), three floats a
-    // vertex. Objects that never changed since their first copy share big
+    // vertex. Small objects that never changed since their first copy share
     // stores, each at its own range of every section, its indices counted
     // from the start of the sections; the sources are then the same for all
     // of them and the pass changes no binding and no pointer between them.
