@@ -65,10 +65,11 @@ public:
     CollisionGrid* collisionGrid = nullptr;
     // Taken afresh from one sequence for the whole process each time the
     // drawn arrays (vertices, colours, normals, texture coordinates, triangle
-    // indices) may have changed: every writer of them calls MarkArraysChanged
-    // before the next frame is drawn. A copy of the arrays kept elsewhere (the renderer's GL
-    // buffers) is current while the stamp is the one it was made under; no
-    // other object or later state of this one ever has that stamp.
+    // indices) may have changed: every writer of them calls
+    // MarkArraysChanged before the next frame is drawn. A copy of the arrays
+    // kept elsewhere (the renderer's GL buffers) is current while the stamp
+    // is the one it was made under; no other object or later state of this
+    // one ever has that stamp.
     uint64_t arrayStamp = 0;
 
     // Ten vertices at the origin with colour and normal (1, 1, 1), ten
