@@ -27,17 +27,17 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments)
     const std::string render = kTools + "/korvel-render";
     const std::string version = KORVEL_VERSION;
     const ProgramRun runs[] = {
-        {korvel, "--help", 0, "usage: korvel\n", ""},
+        {korvel, "--help", 0, "Usage: korvel [FOLDER]\n", ""},
         {korvel, "--version", 0, "korvel " + version + "\n", ""},
         {korvel, "--frames 3", 2, "", "korvel: unknown argument --frames"},
         {korvel, "--version now", 2, "", "--version takes nothing after it"},
-        {scene, "--help", 0, "usage:\n  korvel-scene check [FOLDER] [--json]\n", ""},
+        {scene, "--help", 0, "Usage: korvel-scene COMMAND [ARGUMENT]...\n", ""},
         {scene, "--version", 0, "korvel-scene " + version + "\n", ""},
         {scene, "import model.obj out.bin --up x", 2, "", "korvel-scene import: --up takes y or z"},
         {scene, "import model.obj out.bin --scale -1", 2, "", "--scale takes a number above 0"},
         {scene, "info", 2, "", "info takes one geometry file"},
         {scene, "frobnicate", 2, "", "unknown command frobnicate"},
-        {render, "--help", 0, "usage: korvel-render FOLDER [options]\n", ""},
+        {render, "--help", 0, "Usage: korvel-render FOLDER [OPTION]...\n", ""},
         {render, "--version", 0, "korvel-render " + version + "\n", ""},
         {render, ". --frames none", 2, "", "korvel-render: --frames takes a number of frames from 1, not none"},
         {render, ". --hold up", 2, "", "--hold takes KEY:FIRST-LAST"},
