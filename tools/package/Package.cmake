@@ -83,15 +83,15 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KORVEL_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time 3D scene runtime on fixed-function OpenGL")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "real-time 3D scene runtime on fixed-function OpenGL
- Korvel reads a scene folder (settings, geometry, attribute files and TGA or
- SGI textures), draws one view per player every frame and moves the players
- under gravity with collide-and-slide, driven by keyboard, mouse or joystick.
- .
- The package holds the program, the scene tool korvel-scene (check scene
- folders, import models, write levels), korvel-render (runs a scene off
- screen and keeps its last frame), two example scenes and a menu entry that
- starts the demo.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "\
+Korvel reads a scene folder (settings, geometry, attribute files and TGA or
+SGI textures), draws one view per player every frame and moves the players
+under gravity with collide-and-slide, driven by keyboard, mouse or joystick.
+
+The package holds the program, the scene tool korvel-scene (checks scene
+folders, imports models, writes levels), korvel-render (runs a scene off
+screen and keeps its last frame), two example scenes and a menu entry that
+starts the demo.")
 # The libraries the programs link come from dpkg-shlibdeps; what they open
 # at run time is named here: a Courier-like face for the frame-rate readout
 # (fontconfig stands Liberation Mono in for Courier New) and Mesa's drivers.
