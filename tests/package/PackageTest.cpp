@@ -12,6 +12,12 @@
 
 namespace {
 
+#ifdef KORVEL_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 std::string Quoted(const std::string& text) { return ShellQuoted(text); }
 
 class PackageTest : public ::testing::Test {
@@ -20,6 +26,8 @@ protected:
     static void SetUpTestSuite()
     {
         work = new TempDir;
+        if (kSanitized)
+            return;
         const std::string log = work->File("cpack.txt");
         // Each case builds in a process of its own; cpack runs the build's
         // install step, which two runs at once would share.
@@ -41,6 +49,8 @@ protected:
     }
     void SetUp() override
     {
+        if (kSanitized)
+            GTEST_SKIP() << "the package is made from a plain build";
         ASSERT_TRUE(built) << cpackLog;
         ASSERT_NE(deb.find("/korvel_" KORVEL_VERSION "_"), std::string::npos) << deb;
     }
