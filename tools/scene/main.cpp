@@ -26,15 +26,15 @@ const char kSummary[] =
     "Commands:\n";
 
 const char kCheckUsage[] =
-    "  korvel-scene check [FOLDER] [--json]\n"
+    "  korvel-scene check  [FOLDER] [--json]\n"
     "      reads FOLDER (default: the current folder) as the program would and lists\n"
     "      each mistake as FILE:LINE: problem (what to do); exit status 1 when one\n"
     "      is an error; --json writes the findings as JSON\n";
 
 const char kOtherUsage[] =
-    "  korvel-scene info FILE.bin\n"
+    "  korvel-scene info  FILE.bin\n"
     "      lists the objects and the first problem the program would refuse the file for\n"
-    "  korvel-scene examples FOLDER\n"
+    "  korvel-scene examples  FOLDER\n"
     "      writes the example scenes (FOLDER/demo, FOLDER/splitscreen)\n"
     "\n"
     "Exit status 2 for a command line it cannot use.\n";
