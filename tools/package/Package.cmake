@@ -12,8 +12,11 @@ set(KORVEL_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 # source makes the same package.
 execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
                 OUTPUT_VARIABLE KORVEL_SOURCE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-if(NOT KORVEL_SOURCE_EPOCH MATCHES "^[0-9]+$")
-  set(KORVEL_SOURCE_EPOCH 0)
+# Outside a git checkout they are the day of the build.
+set(KORVEL_MAN_ENV)
+if(KORVEL_SOURCE_EPOCH MATCHES "^[0-9]+$")
+  set(ENV{SOURCE_DATE_EPOCH} ${KORVEL_SOURCE_EPOCH})
+  set(KORVEL_MAN_ENV SOURCE_DATE_EPOCH=${KORVEL_SOURCE_EPOCH})
 endif()
 
 set(KORVEL_MAN_PAGES korvel korvel-scene korvel-render)
@@ -27,7 +30,7 @@ if(KORVEL_HELP2MAN AND KORVEL_GZIP AND TARGET korvel-scene)
     set(page ${KORVEL_MAN_DIR}/${program}.1)
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${KORVEL_MAN_DIR}
-      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KORVEL_SOURCE_EPOCH}
+      COMMAND ${CMAKE_COMMAND} -E env ${KORVEL_MAN_ENV}
               ${KORVEL_HELP2MAN} --no-info --section=1 --name=${KORVEL_MAN_NAME_${program}}
               --source=Korvel --manual=Korvel
               --include=${CMAKE_CURRENT_LIST_DIR}/man-see-also.h2m
@@ -61,7 +64,6 @@ set(KORVEL_PACKAGE_MAINTAINER "Korvel maintainers <maintainers@users.noreply.c-s
     CACHE STRING "Maintainer field of the Debian package")
 
 # Debian wants a changelog in every package; this one names the version built.
-set(ENV{SOURCE_DATE_EPOCH} ${KORVEL_SOURCE_EPOCH})
 string(TIMESTAMP KORVEL_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 file(WRITE ${CMAKE_BINARY_DIR}/package/changelog
      "korvel (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
