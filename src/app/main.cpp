@@ -1,111 +1,192 @@
 // Entry function: everything it runs lives in the engine library.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 #include "app/Application.h"
+#include "app/DemoFolder.h"
 #include "app/RunOptions.h"
 
 namespace {
 
-// The program's usage, written here only.
+// The program's usage, written here only: the manual page is made from it,
+// and a test holds the README's synopsis lines to it. Its layout is the one
+// help2man reads (Usage/or lines, an Options: list, paragraphs between blank
+// lines).
 const char kUsage[] =
-    "usage: korvel\n"
-    "       korvel [--record FILE | --replay FILE] [--watch] [--screenshot-key CODE]\n"
-    "       korvel --help | --version\n"
-    "  Runs the scenes that settings.atr in the current folder names, one view\n"
-    "  per player, until Escape is held or the window is closed, and writes\n"
-    "  defaultlog.txt beside it (Windows-1250 text: iconv -f CP1250 -t UTF-8).\n"
-    "  korvel-scene check lists what is wrong with a scene folder.\n"
-    "  --help                 this text\n"
-    "  --version              the program's version\n"
-    "  --record FILE          write every frame's input to FILE, to replay it\n"
-    "  --replay FILE          run the frames of FILE instead of the devices and\n"
-    "                         check that everything moves as it did; exit status\n"
-    "                         0 when it did, 1 when not\n"
-    "  --watch                reload the scene when one of its files changes\n"
-    "  --screenshot-key CODE  the key (virtual-key code) that writes the frame as\n"
-    "                         korvel-DATE-TIME-N.png beside the log; default 123, F12\n"
+    "Usage: korvel [FOLDER]\n"
+    "  or:  korvel --demo\n"
+    "  or:  korvel [FOLDER] [--record FILE | --replay FILE] [--watch]\n"
+    "             [--screenshot-key CODE]\n"
+    "  or:  korvel --help | --version\n"
+    "Runs the scenes that settings.atr in FOLDER (default: the current folder)\n"
+    "names, one view per player, until Escape is held or the window is closed,\n"
+    "and writes defaultlog.txt beside it (Windows-1250 text: iconv -f CP1250\n"
+    "-t UTF-8). korvel-scene check FOLDER lists what is wrong with a scene folder.\n"
+    "\n"
+    "Options:\n"
+    "  --demo     runs a copy of the example demo, made on first start in\n"
+    "             $XDG_DATA_HOME/korvel/demo (default ~/.local/share/korvel/demo)\n"
+    "  --help     this text\n"
+    "  --version  the program's version\n"
+    "  --record FILE\n"
+    "             writes every frame's input to FILE, to replay the run\n"
+    "  --replay FILE\n"
+    "             runs the frames of FILE instead of the devices and checks that\n"
+    "             everything moves as it did; exit status 0 when it did, 1 when not\n"
+    "  --watch    reloads the scene when one of its files changes\n"
+    "  --screenshot-key CODE\n"
+    "             the key (virtual-key code) that writes the frame as\n"
+    "             korvel-DATE-TIME-N.png beside the log; default 123, F12\n"
+    "\n"
     "Exit status 1 after the program has run, 2 when no window could be made\n"
     "or for a command line or replay file it cannot use.\n";
 
+// What the command line asks for.
+struct CommandLine {
+    std::string folder;  // empty: the current folder
+    bool demo = false;
+    bool help = false;
+    bool version = false;
+    RunOptions run;
+    std::string screenshotKey;  // as given
+};
+
+// The options, one row each. A row with a value name takes the next
+// argument as its value.
+struct Option {
+    const char* name;
+    const char* valueName;  // nullptr: the option stands alone
+    void (*apply)(CommandLine& line, const char* value);
+    bool alone;  // nothing else may come with it
+};
+
+const Option kOptions[] = {
+    {"--help", nullptr, [](CommandLine& line, const char*) { line.help = true; }, true},
+    {"-h", nullptr, [](CommandLine& line, const char*) { line.help = true; }, true},
+    {"--version", nullptr, [](CommandLine& line, const char*) { line.version = true; }, true},
+    {"--demo", nullptr, [](CommandLine& line, const char*) { line.demo = true; }, false},
+    {"--record", "a file name", [](CommandLine& line, const char* file) { line.run.recordFile = file; }, false},
+    {"--replay", "a file name", [](CommandLine& line, const char* file) { line.run.replayFile = file; }, false},
+    {"--watch", nullptr, [](CommandLine& line, const char*) { line.run.watch = true; }, false},
+    {"--screenshot-key", "a key code from 1 to 255",
+     [](CommandLine& line, const char* code) { line.screenshotKey = code; }, false},
+};
+
 // A whole number from 1 to 255, 0 for anything else.
-int ReadKeyCode(const char* text)
+int ReadKeyCode(const std::string& text)
 {
     char* end = nullptr;
-    const long code = std::strtol(text, &end, 10);
-    return *end == '\0' && code >= 1 && code <= 255 ? static_cast<int>(code) : 0;
+    const long code = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && code >= 1 && code <= 255 ? static_cast<int>(code) : 0;
 }
 
-// The options that change a run, each with what its value must be.
-bool ReadRunOption(const std::string& option, const char* value, RunOptions& options, std::string& problem)
+// Files named on the command line are named from where the program was
+// started, not from the scene folder it changes into.
+std::string FromStartFolder(const std::string& name)
 {
-    struct Option {
-        const char* name;
-        const char* needs;  // nullptr: takes no value
-    };
-    static const Option kOptions[] = {
-        {"--record", "a file name"},
-        {"--replay", "a file name"},
-        {"--watch", nullptr},
-        {"--screenshot-key", "a key code from 1 to 255"},
-    };
-    for (const Option& known : kOptions) {
-        if (option != known.name)
-            continue;
-        if (known.needs && (value == nullptr || *value == '\0')) {
-            problem = option + " takes " + known.needs;
-            return false;
-        }
-        if (option == "--record")
-            options.recordFile = value;
-        else if (option == "--replay")
-            options.replayFile = value;
-        else if (option == "--watch")
-            options.watch = true;
-        else
-            options.screenshotKey = ReadKeyCode(value);
-        if (options.screenshotKey == 0) {
-            problem = option + " takes " + known.needs + ", not " + value;
-            return false;
-        }
-        return true;
-    }
-    problem = "unknown argument " + option + "; the program reads settings.atr instead";
-    return false;
+    if (name.empty() || name[0] == '/')
+        return name;
+    std::error_code error;
+    return (std::filesystem::current_path(error) / name).string();
 }
 
-// The number of arguments an option uses, its value included.
-int OptionLength(const std::string& option) { return option == "--watch" ? 1 : 2; }
+// False with what is wrong in problem.
+bool ReadCommandLine(int argc, char** argv, CommandLine& line, std::string& problem)
+{
+    const Option* alone = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const Option* option = nullptr;
+        for (const Option& row : kOptions)
+            option = arg == row.name ? &row : option;
+        if (option) {
+            const char* value = nullptr;
+            if (option->valueName) {
+                if (i + 1 >= argc) {
+                    problem = arg + " takes " + option->valueName;
+                    return false;
+                }
+                value = argv[++i];
+            }
+            option->apply(line, value);
+            alone = option->alone && !alone ? option : alone;
+            continue;
+        }
+        if (!arg.empty() && arg[0] == '-') {
+            problem = "unknown argument " + arg;
+            return false;
+        }
+        if (!line.folder.empty()) {
+            problem = "one FOLDER only, not also " + arg;
+            return false;
+        }
+        line.folder = arg;
+    }
+    if (alone && argc > 2) {
+        problem = std::string(alone->name) + " takes nothing after it";
+        return false;
+    }
+    if (line.demo && !line.folder.empty()) {
+        problem = "--demo runs its own folder, not also " + line.folder;
+        return false;
+    }
+    if (!line.screenshotKey.empty() && (line.run.screenshotKey = ReadKeyCode(line.screenshotKey)) == 0) {
+        problem = "--screenshot-key takes a key code from 1 to 255, not " + line.screenshotKey;
+        return false;
+    }
+    if (!line.run.recordFile.empty() && !line.run.replayFile.empty()) {
+        problem = "--record and --replay cannot go together";
+        return false;
+    }
+    line.run.recordFile = FromStartFolder(line.run.recordFile);
+    line.run.replayFile = FromStartFolder(line.run.replayFile);
+    return true;
+}
+
+// The demo's folder, copied there on first start; empty after saying why not.
+std::string PrepareDemo()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string to = DemoFolder::UserDemo();
+    std::string problem = to.empty() ? "neither XDG_DATA_HOME nor HOME names a folder for it" : "";
+    if (problem.empty() && DemoFolder::Prepare(DemoFolder::InstalledDemo(program.string()), to, problem))
+        return to;
+    std::fprintf(stderr, "korvel: the demo cannot be made: %s\n", problem.c_str());
+    return "";
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    RunOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (argc == 2 && (arg == "--help" || arg == "-h")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (argc == 2 && arg == "--version") {
-            std::printf("korvel %s\n", KORVEL_VERSION);
-            return 0;
-        }
-        std::string problem;
-        if (arg == "--help" || arg == "-h" || arg == "--version")
-            problem = arg + " takes nothing after it";
-        else if (ReadRunOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, options, problem))
-            i += OptionLength(arg) - 1;
-        if (!problem.empty()) {
-            std::fprintf(stderr, "korvel: %s (korvel --help tells more)\n", problem.c_str());
-            return 2;
-        }
-    }
-    if (!options.recordFile.empty() && !options.replayFile.empty()) {
-        std::fprintf(stderr, "korvel: --record and --replay cannot go together (korvel --help tells more)\n");
+    CommandLine line;
+    std::string problem;
+    if (!ReadCommandLine(argc, argv, line, problem)) {
+        std::fprintf(stderr, "korvel: %s (korvel --help tells more)\n", problem.c_str());
         return 2;
     }
-    return KorvelRun(options);
+    if (line.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("korvel %s\n", KORVEL_VERSION);
+        return 0;
+    }
+    if (line.demo && (line.folder = PrepareDemo()).empty())
+        return 2;
+    // The scene folder is the working folder, as if the program had been
+    // started there: settings, scenes, textures and the log are named from it.
+    if (!line.folder.empty() && chdir(line.folder.c_str()) != 0) {
+        std::fprintf(stderr, "korvel: %s: %s\n", line.folder.c_str(), std::strerror(errno));
+        return 2;
+    }
+    return KorvelRun(line.run);
 }

@@ -169,5 +169,6 @@ void Scene::CarryGroup(int32_t i)
         member.BakeTransform();
         own.CopyTo(member.transform);
         member.vertices[member.centreVertexIndex] = member.vertices[member.scratchVertexIndex];
+        member.MarkArraysChanged();
     }
 }
