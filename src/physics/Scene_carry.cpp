@@ -115,6 +115,7 @@ bool Scene::CarryBodies(int32_t moverIndex, bool moverMayWait)
         body.transform.Translate(move.shift.x, move.shift.y, move.shift.z);
         CarryGroup(move.body);
         body.BakeTransform();
+        NoteMoved(move.body);
         own.CopyTo(body.transform);
     }
     --carryDepth;

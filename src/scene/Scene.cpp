@@ -80,6 +80,7 @@ Scene::Scene()
 
 Scene::~Scene()
 {
+    DropSweepIndex();
     delete[] objects;
     delete[] billboards;
     delete[] players;
