@@ -81,6 +81,7 @@ Scene::Scene()
 Scene::~Scene()
 {
     DropSweepIndex();
+    DropTextureNameIndex();
     delete[] objects;
     delete[] billboards;
     delete[] players;

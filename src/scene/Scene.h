@@ -28,6 +28,7 @@ class AppWindow;
 class FrameTimer;
 class Logger;
 class SweepIndex;
+class TextureNameIndex;
 
 class Scene {
 public:
@@ -96,6 +97,8 @@ public:
 
     // Texture registry (textures/): index of the record loaded from that file
     // name, -1 if none.
+    // Searched through an index of the names: once written, a record's name
+    // stays.
     int32_t FindTexture(const char* fileName) const;
 
     // GL state, frame drawing and the font (render/). Need a current context.
@@ -159,6 +162,9 @@ private:
     // Object j's vertices, bounds or flags changed: the index is told.
     void NoteMoved(int32_t j);
     void DropSweepIndex();
+
+    void DropTextureNameIndex();
+    mutable TextureNameIndex* textureNameIndex = nullptr;  // made by the first search
 
     SweepIndex* sweepIndex = nullptr;
     bool sweepIndexEnabled = true;
