@@ -77,7 +77,9 @@ uint32_t Hash(uint32_t v)
     return v;
 }
 
-void MakeClutter(BenchMesh& mesh, int cells)
+// With pieces, every box and its wall go into an object of their own after
+// the floor, which stays in the mesh.
+void MakeClutter(BenchMesh& mesh, int cells, std::vector<BenchMesh>* pieces = nullptr)
 {
     const float cell = 8.0f;
     const float half = cells * cell / 2.0f;
@@ -93,14 +95,15 @@ void MakeClutter(BenchMesh& mesh, int cells)
             const float bx = x0 + 0.5f + (h & 0xff) / 255.0f * 5.0f;
             const float by = y0 + 0.5f + ((h >> 8) & 0xff) / 255.0f * 5.0f;
             const float bz = 1.0f + ((h >> 24) & 0x3) * 1.0f;
-            AddBox(mesh, bx, by, bx + 2.0f, by + 2.0f, bz);
+            BenchMesh& target = pieces != nullptr ? pieces->emplace_back() : mesh;
+            AddBox(target, bx, by, bx + 2.0f, by + 2.0f, bz);
             const uint32_t wall = (h >> 16) & 0x3;
             if (wall == 0) {
                 const float p[4][3] = {{x0, y0, 0.0f}, {x0, y0 + cell, 0.0f}, {x0, y0 + cell, 16.0f}, {x0, y0, 16.0f}};
-                AddQuad(mesh, p[0], p[1], p[2], p[3]);
+                AddQuad(target, p[0], p[1], p[2], p[3]);
             } else if (wall == 1) {
                 const float p[4][3] = {{x0, y0, 0.0f}, {x0 + cell, y0, 0.0f}, {x0 + cell, y0, 16.0f}, {x0, y0, 16.0f}};
-                AddQuad(mesh, p[0], p[1], p[2], p[3]);
+                AddQuad(target, p[0], p[1], p[2], p[3]);
             }
         }
 }
@@ -145,6 +148,17 @@ BenchMesh MakeBenchMesh(SceneKind kind, SceneSize size)
         break;
     }
     return mesh;
+}
+
+std::vector<BenchMesh> MakeClutterObjects(SceneSize size)
+{
+    const int cells[] = {31, 99, 312};
+    std::vector<BenchMesh> objects(1);
+    std::vector<BenchMesh> pieces;
+    MakeClutter(objects[0], cells[static_cast<int>(size)], &pieces);
+    for (BenchMesh& piece : pieces)
+        objects.push_back(std::move(piece));
+    return objects;
 }
 
 BenchWalk::BenchWalk() : state(0x9e3779b97f4a7c15ULL), waypointX(0), waypointY(0), movesOnWaypoint(0)

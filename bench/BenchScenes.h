@@ -30,6 +30,10 @@ const char* SceneSizeName(SceneSize size);
 // the cell index.
 BenchMesh MakeBenchMesh(SceneKind kind, SceneSize size);
 
+// The clutter's triangles in the same order as separate objects: the floor,
+// then one object for each box with the wall of its cell, if it has one.
+std::vector<BenchMesh> MakeClutterObjects(SceneSize size);
+
 // The mesh's vertices and triangles into the object, which keeps the rest.
 void CopyBenchMesh(const BenchMesh& mesh, SceneObject& object);
 

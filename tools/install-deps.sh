@@ -12,6 +12,7 @@ packages=(
   xdotool x11-apps x11-utils
   libx11-dev
   libassimp-dev libstb-dev
+  help2man lintian desktop-file-utils man-db
 )
 
 # Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs,

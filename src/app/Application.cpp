@@ -80,6 +80,7 @@ bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const cha
         return false;
     gScene->InitGLState();
     gScene->LogGLCapabilities();
+    gScene->LogDrawPath(gAppWindow->safeRendering);
     gScene->BuildFont(gAppWindow, gScene->fontName);
     gAppWindow->LoadScenes(kSettingsFileName);
     AddTestBillboards(gScene);
@@ -128,6 +129,9 @@ void ShutDown()
     ShowPlatformCursor(true);
     ClipPlatformCursor(nullptr);
     if (gAppWindow) {
+        // The scene's buffers live in the context: released while it is current.
+        if (gScene && gAppWindow->renderingContext)
+            gScene->objectBuffers.Release();
         if (gAppWindow->renderingContext)
             DeleteRenderingContext(gAppWindow->renderingContext);
         if (gAppWindow->deviceContext)

@@ -1,42 +1,143 @@
 // Entry function: everything it runs lives in the engine library.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 #include "app/Application.h"
+#include "app/DemoFolder.h"
 
 namespace {
 
-// The program's usage, written here only.
+// The program's usage, written here only: the manual page is made from it,
+// and a test holds the README's synopsis lines to it. Its layout is the one
+// help2man reads (Usage/or lines, an Options: list, paragraphs between blank
+// lines).
 const char kUsage[] =
-    "usage: korvel\n"
-    "       korvel --help | --version\n"
-    "  Runs the scenes that settings.atr in the current folder names, one view\n"
-    "  per player, until Escape is held or the window is closed, and writes\n"
-    "  defaultlog.txt beside it (Windows-1250 text: iconv -f CP1250 -t UTF-8).\n"
-    "  korvel-scene check lists what is wrong with a scene folder.\n"
+    "Usage: korvel [FOLDER]\n"
+    "  or:  korvel --demo\n"
+    "  or:  korvel --help | --version\n"
+    "Runs the scenes that settings.atr in FOLDER (default: the current folder)\n"
+    "names, one view per player, until Escape is held or the window is closed,\n"
+    "and writes defaultlog.txt beside it (Windows-1250 text: iconv -f CP1250\n"
+    "-t UTF-8). korvel-scene check FOLDER lists what is wrong with a scene folder.\n"
+    "\n"
+    "Options:\n"
+    "  --demo     runs a copy of the example demo, made on first start in\n"
+    "             $XDG_DATA_HOME/korvel/demo (default ~/.local/share/korvel/demo)\n"
     "  --help     this text\n"
     "  --version  the program's version\n"
+    "\n"
     "Exit status 1 after the program has run, 2 when no window could be made\n"
     "or for a command line it cannot use.\n";
+
+// What the command line asks for.
+struct CommandLine {
+    std::string folder;  // empty: the current folder
+    bool demo = false;
+    bool help = false;
+    bool version = false;
+};
+
+// The options, one row each. A row with a value name takes the next
+// argument as its value.
+struct Option {
+    const char* name;
+    const char* valueName;  // nullptr: the option stands alone
+    void (*apply)(CommandLine& line, const char* value);
+    bool alone;  // nothing else may come with it
+};
+
+const Option kOptions[] = {
+    {"--help", nullptr, [](CommandLine& line, const char*) { line.help = true; }, true},
+    {"-h", nullptr, [](CommandLine& line, const char*) { line.help = true; }, true},
+    {"--version", nullptr, [](CommandLine& line, const char*) { line.version = true; }, true},
+    {"--demo", nullptr, [](CommandLine& line, const char*) { line.demo = true; }, false},
+};
+
+// False with what is wrong in problem.
+bool ReadCommandLine(int argc, char** argv, CommandLine& line, std::string& problem)
+{
+    const Option* alone = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const Option* option = nullptr;
+        for (const Option& row : kOptions)
+            option = arg == row.name ? &row : option;
+        if (option) {
+            const char* value = nullptr;
+            if (option->valueName) {
+                if (i + 1 >= argc) {
+                    problem = arg + " takes " + option->valueName;
+                    return false;
+                }
+                value = argv[++i];
+            }
+            option->apply(line, value);
+            alone = option->alone && !alone ? option : alone;
+            continue;
+        }
+        if (!arg.empty() && arg[0] == '-') {
+            problem = "unknown argument " + arg;
+            return false;
+        }
+        if (!line.folder.empty()) {
+            problem = "one FOLDER only, not also " + arg;
+            return false;
+        }
+        line.folder = arg;
+    }
+    if (alone && argc > 2) {
+        problem = std::string(alone->name) + " takes nothing after it";
+        return false;
+    }
+    if (line.demo && !line.folder.empty()) {
+        problem = "--demo runs its own folder, not also " + line.folder;
+        return false;
+    }
+    return true;
+}
+
+// The demo's folder, copied there on first start; empty after saying why not.
+std::string PrepareDemo()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string to = DemoFolder::UserDemo();
+    std::string problem = to.empty() ? "neither XDG_DATA_HOME nor HOME names a folder for it" : "";
+    if (problem.empty() && DemoFolder::Prepare(DemoFolder::InstalledDemo(program.string()), to, problem))
+        return to;
+    std::fprintf(stderr, "korvel: the demo cannot be made: %s\n", problem.c_str());
+    return "";
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1) {
-        const std::string arg = argv[1];
-        if (argc == 2 && (arg == "--help" || arg == "-h")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (argc == 2 && arg == "--version") {
-            std::printf("korvel %s\n", KORVEL_VERSION);
-            return 0;
-        }
-        const std::string problem = arg == "--help" || arg == "-h" || arg == "--version"
-                                        ? arg + " takes nothing after it"
-                                        : "unknown argument " + arg + "; the program reads settings.atr instead";
+    CommandLine line;
+    std::string problem;
+    if (!ReadCommandLine(argc, argv, line, problem)) {
         std::fprintf(stderr, "korvel: %s (korvel --help tells more)\n", problem.c_str());
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("korvel %s\n", KORVEL_VERSION);
+        return 0;
+    }
+    if (line.demo && (line.folder = PrepareDemo()).empty())
+        return 2;
+    // The scene folder is the working folder, as if the program had been
+    // started there: settings, scenes, textures and the log are named from it.
+    if (!line.folder.empty() && chdir(line.folder.c_str()) != 0) {
+        std::fprintf(stderr, "korvel: %s: %s\n", line.folder.c_str(), std::strerror(errno));
         return 2;
     }
     static const char instance = 0;

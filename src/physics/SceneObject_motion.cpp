@@ -53,6 +53,7 @@ void SceneObject::BakeTransform()
         return;
     // The mesh moves: a grid built from where it was would mislead sweeps.
     DropCollisionGrid();
+    MarkArraysChanged();
     const Matrix4& m = transform;
     const Vector3 c = VertexAt(centreVertexIndex);  // before any vertex moves
     // Only a rotation, scale or shear turns normals; a translation leaves them.

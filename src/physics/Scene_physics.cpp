@@ -177,6 +177,7 @@ void Scene::CarryGroup(int32_t i)
         member.BakeTransform();
         own.CopyTo(member.transform);
         member.vertices[member.centreVertexIndex] = member.vertices[member.scratchVertexIndex];
+        member.MarkArraysChanged();
         NoteMoved(mi);
     }
 }

@@ -170,6 +170,13 @@ bool SwapDeviceBuffers(DeviceContextHandle deviceContext)
     return true;
 }
 
+void* GetGLProcedureAddress(const char* name)
+{
+    if (name == nullptr || IsUsingWindowStandIn() || !SDL_WasInit(SDL_INIT_VIDEO))
+        return nullptr;
+    return SDL_GL_GetProcAddress(name);
+}
+
 void ReleaseRenderingContexts()
 {
     while (!g_contexts.empty())

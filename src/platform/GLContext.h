@@ -29,3 +29,9 @@ bool MakeRenderingContextCurrent(DeviceContextHandle deviceContext,
 bool DeleteRenderingContext(RenderingContextHandle renderingContext);
 // Shows the back buffer.
 bool SwapDeviceBuffers(DeviceContextHandle deviceContext);
+
+// The address of a GL entry point beyond GL 1.1 for the current context, or
+// null when the GL has none of that name or no GL is loaded (the stand-in).
+// Whether the entry point may be called is the GL version's or extension
+// string's to say, not the address's.
+void* GetGLProcedureAddress(const char* name);

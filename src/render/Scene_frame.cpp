@@ -69,7 +69,13 @@ void DrawFrameRateReadout(Scene& scene) {
     glPopAttrib();
 }
 
+// Where the GL offers buffer objects, the arrays come from the scene's copies
+// in them; the calls are the same either way, only the sources differ.
 void DrawObjectsFromArrays(Scene& scene) {
+    ObjectBuffers* buffers = scene.objectBuffers.Available() ? &scene.objectBuffers : nullptr;
+    if (buffers != nullptr) {
+        buffers->Refresh(scene.objects, scene.objectCount);
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -87,16 +93,24 @@ void DrawObjectsFromArrays(Scene& scene) {
         } else {
             DisableTexturing();
         }
-        glVertexPointer(3, GL_FLOAT, 0, object.vertices);
-        if (textured) {
-            glTexCoordPointer(3, GL_FLOAT, 0, object.texCoords);
+        ObjectBuffers::Sources sources{object.vertices, object.texCoords, object.normals, object.colours,
+                                       object.indices};
+        if (buffers != nullptr) {
+            buffers->Prepare(i, &sources);
         }
-        glNormalPointer(GL_FLOAT, 0, object.normals);
-        glColorPointer(3, GL_FLOAT, 0, object.colours);
-        glDrawElements(GL_TRIANGLES, object.indexCount, GL_UNSIGNED_INT, object.indices);
+        glVertexPointer(3, GL_FLOAT, 0, sources.vertices);
+        if (textured) {
+            glTexCoordPointer(3, GL_FLOAT, 0, sources.texCoords);
+        }
+        glNormalPointer(GL_FLOAT, 0, sources.normals);
+        glColorPointer(3, GL_FLOAT, 0, sources.colours);
+        glDrawElements(GL_TRIANGLES, object.indexCount, GL_UNSIGNED_INT, sources.indices);
         if (textured) {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
+    }
+    if (buffers != nullptr) {
+        buffers->EndPass();
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);

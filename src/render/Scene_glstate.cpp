@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/Logger.h"
 #include "scene/Scene.h"
@@ -26,6 +27,13 @@ void Scene::InitGLState() {
 }
 
 namespace {
+
+// "Objects drawn: from GL buffer objects / from client vertex arrays / in
+// immediate mode (*SAFE)", Windows-1250.
+constexpr char kTextDrawPath[] = "Kreslen\xed objekt\xf9: ";
+constexpr char kTextDrawnFromBuffers[] = "z buffer objekt\xf9 OpenGL";
+constexpr char kTextDrawnFromClientArrays[] = "z pol\xed vrchol\xf9 v pam\xecti programu";
+constexpr char kTextDrawnImmediate[] = "v p\xf8\xedm\xe9m re\x9eimu (*SAFE)";
 
 void LogValue(Logger* logger, const char* label, int value) {
     char line[128];
@@ -59,4 +67,14 @@ void Scene::LogGLCapabilities() {
     LogBoolean(logger, GL_DEPTH_TEST, "Depth test: ");
     LogBoolean(logger, GL_CULL_FACE, "Backface cull: ");
     LogInteger(logger, GL_MAX_LIGHTS, "Number of lights supported by implementation: ");
+}
+
+void Scene::LogDrawPath(bool safeRendering) {
+    // Asked even when safe rendering draws, so the choice is made while the
+    // context is surely current.
+    const bool buffers = objectBuffers.Available();
+    const char* path = safeRendering ? kTextDrawnImmediate
+                       : buffers     ? kTextDrawnFromBuffers
+                                     : kTextDrawnFromClientArrays;
+    Logger::Log(logger, (std::string(kTextDrawPath) + path).c_str());
 }

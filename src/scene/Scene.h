@@ -18,6 +18,7 @@
 
 #include "physics/math/Vector3.h"
 #include "render/Light.h"
+#include "render/ObjectBuffers.h"
 #include "scene/Billboard.h"
 #include "scene/GroupList.h"
 #include "scene/Player.h"
@@ -50,6 +51,8 @@ public:
     GroupList* groups;           // group number g is entry g
     Texture* textures;
     Light* lights;
+    // DrawFrame's copies of the objects' arrays in GL buffer objects (render/).
+    ObjectBuffers objectBuffers;
 
     // Empty: no records, no log writer, font "Courier New".
     Scene();
@@ -104,6 +107,9 @@ public:
     // GL state, frame drawing and the font (render/). Need a current context.
     void InitGLState();
     void LogGLCapabilities();
+    // One log line saying what draws the objects: buffer objects or client
+    // arrays for DrawFrame, or immediate mode when safe rendering asks for it.
+    void LogDrawPath(bool safeRendering);
     void DrawFrame(AppWindow* window);
     void DrawFrameImmediate(AppWindow* window);
     void DrawBillboards(int32_t playerIndex);

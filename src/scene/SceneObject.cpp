@@ -1,6 +1,7 @@
 #include "scene/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -29,6 +30,9 @@ void DeleteTracks(MotionTrack* tracks, int32_t n)
         tracks[i].~MotionTrack();
     ::operator delete[](tracks);
 }
+
+// Stamps are handed out once each, from every thread that builds objects.
+std::atomic<uint64_t> g_nextArrayStamp{1};
 
 constexpr int32_t kInitialVertexCount = 10;
 constexpr int32_t kInitialTriangleCount = 10;
@@ -111,6 +115,12 @@ SceneObject::SceneObject()
     std::memset(name, 0, sizeof name);
     std::strcpy(name, kDefaultName);
     std::fill(attributeSlots, attributeSlots + kAttributeSlotCount, kSlotUnset);
+    MarkArraysChanged();
+}
+
+void SceneObject::MarkArraysChanged()
+{
+    arrayStamp = g_nextArrayStamp.fetch_add(1, std::memory_order_relaxed);
 }
 
 SceneObject::~SceneObject()
@@ -149,6 +159,7 @@ void SceneObject::ResizeVertices(int32_t n)
 
 void SceneObject::ResizeVerticesUnfilled(int32_t n)
 {
+    MarkArraysChanged();
     DropCollisionGrid();
     n = std::max(n, 0);
     const int32_t oldCount = VertexCount();
@@ -161,6 +172,7 @@ void SceneObject::ResizeVerticesUnfilled(int32_t n)
 
 void SceneObject::ResizeTexCoords(int32_t n)
 {
+    MarkArraysChanged();
     DropCollisionGrid();
     n = std::max(n, 0);
     const int32_t oldCount = TexCoordCount();
@@ -171,6 +183,7 @@ void SceneObject::ResizeTexCoords(int32_t n)
 
 void SceneObject::ResizeTriangles(int32_t n)
 {
+    MarkArraysChanged();
     DropCollisionGrid();
     n = std::max(n, 0);
     ResizeArray(indices, indexCount, 3 * n);
@@ -251,4 +264,5 @@ void SceneObject::CopyTo(SceneObject& destination) const
     destination.boundingRadius = boundingRadius;
     std::copy(attributeSlots, attributeSlots + kAttributeSlotCount, destination.attributeSlots);
     CopyCollisionGridTo(destination);
+    destination.MarkArraysChanged();
 }

@@ -63,6 +63,14 @@ public:
     // whenever the vertices or triangles change, and then the sweep visits
     // every triangle as before. Built and released by the physics code.
     CollisionGrid* collisionGrid = nullptr;
+    // Taken afresh from one sequence for the whole process each time the
+    // drawn arrays (vertices, colours, normals, texture coordinates, triangle
+    // indices) may have changed: every writer of them calls
+    // MarkArraysChanged before the next frame is drawn. A copy of the arrays
+    // kept elsewhere (the renderer's GL buffers) is current while the stamp
+    // is the one it was made under; no other object or later state of this
+    // one ever has that stamp.
+    uint64_t arrayStamp = 0;
 
     // Ten vertices at the origin with colour and normal (1, 1, 1), ten
     // degenerate triangles of index 0, identity transform, name "NoName",
@@ -72,6 +80,10 @@ public:
 
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+
+    // A new array stamp. Code that writes the drawn arrays directly calls it;
+    // the operations below that change them call it themselves.
+    void MarkArraysChanged();
 
     int32_t VertexCount() const { return vertexFloatCount / 3; }
     int32_t TriangleCount() const { return indexCount / 3; }

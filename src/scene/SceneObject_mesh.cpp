@@ -80,6 +80,7 @@ void NormaliseSums(Vector3* normals, int32_t vertexCount, const int32_t* uses)
 
 void SceneObject::ComputeNormals()
 {
+    MarkArraysChanged();
     const int32_t vertexCount = VertexCount();
     const int32_t triangleCount = TriangleCount();
     const auto inside = [vertexCount](int32_t v) { return v >= 0 && v < vertexCount; };
@@ -204,6 +205,7 @@ bool SceneObject::ReindexByTexture()
 
     std::copy(texIndices, texIndices + 3 * triangleCount, indices);
     ResizeTexTriangles(0);
+    MarkArraysChanged();
     return true;
 }
 

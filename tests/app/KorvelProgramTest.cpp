@@ -2,6 +2,7 @@
 // virtual display, its log, and the ways it ends.
 #include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 // Before the X11 headers, whose macros (None, Bool, Status) clash with it.
 #include <gtest/gtest.h>
@@ -47,23 +48,36 @@ std::vector<std::string> Entries(const std::string& log)
     return lines;
 }
 
-// Starts build/korvel in the folder with stderr into a file, on the display.
-pid_t StartProgram(const TempDir& dir, const char* display)
+// Starts the program in the folder, with stderr into stderr.txt in logFolder
+// (default: that folder), on the display, with the arguments; XDG_DATA_HOME
+// is set when dataHome is given.
+pid_t StartProgramIn(const std::string& folder, const char* display, const std::vector<std::string>& args = {},
+                     const char* program = KORVEL_PROGRAM, const std::string& logFolder = "",
+                     const std::string& dataHome = "")
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(dir.Path().c_str()) != 0)
+        if (chdir(folder.c_str()) != 0)
             _exit(126);
-        const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string errors = (logFolder.empty() ? folder : logFolder) + "/stderr.txt";
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0)
             dup2(err, 2);
         setenv("DISPLAY", display, 1);
         unsetenv("WAYLAND_DISPLAY");
-        execl(KORVEL_PROGRAM, "korvel", static_cast<char*>(nullptr));
+        if (!dataHome.empty())
+            setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>("korvel")};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(program, argv.data());
         _exit(127);
     }
     return pid;
 }
+
+pid_t StartProgram(const TempDir& dir, const char* display) { return StartProgramIn(dir.Path(), display); }
 
 // The exit code, or -1 when a signal ended the program. The message boxes
 // the program shows on that display are confirmed meanwhile: a box waits for
@@ -131,7 +145,10 @@ protected:
 
     // The program's mapped top-level window, once start-up has logged its
     // font; 0 when the program ended without one.
-    Window WaitForWindow()
+    Window WaitForWindow() { return WaitForWindowLoggingIn(dir.Path()); }
+
+    // The same for a program whose scene folder, and so its log, is elsewhere.
+    Window WaitForWindowLoggingIn(const std::string& sceneFolder)
     {
         for (bool running = true; running; running = Running()) {
             // An empty folder has no settings: start-up says so twice.
@@ -154,7 +171,7 @@ protected:
                 if (children)
                     XFree(children);
             }
-            if (found && dir.Read("defaultlog.txt").find("Font") != std::string::npos)
+            if (found && ReadWholeFile(sceneFolder + "/defaultlog.txt").find("Font") != std::string::npos)
                 return found;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -196,16 +213,7 @@ protected:
 
     std::string ListWindows() const
     {
-        std::string out;
-        const std::string command = "DISPLAY='" + server.Name() + "' xwininfo -root -children 2>/dev/null";
-        if (std::FILE* pipe = popen(command.c_str(), "r")) {
-            char chunk[4096];
-            size_t n;
-            while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-                out.append(chunk, n);
-            pclose(pipe);
-        }
-        return out;
+        return CommandOutput("DISPLAY='" + server.Name() + "' xwininfo -root -children 2>/dev/null");
     }
 
     void SendKey(Window window, KeySym key, bool press)
@@ -239,6 +247,19 @@ protected:
         EXPECT_EQ(log[log.size() - 3], "Destructing Korvel");
         EXPECT_EQ(log[log.size() - 2], "Logging ended...");
         EXPECT_EQ(log[log.size() - 1], "");
+    }
+
+    void Close(Window window)
+    {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
     }
 
     PrivateDisplay server;
@@ -299,6 +320,51 @@ TEST_F(KorvelProgramTest, HeldEscapeEndsTheProgramWithOne)
     pid = -1;
     SendKey(window, XK_Escape, false);
     ExpectStartAndEndEntries();
+}
+
+TEST_F(KorvelProgramTest, RunsTheSceneOfTheFolderItIsGivenAndLogsThere)
+{
+    dir.Write("settings.atr", "*RESOLUTION 320 240 32\n*FRAMERATELIMIT 30\n}\n");
+    TempDir elsewhere;
+    pid = StartProgramIn(elsewhere.Path(), server.Name().c_str(), {dir.Path()});
+    const Window window = WaitForWindowLoggingIn(dir.Path());
+    ASSERT_NE(window, 0u) << ReadWholeFile(elsewhere.File("stderr.txt"));
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+    EXPECT_EQ(attributes.width, 320);
+    EXPECT_EQ(attributes.height, 240);
+    Close(window);
+    EXPECT_EQ(WaitForExit(pid, &server), 1);
+    pid = -1;
+    ExpectStartAndEndEntries();
+    EXPECT_EQ(elsewhere.Read("defaultlog.txt"), "");
+}
+
+// The layout of an installed tree, bin/korvel beside share/korvel/examples:
+// the demo is copied from there into the data folder on first start.
+TEST_F(KorvelProgramTest, DemoRunsACopyOfTheInstalledDemoMadeOnFirstStart)
+{
+    TempDir tree;
+    const std::string demo = tree.File("share/korvel/examples/demo");
+    ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(tree.File("bin")) + " " + ShellQuoted(demo) + " && cp " +
+                             ShellQuoted(KORVEL_PROGRAM) + " " + ShellQuoted(tree.File("bin/korvel")) +
+                             " && printf '*RESOLUTION 320 240 32\\n}\\n' >" +
+                             ShellQuoted(demo + "/settings.atr") + " && chmod -R a-w " + ShellQuoted(demo),
+                         dir.File("setup.txt")),
+              0)
+        << dir.Read("setup.txt");
+    const std::string data = dir.File("data");
+    const std::string copy = data + "/korvel/demo";
+    pid = StartProgramIn(tree.Path(), server.Name().c_str(), {"--demo"}, tree.File("bin/korvel").c_str(),
+                         dir.Path(), data);
+    const Window window = WaitForWindowLoggingIn(copy);
+    ASSERT_NE(window, 0u) << dir.Read("stderr.txt");
+    Close(window);
+    EXPECT_EQ(WaitForExit(pid, &server), 1);
+    pid = -1;
+    EXPECT_EQ(ReadWholeFile(copy + "/settings.atr"), "*RESOLUTION 320 240 32\n}\n");
+    EXPECT_NE(ReadWholeFile(copy + "/defaultlog.txt").find("Destructing Korvel"), std::string::npos);
+    RunCommand("chmod -R u+w " + ShellQuoted(tree.Path()), dir.File("setup.txt"));
 }
 
 TEST(KorvelProgramNoDisplayTest, WithoutADisplaySaysSoAndEndsWithTwoAfterTheShutDown)

@@ -4,6 +4,7 @@
 
 #include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 bool HaveTool(const char* name)
 {
@@ -130,7 +118,7 @@ public:
     // A command of the X tools, run against this program's display.
     std::string X(const std::string& command) const
     {
-        return Output("DISPLAY='" + display.Name() + "' " + command + " 2>/dev/null");
+        return CommandOutput("DISPLAY='" + display.Name() + "' " + command + " 2>/dev/null");
     }
 
 private:

@@ -59,7 +59,7 @@ TEST(FirstLevelTest, TheReadmeStepsGiveALevelToWalkIn)
         GTEST_SKIP() << "this build has no korvel-render";
     const std::vector<std::string> steps = ReadmeSteps("Make your first level");
     ASSERT_EQ(steps.size(), 4u) << "the README's steps changed; teach this test the new ones";
-    EXPECT_EQ(steps[3], "cd mylevel && korvel");
+    EXPECT_EQ(steps[3], "korvel mylevel");
 
     TempDir dir;
     WriteIsland(dir);

@@ -65,6 +65,10 @@ void SwapGlTestContext() {
     if (State().window) SDL_GL_SwapWindow(State().window);
 }
 
+void MakeGlTestContextCurrent() {
+    if (State().context) SDL_GL_MakeCurrent(State().window, State().context);
+}
+
 // SDL's video start-up opens a D-Bus connection whose buffers the D-Bus
 // library keeps to the end; that is not ours to free. Read by leak checking in
 // sanitizer builds only.

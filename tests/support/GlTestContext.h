@@ -16,3 +16,6 @@ const std::string& GlTestContextError();
 
 // Shows the back buffer.
 void SwapGlTestContext();
+
+// Makes the context current again after something else made its own current.
+void MakeGlTestContextCurrent();

@@ -1,4 +1,5 @@
 #include "support/PrivateDisplay.h"
+#include "support/ToolRun.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,19 +13,6 @@ namespace {
 
 // The property that marks a box as answered by a test.
 const char kMark[] = "KORVEL_TEST_BOX";
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char chunk[4096];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-            out.append(chunk, n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 void SetMark(const std::string& environment, const std::string& window, const char* value)
 {
@@ -87,7 +75,7 @@ std::vector<std::string> PrivateDisplay::ConfirmMessageBoxesOn(const std::string
         environment += " XAUTHORITY='" + xauthority + "'";
     // Boxes name themselves in a property type that window searches by name
     // do not read, so the tree listing is used to find them.
-    const std::string listing = Output(environment + " xwininfo -root -children 2>/dev/null");
+    const std::string listing = CommandOutput(environment + " xwininfo -root -children 2>/dev/null");
     std::istringstream lines(listing);
     std::string line;
     while (std::getline(lines, line)) {
@@ -98,7 +86,7 @@ std::vector<std::string> PrivateDisplay::ConfirmMessageBoxesOn(const std::string
         const std::string window = line.substr(id, line.find(' ', id) - id);
         // answered: confirmed once, going away now; retry: seen, but the key
         // could not be given (not mapped yet), so it still waits for one.
-        const std::string mark = Output(environment + " xprop -id " + window + " " + kMark + " 2>/dev/null");
+        const std::string mark = CommandOutput(environment + " xprop -id " + window + " " + kMark + " 2>/dev/null");
         const bool answered = mark.find("\"answered\"") != std::string::npos;
         const bool retry = mark.find("\"retry\"") != std::string::npos;
         if (answered)

@@ -14,3 +14,7 @@ std::string ReadWholeFile(const std::string& fileName);
 // both going to outputFile. The result is the exit code, -1 when the command
 // did not exit by itself.
 int RunCommand(const std::string& command, const std::string& outputFile);
+
+// What the command writes on standard output, run through the shell; empty
+// when it cannot be started.
+std::string CommandOutput(const std::string& command);

@@ -29,11 +29,15 @@
 
 namespace {
 
+// The tool's usage, written here only: the manual page is made from it (in
+// the layout help2man reads), and a test holds the README's synopsis to it.
 const char kUsage[] =
-    "usage: korvel-render FOLDER [options]\n"
-    "       korvel-render --help | --version\n"
-    "  Runs the scene of FOLDER (its settings.atr; defaultlog.txt is written there)\n"
-    "  for N frames without showing a window, and keeps the last frame drawn.\n"
+    "Usage: korvel-render FOLDER [OPTION]...\n"
+    "  or:  korvel-render --help | --version\n"
+    "Runs the scene of FOLDER (its settings.atr; defaultlog.txt is written there)\n"
+    "for N frames without showing a window, and keeps the last frame drawn.\n"
+    "\n"
+    "Options:\n"
     "  --frames N          frames to run (default 1); frames count from 1\n"
     "  --png FILE          the last frame drawn, as PNG\n"
     "  --json FILE         where every player's object centre and camera eye and\n"
@@ -43,15 +47,18 @@ const char kUsage[] =
     "  --release KEY:F     KEY up from frame F on, once it was down a whole frame\n"
     "  --hold KEY:F-L      KEY down from frame F to frame L\n"
     "  --repeat P          the key script starts over every P frames\n"
-    "  --memory FILE       'frame resident-KiB heap-KiB' lines, every --memory-every\n"
-    "  --memory-every N    frames (default 1000) and after the last frame\n"
-    "  KEY is up, down, left, right, pageup, pagedown, home, end, insert, delete,\n"
-    "  comma, period, escape, space, return, tab, shift, control, alt, numpad0 to\n"
-    "  numpad9, f1 to f24, a letter or digit, or a virtual-key code in decimal.\n"
-    "  Escape ends the program as it does for a player: the frame it was held in\n"
-    "  is the last one drawn and the one kept.\n"
-    "  Exit status 0 when the frames ran (or Escape ended them) and the files were\n"
-    "  written, 1 when start-up or a file failed, 2 for a bad command line.\n";
+    "  --memory FILE       'frame resident-KiB heap-KiB' lines, every N frames of\n"
+    "                      --memory-every and after the last frame\n"
+    "  --memory-every N    frames between --memory lines (default 1000)\n"
+    "\n"
+    "KEY is up, down, left, right, pageup, pagedown, home, end, insert, delete,\n"
+    "comma, period, escape, space, return, tab, shift, control, alt, numpad0 to\n"
+    "numpad9, f1 to f24, a letter or digit, or a virtual-key code in decimal.\n"
+    "Escape ends the program as it does for a player: the frame it was held in\n"
+    "is the last one drawn and the one kept.\n"
+    "\n"
+    "Exit status 0 when the frames ran (or Escape ended them) and the files were\n"
+    "written, 1 when start-up or a file failed, 2 for a bad command line.\n";
 
 // The clock moves on by one millisecond at every reading, so a frame takes
 // the same few readings on any machine and the frame-rate limit never waits

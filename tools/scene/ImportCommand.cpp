@@ -10,9 +10,11 @@
 #include "SceneInfo.h"
 
 const char kImportUsage[] =
-    "  korvel-scene import MODEL OUTPUT.bin [--up y|z] [--scale FACTOR] [--translate X Y Z]\n"
-    "                      [--rotate-x DEGREES] [--rotate-y DEGREES] [--rotate-z DEGREES]\n"
-    "                      [--flip-winding] [--texture FILE] [--force] [--memory MIB]\n"
+    "  korvel-scene import MODEL OUTPUT.bin  [--up y|z] [--scale FACTOR]\n"
+    "                                        [--translate X Y Z] [--rotate-x DEGREES]\n"
+    "                                        [--rotate-y DEGREES] [--rotate-z DEGREES]\n"
+    "                                        [--flip-winding] [--texture FILE]\n"
+    "                                        [--force] [--memory MIB]\n"
     "      writes OUTPUT.bin, its attribute file (\"bin\" of the file name replaced by\n"
     "      \"atr\") and the model's textures as TGA files beside it\n";
 

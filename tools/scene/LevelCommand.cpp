@@ -8,7 +8,8 @@
 #include "SceneCommands.h"
 
 const char kLevelUsage[] =
-    "  korvel-scene level FOLDER [--players N] [--at X Y] [--controllers keyboard,mouse,joystick] [--force]\n"
+    "  korvel-scene level FOLDER  [--players N] [--at X Y]\n"
+    "                             [--controllers keyboard,mouse,joystick] [--force]\n"
     "      writes FOLDER/settings.atr loading every geometry file there, and players.bin\n"
     "      with N players (1 to 4) standing on the floor under X Y\n";
 

@@ -419,6 +419,19 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
     }
 }
 
+// The text between first and stop that no entry reads, without the blanks
+// and closing braces around it and cut to 40 characters; first is moved to
+// where it begins. Empty when there is none.
+std::string PassedOverText(const std::string& t, std::size_t& first, std::size_t stop)
+{
+    while (first < stop && (IsBlank(t[first]) || t[first] == '}'))
+        ++first;
+    std::size_t last = stop;
+    while (last > first && (IsBlank(t[last - 1]) || t[last - 1] == '}'))
+        --last;
+    return t.substr(first, std::min<std::size_t>(last - first, 40));
+}
+
 std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vector<KeywordSpec>& specs,
                                         const std::vector<const std::vector<KeywordSpec>*>& elsewhere,
                                         const char* elsewhereWhat)
@@ -433,18 +446,11 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
     std::vector<Entry> entries;
     {
         // Text before the first keyword belongs to no entry.
-        const std::size_t stop = std::min(t.find('*'), t.size());
         std::size_t first = 0;
-        while (first < stop && (IsBlank(t[first]) || t[first] == '}'))
-            ++first;
-        if (first < stop) {
-            std::size_t last = stop;
-            while (last > first && (IsBlank(t[last - 1]) || t[last - 1] == '}'))
-                --last;
+        const std::string passed = PassedOverText(t, first, std::min(t.find('*'), t.size()));
+        if (!passed.empty())
             Add(Check::IgnoredText, shown, block.file->LineAt(block.start + first),
-                Quoted(t.substr(first, std::min<std::size_t>(last - first, 40))) + " belongs to no entry and is passed over",
-                "remove it; the format has no comments");
-        }
+                Quoted(passed) + " belongs to no entry and is passed over", "remove it; the format has no comments");
     }
     for (const KeywordSpec& spec : specs) {
         while (char* cursor = FindKeyword(base, spec.keyword)) {
@@ -494,18 +500,11 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                     while (end < t.size() && (IsDigit(t[end]) || t[end] == '-' || t[end] == '+'))
                         ++end;
                 }
-                std::size_t stop = t.find('*', end);
-                if (stop == std::string::npos)
-                    stop = t.size();
                 std::size_t first = end;
-                while (first < stop && (IsBlank(t[first]) || t[first] == '}'))
-                    ++first;
-                if (first < stop) {
-                    std::size_t last = stop;
-                    while (last > first && (IsBlank(t[last - 1]) || t[last - 1] == '}'))
-                        --last;
+                const std::string passed = PassedOverText(t, first, std::min(t.find('*', end), t.size()));
+                if (!passed.empty()) {
                     Add(Check::IgnoredText, shown, block.file->LineAt(block.start + first),
-                        Quoted(t.substr(first, std::min<std::size_t>(last - first, 40))) + " after " +
+                        Quoted(passed) + " after " +
                             Quoted(Trimmed(spec.keyword)) + (spec.values.empty() ? "" : "'s values") +
                             " is passed over",
                         spec.values.empty() ? "the keyword takes no values; remove the text"

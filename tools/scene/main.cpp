@@ -14,23 +14,34 @@
 
 namespace {
 
+// The tool's usage is written here and beside each command's argument
+// reader; the manual page is made from it (in the layout help2man reads), and
+// a test holds the README's synopsis lines to it.
+const char kSummary[] =
+    "Usage: korvel-scene COMMAND [ARGUMENT]...\n"
+    "  or:  korvel-scene --help | --version\n"
+    "The scene author's tool: checks scene folders, imports models into scenes,\n"
+    "writes levels and the example scenes.\n"
+    "\n"
+    "Commands:\n";
+
 const char kCheckUsage[] =
-    "  korvel-scene check [FOLDER] [--json]\n"
+    "  korvel-scene check  [FOLDER] [--json]\n"
     "      reads FOLDER (default: the current folder) as the program would and lists\n"
     "      each mistake as FILE:LINE: problem (what to do); exit status 1 when one\n"
     "      is an error; --json writes the findings as JSON\n";
 
 const char kOtherUsage[] =
-    "  korvel-scene info FILE.bin\n"
+    "  korvel-scene info  FILE.bin\n"
     "      lists the objects and the first problem the program would refuse the file for\n"
-    "  korvel-scene examples FOLDER\n"
+    "  korvel-scene examples  FOLDER\n"
     "      writes the example scenes (FOLDER/demo, FOLDER/splitscreen)\n"
-    "  korvel-scene --help | --version\n"
+    "\n"
     "Exit status 2 for a command line it cannot use.\n";
 
 void PrintUsage(std::FILE* to)
 {
-    std::fprintf(to, "usage:\n%s%s%s%s", kCheckUsage, kImportUsage, kLevelUsage, kOtherUsage);
+    std::fprintf(to, "%s%s%s%s%s", kSummary, kCheckUsage, kImportUsage, kLevelUsage, kOtherUsage);
 }
 
 int Usage()
