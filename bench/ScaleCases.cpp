@@ -432,7 +432,7 @@ double CountInstructions(const ScaleCase& c)
 }
 
 // Loading a scene whose globals hold 10^5 entries of one keyword: lights, or
-// textures each of its own file (1 x 1 TGA images), in a folder of their own.
+// textures each of its own file (2 x 2 TGA images), in a folder of their own.
 const int kEntries = 100000;
 
 void WriteBytes(const std::string& path, const std::string& bytes)
@@ -466,12 +466,15 @@ std::string EntryScene(bool textures)
         AppendGeometryFloat(bin, 1.0f);
     WriteBytes(folder + "/s.bin", bin);
     std::string atr = "Speck {\n}\nGLOBALS {\n";
-    const std::string tga("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\0\xff\x80\x40", 21);
+    std::string tga("\0\0\2\0\0\0\0\0\0\0\0\0\2\0\2\0\x18\0", 18);  // 2 x 2, 24 bits
+    tga.append(12, '\x40');
     char line[256];
     for (int k = 0; k < kEntries; ++k) {
         if (textures) {
-            std::snprintf(line, sizeof line, "%s/t%06d.tga", folder.c_str(), k);
-            WriteBytes(line, tga);
+            // Names of letters, digits and dots only, read from the folder
+            // the load runs in.
+            std::snprintf(line, sizeof line, "t%06d.tga", k);
+            WriteBytes(folder + "/" + line, tga);
             atr += std::string(" *TEXTURE ") + line + "\n";
         } else {
             atr += " *LIGHT 0.1 0.1 0.1 1 0.8 0.8 0.8 1 0 0 0 1 1 2 3 1 0 0 -1 0 180 1 0 0\n";
@@ -511,17 +514,28 @@ void LoadEntries(benchmark::State& state, bool textures)
     const std::string folder = EntryScene(textures);
     double ms = -1.0;
     int32_t loaded = 0;
+    int32_t named = 0;
+    char here[4096];
+    if (!getcwd(here, sizeof here) || chdir(folder.c_str()) != 0) {
+        state.SkipWithError("cannot enter the scene's folder");
+        return;
+    }
     for (auto _ : state) {
         Scene scene;
         const Clock::time_point t0 = Clock::now();
-        scene.LoadScene((folder + "/s.bin").c_str());
+        scene.LoadScene("s.bin");
         ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         loaded = textures ? scene.textureCount : scene.lightCount;
+        for (int32_t t = 0; t < scene.textureCount; ++t)
+            named += scene.textures[t].name[0] != '\0' ? 1 : 0;
     }
+    if (chdir(here) != 0)
+        state.SkipWithError("cannot return to the working folder");
     RemoveEntryScene(folder, textures);
     EntryFigures()[textures ? "textures" : "lights"] = ms;
     state.counters["ms"] = ms;
     state.counters["entries"] = loaded;
+    state.counters["loaded_textures"] = named;
 }
 
 }  // namespace
