@@ -148,6 +148,12 @@ struct NotMe : btCollisionWorld::ClosestConvexResultCallback {
 class BulletWorld {
 public:
     BulletWorld() : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {}
+    // The world lets go of its objects before they go.
+    ~BulletWorld()
+    {
+        for (const std::unique_ptr<Piece>& p : pieces)
+            world.removeCollisionObject(&p->object);
+    }
 
     void AddMesh(const BenchMesh& mesh)
     {
@@ -277,6 +283,11 @@ public:
             bullet.world.addCollisionObject(&objects[k]);
         }
         bullet.world.updateAabbs();
+    }
+    ~BulletColliders() override
+    {
+        for (btCollisionObject& o : objects)
+            bullet.world.removeCollisionObject(&o);
     }
 
     void Unit() override
