@@ -4,6 +4,8 @@
 
 #include "scene/Scene.h"
 
+#include <cmath>
+
 #include "physics/SweepIndex.h"
 
 void Scene::SetSweepIndexEnabled(bool enabled)
@@ -22,6 +24,10 @@ void Scene::ObjectsChanged()
 SweepIndex* Scene::IndexFor(Vector3 radii)
 {
     if (!sweepIndexEnabled || objectCount < SweepIndex::kMinimumObjects)
+        return nullptr;
+    // Boxes are scaled by the radii: ones of no size or sign leave every sweep to the plain loop.
+    if (!(radii.x > 0.0f && radii.y > 0.0f && radii.z > 0.0f && std::isfinite(radii.x) && std::isfinite(radii.y) &&
+          std::isfinite(radii.z)))
         return nullptr;
     if (sweepIndex == nullptr || !sweepIndex->Serves(*this, radii)) {
         DropSweepIndex();

@@ -26,6 +26,25 @@ bool IsObstacle(const SceneObject& object)
     return object.attributeSlots[SceneObject::kColliderFlagSlot] != SceneObject::kNotCollider;
 }
 
+// The nearest float at or beyond the value, away from the box's middle;
+// infinite past the float range.
+float Outward(double value, bool up)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    if (std::isnan(value))
+        return static_cast<float>(value);
+    if (value > std::numeric_limits<float>::max())
+        return inf;
+    if (value < -std::numeric_limits<float>::max())
+        return -inf;
+    float f = static_cast<float>(value);
+    if (up && f < value)
+        f = std::nextafter(f, inf);
+    if (!up && f > value)
+        f = std::nextafter(f, -inf);
+    return f;
+}
+
 double Largest(Vector3 v)
 {
     return std::max(std::fabs(static_cast<double>(v.x)), std::max(std::fabs(static_cast<double>(v.y)),
@@ -139,18 +158,16 @@ void SweepIndex::Place(int32_t j, const Source& source)
     }
     const double margin = kMargin * (Largest(c) + std::max(reach[0], reach[1]) + 1.0);
     const double centre[3] = {c.x, c.y, c.z};
-    bool finite = std::isfinite(margin);
+    // A reach below 0 (radii of either sign) inverts the box: such an
+    // obstacle is left to its own test.
+    bool finite = std::isfinite(margin) && reach[0] >= 0.0 && reach[2] >= 0.0;
     for (int k = 0; k < 3; ++k) {
         const double lo = centre[k] - reach[k] - margin;
         const double hi = centre[k] + reach[k] + margin;
-        e.lo[k] = static_cast<float>(lo);
-        e.hi[k] = static_cast<float>(hi);
         // Rounded outwards, so the stored box still holds the exact one.
-        if (e.lo[k] > lo)
-            e.lo[k] = std::nextafter(e.lo[k], -std::numeric_limits<float>::infinity());
-        if (e.hi[k] < hi)
-            e.hi[k] = std::nextafter(e.hi[k], std::numeric_limits<float>::infinity());
-        if (k < 2 && !(std::isfinite(lo) && std::isfinite(hi)))
+        e.lo[k] = Outward(lo, false);
+        e.hi[k] = Outward(hi, true);
+        if (k < 2 && !(std::isfinite(e.lo[k]) && std::isfinite(e.hi[k])))
             finite = false;
         if (k == 2 && (std::isnan(lo) || std::isnan(hi)))
             finite = false;

@@ -64,7 +64,7 @@ struct Layout {
 // Object 0 a floor wider than any cell, then boxes (some passed through, some
 // centred outside their mesh, one vast), platforms on tracks (the first
 // drives a group of two boxes), then colliders: bodies, a few others pass
-// through, and controllers.
+// through, a few of other radii, and controllers.
 Layout BuildScene(Scene& scene, uint32_t seed, int32_t boxes, int32_t colliders)
 {
     std::mt19937 rng(seed);
@@ -85,6 +85,8 @@ Layout BuildScene(Scene& scene, uint32_t seed, int32_t boxes, int32_t colliders)
             o.attributeSlots[SceneObject::kColliderFlagSlot] = SceneObject::kNotCollider;
         if (b == 7)
             o.boundingRadius = 1e30f;
+        if (b % 31 == 11)
+            o.boundingRadius = -4.0f;  // reached only by sweeps longer than 1
     }
     for (int32_t p = 0; p < layout.platforms; ++p) {
         SceneObject& o = scene.objects[layout.firstPlatform + p];
@@ -109,6 +111,9 @@ Layout BuildScene(Scene& scene, uint32_t seed, int32_t boxes, int32_t colliders)
         }
         if (c % 11 == 5)
             o.attributeSlots[SceneObject::kColliderFlagSlot] = SceneObject::kNotCollider;
+        // Radii of another size, and of the wrong sign, as a settings file may give.
+        if (c % 13 == 7)
+            o.collisionPacket->radii = c % 2 == 0 ? Vector3(1.0f, 1.5f, 3.0f) : Vector3(-2.0f, 2.0f, 5.0f);
     }
     return layout;
 }
