@@ -50,6 +50,12 @@ void Scene::PhysicsStep()
 {
     // Whatever changed since the last step, the index sees before any sweep.
     ObjectsChanged();
+    // No object gains or loses its packet during the step.
+    stepColliders.clear();
+    for (int32_t i = 0; i < objectCount; ++i)
+        if (objects[i].collisionPacket != nullptr)
+            stepColliders.push_back(i);
+    inPhysicsStep = true;
 
     // Pass 1: fall and fly, collide, carry group members, bake. Objects with a
     // lower index have already baked this frame's motion when a sweep runs.
@@ -135,6 +141,7 @@ void Scene::PhysicsStep()
             NoteMoved(i);
         }
     }
+    inPhysicsStep = false;
 }
 
 void Scene::NoteTrackStep(int32_t i, int32_t track)

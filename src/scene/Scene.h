@@ -178,6 +178,8 @@ private:
     std::vector<int32_t> steppedTrack;  // per object: the track this frame stepped, -1 none
     std::vector<int32_t> stepBefore;    // per object: that track's current step before
     int32_t carryDepth = 0;  // carries within carries: a carried body's group pushes on
+    bool inPhysicsStep = false;
+    std::vector<int32_t> stepColliders;  // this step's objects with a packet, ascending
 
     // Records each array has room for.
     int32_t objectRoom = 0;
