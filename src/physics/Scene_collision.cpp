@@ -54,7 +54,8 @@ int32_t Scene::SweepScene(int32_t i)
     const int32_t skip = sweepSkipObject;
     packet.nearestObject = -1;
     auto swept = [&](int32_t j) {
-        return j != i && j != skip && objects[j].attributeSlots[SceneObject::kColliderFlagSlot] != SceneObject::kNotCollider;
+        return j != i && j != skip &&
+               objects[j].attributeSlots[SceneObject::kColliderFlagSlot] != SceneObject::kNotCollider;
     };
     SweepIndex* index = IndexFor(packet.radii);
     const std::vector<int32_t>* candidates =

@@ -99,9 +99,8 @@ public:
     bool LoadObjectAttributes(const char* fileName, const char* objectName);
 
     // Texture registry (textures/): index of the record loaded from that file
-    // name, -1 if none.
-    // Searched through an index of the names: once written, a record's name
-    // stays.
+    // name, -1 if none. Searched through an index of the names, so a name,
+    // once written, stays.
     int32_t FindTexture(const char* fileName) const;
 
     // GL state, frame drawing and the font (render/). Need a current context.
