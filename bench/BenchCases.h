@@ -11,3 +11,9 @@ void AddLoadRows();
 void RemoveLoadFiles();
 void AddPhysicsRows();
 void AddRenderRows();
+// Scenes of many pieces (ScaleCases.cpp); with --callgrind their units are
+// counted in a child run under valgrind.
+void RegisterScaleCases();
+int ScaleCallgrindChild(const char* name);
+void CountScaleInstructions();
+void AddScaleRows();

@@ -183,6 +183,8 @@ int main(int argc, char** argv)
 {
     if (argc == 6 && std::strcmp(argv[1], "--callgrind-child") == 0)
         return CallgrindChild(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    if (argc == 3 && std::strcmp(argv[1], "--callgrind-scale") == 0)
+        return ScaleCallgrindChild(argv[2]);
 
     bool callgrind = false;
     std::vector<char*> args;
@@ -206,6 +208,7 @@ int main(int argc, char** argv)
     RegisterLoadCases();
     RegisterPhysicsCases();
     RegisterRenderCases();
+    RegisterScaleCases();
 
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
@@ -222,6 +225,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "callgrind %s %s %s: %.0f instructions/move over %d moves\n", SceneKindName(kind),
                          SceneSizeName(size), CollisionEngineName(engine), entry.second.instructionsPerMove, moves);
         }
+
+    if (callgrind)
+        CountScaleInstructions();
 
     CollisionRows();
     AddOtherRows();

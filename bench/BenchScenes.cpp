@@ -77,34 +77,44 @@ uint32_t Hash(uint32_t v)
     return v;
 }
 
-// With pieces, every box and its wall go into an object of their own after
-// the floor, which stays in the mesh.
+// A room: 4-unit floor quads over cells x cells cells of 8 units, laid on the
+// absolute 8-unit lattice round the origin, walls 16 high all round, and one
+// box (12 triangles) in every cell but those by the start, placed by a hash of
+// the cell's absolute index, so the room round the walk is the same at every
+// size. With pieces, every box goes into an object of its own after the floor
+// and walls, which stay in the mesh.
 void MakeClutter(BenchMesh& mesh, int cells, std::vector<BenchMesh>* pieces = nullptr)
 {
     const float cell = 8.0f;
-    const float half = cells * cell / 2.0f;
-    AddHeightGrid(mesh, cells * 2, -half, -half, 4.0, false, 0.0f);
-    for (int j = 0; j < cells; ++j)
-        for (int i = 0; i < cells; ++i) {
-            const float x0 = -half + i * cell;
-            const float y0 = -half + j * cell;
+    const int first = -(cells / 2);  // absolute index of the first cell
+    const float lo = first * cell;
+    const float hi = (first + cells) * cell;
+    AddHeightGrid(mesh, cells * 2, lo, lo, 4.0, false, 0.0f);
+    for (int k = 0; k < cells; ++k) {
+        const float a = lo + k * cell;
+        const float b = a + cell;
+        const float south[4][3] = {{a, lo, 0.0f}, {b, lo, 0.0f}, {b, lo, 16.0f}, {a, lo, 16.0f}};
+        const float north[4][3] = {{b, hi, 0.0f}, {a, hi, 0.0f}, {a, hi, 16.0f}, {b, hi, 16.0f}};
+        const float west[4][3] = {{lo, b, 0.0f}, {lo, a, 0.0f}, {lo, a, 16.0f}, {lo, b, 16.0f}};
+        const float east[4][3] = {{hi, a, 0.0f}, {hi, b, 0.0f}, {hi, b, 16.0f}, {hi, a, 16.0f}};
+        AddQuad(mesh, south[0], south[3], south[2], south[1]);  // facing in
+        AddQuad(mesh, north[0], north[3], north[2], north[1]);  // facing in
+        AddQuad(mesh, west[0], west[3], west[2], west[1]);  // facing in
+        AddQuad(mesh, east[0], east[3], east[2], east[1]);  // facing in
+    }
+    for (int j = first; j < first + cells; ++j)
+        for (int i = first; i < first + cells; ++i) {
+            const float x0 = i * cell;
+            const float y0 = j * cell;
             // Keep the start clear.
             if (std::fabs(x0 + 4.0f) < 12.0f && std::fabs(y0 + 4.0f) < 12.0f)
                 continue;
-            const uint32_t h = Hash(static_cast<uint32_t>(j * cells + i));
+            const uint32_t h = Hash(static_cast<uint32_t>(i) ^ Hash(static_cast<uint32_t>(j)));
             const float bx = x0 + 0.5f + (h & 0xff) / 255.0f * 5.0f;
             const float by = y0 + 0.5f + ((h >> 8) & 0xff) / 255.0f * 5.0f;
             const float bz = 1.0f + ((h >> 24) & 0x3) * 1.0f;
             BenchMesh& target = pieces != nullptr ? pieces->emplace_back() : mesh;
             AddBox(target, bx, by, bx + 2.0f, by + 2.0f, bz);
-            const uint32_t wall = (h >> 16) & 0x3;
-            if (wall == 0) {
-                const float p[4][3] = {{x0, y0, 0.0f}, {x0, y0 + cell, 0.0f}, {x0, y0 + cell, 16.0f}, {x0, y0, 16.0f}};
-                AddQuad(target, p[0], p[1], p[2], p[3]);
-            } else if (wall == 1) {
-                const float p[4][3] = {{x0, y0, 0.0f}, {x0 + cell, y0, 0.0f}, {x0 + cell, y0, 16.0f}, {x0, y0, 16.0f}};
-                AddQuad(target, p[0], p[1], p[2], p[3]);
-            }
         }
 }
 

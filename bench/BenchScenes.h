@@ -25,13 +25,13 @@ const char* SceneSizeName(SceneSize size);
 
 // Terrain: N x N quads of 2 units, N = 100, 316, 1000, centred on the origin,
 // z = 8 sin(x/16) cos(y/16). Dense: the same heights over [-100, 100]^2.
-// Clutter: 4-unit floor quads, a small box (12 triangles) in every 8 x 8 cell
-// and a 16-high wall on a quarter of the cell edges, both placed by a hash of
-// the cell index.
+// Clutter: a room of 4-unit floor quads with walls 16 high all round and a
+// small box (12 triangles) in every 8 x 8 cell, placed by a hash of the
+// absolute cell index, so the room round the walk is the same at every size.
 BenchMesh MakeBenchMesh(SceneKind kind, SceneSize size);
 
-// The clutter's triangles in the same order as separate objects: the floor,
-// then one object for each box with the wall of its cell, if it has one.
+// The clutter's triangles in the same order as separate objects: the floor
+// and walls, then one object for each box.
 std::vector<BenchMesh> MakeClutterObjects(SceneSize size);
 
 // The mesh's vertices and triangles into the object, which keeps the rest.

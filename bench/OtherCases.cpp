@@ -5,4 +5,5 @@ void AddOtherRows()
     AddLoadRows();
     AddPhysicsRows();
     AddRenderRows();
+    AddScaleRows();
 }

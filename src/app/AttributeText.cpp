@@ -77,6 +77,16 @@ char* FindKeyword(char* block, const char* keyword)
     return hit + std::strlen(keyword);
 }
 
+char* FindNextKeyword(char* block, char*& from, const char* keyword)
+{
+    if (std::strchr(keyword, '+') != nullptr)
+        from = block;
+    char* cursor = FindKeyword(from, keyword);
+    if (cursor != nullptr)
+        from = cursor - std::strlen(keyword) + 1;
+    return cursor;
+}
+
 int ReadInt(char*& cursor)
 {
     SkipToNumber(cursor);

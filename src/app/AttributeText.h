@@ -29,6 +29,15 @@ bool FindNamedBlock(std::FILE* stream, const char* name);
 // or nullptr when there is none left (and for an empty keyword).
 char* FindKeyword(char* block, const char* keyword);
 
+// FindKeyword for a loop that takes one keyword's occurrences in turn: from
+// (the block at first) is where the search resumes, so the block is read
+// once for all of them, not again from its start for each. It finds what
+// FindKeyword would, as long as nothing but this loop writes into the block
+// meanwhile: a consumed occurrence can only end matches that cover it, and
+// one holding "+" could start a match, so such a keyword starts from the
+// block every time.
+char* FindNextKeyword(char* block, char*& from, const char* keyword);
+
 // Skip forward to the first digit or "-", convert an optional "-" and digits,
 // then pass over every digit and "-" that follows: "+5" reads 5, "1.5" reads 1
 // and leaves ".5", "12-3" reads 12 and passes all of it. With no number before

@@ -66,7 +66,12 @@ bool Scene::CarryBodies(int32_t moverIndex, bool moverMayWait)
     // First where every collider it meets can go, then the moves, unless one
     // is held and the mover waits.
     std::vector<CarryMove> moves;
-    for (int32_t b = 0; b < objectCount; ++b) {
+    // Within a step only the colliders noted at its start are looked at, in
+    // object order; elsewhere every object.
+    const bool listed = inPhysicsStep && sweepIndexEnabled;
+    const int32_t candidates = listed ? static_cast<int32_t>(stepColliders.size()) : objectCount;
+    for (int32_t c = 0; c < candidates; ++c) {
+        const int32_t b = listed ? stepColliders[c] : c;
         SceneObject& body = objects[b];
         if (b == moverIndex || body.collisionPacket == nullptr || body.vertices == nullptr ||
             body.centreVertexIndex < 0 || body.centreVertexIndex >= body.VertexCount())
@@ -115,6 +120,7 @@ bool Scene::CarryBodies(int32_t moverIndex, bool moverMayWait)
         body.transform.Translate(move.shift.x, move.shift.y, move.shift.z);
         CarryGroup(move.body);
         body.BakeTransform();
+        NoteMoved(move.body);
         own.CopyTo(body.transform);
     }
     --carryDepth;

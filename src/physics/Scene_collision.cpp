@@ -9,6 +9,7 @@
 
 #include "app/Logger.h"
 #include "physics/Intersection.h"
+#include "physics/SweepIndex.h"
 
 namespace {
 
@@ -52,12 +53,35 @@ int32_t Scene::SweepScene(int32_t i)
     CollisionPacket& packet = *object.collisionPacket;
     const int32_t skip = sweepSkipObject;
     packet.nearestObject = -1;
-    for (int32_t j = 0; j < objectCount; ++j) {
-        if (j == i || j == skip || objects[j].attributeSlots[SceneObject::kColliderFlagSlot] == SceneObject::kNotCollider)
+    auto swept = [&](int32_t j) {
+        return j != i && j != skip &&
+               objects[j].attributeSlots[SceneObject::kColliderFlagSlot] != SceneObject::kNotCollider;
+    };
+    SweepIndex* index = IndexFor(packet.radii);
+    const std::vector<int32_t>* candidates =
+        index != nullptr ? index->Candidates(*this, packet.sourcePoint, packet.velocity.Length()) : nullptr;
+    if (candidates == nullptr) {
+        for (int32_t j = 0; j < objectCount; ++j) {
+            if (!swept(j))
+                continue;
+            packet.sweptObject = j;
+            object.SweepAgainstObject(objects[j]);
+        }
+        return packet.nearestObject;
+    }
+    for (int32_t j : *candidates) {
+        if (!swept(j))
             continue;
         packet.sweptObject = j;
         object.SweepAgainstObject(objects[j]);
     }
+    // The obstacles left out would not have touched the packet; it ends
+    // naming the last obstacle, as when every one is visited.
+    for (int32_t j = objectCount - 1; j >= 0; --j)
+        if (swept(j)) {
+            packet.sweptObject = j;
+            break;
+        }
     return packet.nearestObject;
 }
 

@@ -48,6 +48,15 @@ void KeepFinite(SceneObject& object)
 
 void Scene::PhysicsStep()
 {
+    // Whatever changed since the last step, the index sees before any sweep.
+    ObjectsChanged();
+    // No object gains or loses its packet during the step.
+    stepColliders.clear();
+    for (int32_t i = 0; i < objectCount; ++i)
+        if (objects[i].collisionPacket != nullptr)
+            stepColliders.push_back(i);
+    inPhysicsStep = true;
+
     // Pass 1: fall and fly, collide, carry group members, bake. Objects with a
     // lower index have already baked this frame's motion when a sweep runs.
     for (int32_t i = 0; i < objectCount; ++i) {
@@ -90,6 +99,7 @@ void Scene::PhysicsStep()
             if (object.collisionPacket == nullptr)
                 CarryBodies(i, false);
             object.BakeTransform();
+            NoteMoved(i);
         }
     }
 
@@ -126,8 +136,12 @@ void Scene::PhysicsStep()
             if (steppedTrack[i] != -1)
                 object.tracks[steppedTrack[i]].currentStep = stepBefore[i];
         }
-        object.BakeTransform();
+        if (!object.transform.IsIdentity()) {
+            object.BakeTransform();
+            NoteMoved(i);
+        }
     }
+    inPhysicsStep = false;
 }
 
 void Scene::NoteTrackStep(int32_t i, int32_t track)
@@ -160,6 +174,7 @@ void Scene::CarryGroup(int32_t i)
         // and its own pending motion is kept for later.
         member.vertices[member.scratchVertexIndex] = member.vertices[member.centreVertexIndex];
         member.vertices[member.centreVertexIndex] = parentCentre;
+        NoteMoved(mi);
         Matrix4 own;
         member.transform.CopyTo(own);
         m.CopyTo(member.transform);
@@ -170,5 +185,6 @@ void Scene::CarryGroup(int32_t i)
         own.CopyTo(member.transform);
         member.vertices[member.centreVertexIndex] = member.vertices[member.scratchVertexIndex];
         member.MarkArraysChanged();
+        NoteMoved(mi);
     }
 }

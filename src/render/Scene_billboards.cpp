@@ -40,8 +40,6 @@ bool FartherFirst(float a, float b) {
     return a > b || (!std::isnan(a) && std::isnan(b));
 }
 
-constexpr float kTakenDistance = -1.0f;  // no real distance is negative
-
 }  // namespace
 
 void Scene::DrawBillboards(int32_t playerIndex) {
@@ -52,37 +50,17 @@ void Scene::DrawBillboards(int32_t playerIndex) {
     // Without an eye nothing is drawn, but the state is left as after any pass.
     const int32_t count = hasEye ? billboardCount : 0;
 
-    // Scratch for this pass only: distances in billboard order, the same
-    // sorted far to near, and the order recovered from them.
+    // Scratch for this pass only: distances in billboard order and the draw
+    // order, far to near. The sort is stable, so equal distances draw in
+    // increasing index order, and NaN ones last, also by index.
     float* distances = new float[count];
-    float* sortedDistances = new float[count];
     int32_t* drawOrder = new int32_t[count];
     for (int32_t i = 0; i < count; ++i) {
         distances[i] = static_cast<float>(eye.DistanceTo(billboards[i].position));
-        sortedDistances[i] = distances[i];
+        drawOrder[i] = i;
     }
-    std::sort(sortedDistances, sortedDistances + count, FartherFirst);
-    // Each sorted distance takes the lowest-indexed billboard at that distance
-    // not taken yet, so equal distances draw in increasing index order and
-    // every billboard exactly once.
-    for (int32_t k = 0; k < count; ++k) {
-        int32_t found = -1;
-        for (int32_t i = 0; i < count && found < 0; ++i) {
-            if (distances[i] == sortedDistances[k]) {
-                found = i;
-            }
-        }
-        if (found < 0) {
-            // NaN equals nothing; those come last and take what is left.
-            for (int32_t i = 0; i < count && found < 0; ++i) {
-                if (distances[i] != kTakenDistance) {
-                    found = i;
-                }
-            }
-        }
-        distances[found] = kTakenDistance;
-        drawOrder[k] = found;
-    }
+    std::stable_sort(drawOrder, drawOrder + count,
+                     [distances](int32_t a, int32_t b) { return FartherFirst(distances[a], distances[b]); });
 
     GLfloat modelview[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
@@ -133,6 +111,5 @@ void Scene::DrawBillboards(int32_t playerIndex) {
     glEnable(GL_LIGHTING);
 
     delete[] distances;
-    delete[] sortedDistances;
     delete[] drawOrder;
 }

@@ -80,6 +80,8 @@ Scene::Scene()
 
 Scene::~Scene()
 {
+    DropSweepIndex();
+    DropTextureNameIndex();
     delete[] objects;
     delete[] billboards;
     delete[] players;

@@ -28,6 +28,8 @@
 class AppWindow;
 class FrameTimer;
 class Logger;
+class SweepIndex;
+class TextureNameIndex;
 
 class Scene {
 public:
@@ -97,7 +99,8 @@ public:
     bool LoadObjectAttributes(const char* fileName, const char* objectName);
 
     // Texture registry (textures/): index of the record loaded from that file
-    // name, -1 if none.
+    // name, -1 if none. Searched through an index of the names, so a name,
+    // once written, stays.
     int32_t FindTexture(const char* fileName) const;
 
     // GL state, frame drawing and the font (render/). Need a current context.
@@ -131,6 +134,16 @@ public:
     // is false.
     bool CarryBodies(int32_t moverIndex, bool moverMayWait);
 
+    // Sweeps in a scene of many objects go through an index of the obstacles'
+    // bounds (physics/); switched off, every sweep visits every obstacle. The
+    // results are the same either way. The index follows every change the
+    // physics step makes and checks every object at the start of each step;
+    // code that changes an object's vertices, bounding radius, collider flag
+    // or packet outside the step and then moves a collider before the next
+    // step calls ObjectsChanged first.
+    void SetSweepIndexEnabled(bool enabled);
+    void ObjectsChanged();
+
 private:
     // Bakes object i's pending transform into the members of the group it
     // drives, about i's centre; each member keeps its own pending motion.
@@ -148,10 +161,24 @@ private:
     // track stood before, so that a step blocked by a collider can be taken back.
     void NoteTrackStep(int32_t i, int32_t track);
 
+    // The sweep index serving these radii, built on first use; null when
+    // switched off, for scenes of few objects, and for radii not served.
+    SweepIndex* IndexFor(Vector3 radii);
+    // Object j's vertices, bounds or flags changed: the index is told.
+    void NoteMoved(int32_t j);
+    void DropSweepIndex();
+
+    void DropTextureNameIndex();
+    mutable TextureNameIndex* textureNameIndex = nullptr;  // made by the first search
+
+    SweepIndex* sweepIndex = nullptr;
+    bool sweepIndexEnabled = true;
     int32_t sweepSkipObject = -1;  // an obstacle sweeps leave out while it carries
     std::vector<int32_t> steppedTrack;  // per object: the track this frame stepped, -1 none
     std::vector<int32_t> stepBefore;    // per object: that track's current step before
     int32_t carryDepth = 0;  // carries within carries: a carried body's group pushes on
+    bool inPhysicsStep = false;
+    std::vector<int32_t> stepColliders;  // this step's objects with a packet, ascending
 
     // Records each array has room for.
     int32_t objectRoom = 0;

@@ -174,32 +174,39 @@ void ApplySpawnPoint(Scene& scene, int32_t o, int32_t p)
 
 void ApplyObjectBlock(Scene& scene, int32_t o, char* block)
 {
+    // Each keyword's entries in turn, the block read once for each keyword.
     char* at;
-    while ((at = FindKeyword(block, kKeyGroupMember))) {
+    char* from = block;
+    while ((at = FindNextKeyword(block, from, kKeyGroupMember))) {
         const int32_t g = ReadInt(at);
         if (MakeGroup(scene, g))
             scene.groups[g].AddMember(o);  // a full group drops it
     }
-    while ((at = FindKeyword(block, kKeyGroupParent))) {
+    from = block;
+    while ((at = FindNextKeyword(block, from, kKeyGroupParent))) {
         const int32_t g = ReadInt(at);
         if (MakeGroup(scene, g))
             scene.objects[o].groupIndex = g;
     }
-    while ((at = FindKeyword(block, kKeyPlayerSpawnPoint)))
+    from = block;
+    while ((at = FindNextKeyword(block, from, kKeyPlayerSpawnPoint)))
         ApplySpawnPoint(scene, o, ReadInt(at));
-    while ((at = FindKeyword(block, kKeyTexture))) {
+    from = block;
+    while ((at = FindNextKeyword(block, from, kKeyTexture))) {
         char name[Texture::kNameCapacity];
         ReadTextureName(at, name);
         scene.objects[o].textureIndex = AddTextureEntry(scene, name, kTextTextureLoaded);
     }
-    while ((at = FindKeyword(block, kKeyPhysics))) {
+    from = block;
+    while ((at = FindNextKeyword(block, from, kKeyPhysics))) {
         SceneObject& object = scene.objects[o];
         object.AddPhysicsBody();
         object.physicsBody->gravity = ReadFloat(at);
         object.physicsBody->bounce = ReadFloat(at);
         object.physicsBody->friction = ReadFloat(at);
     }
-    while ((at = FindKeyword(block, kKeyCameraObject))) {
+    from = block;
+    while ((at = FindNextKeyword(block, from, kKeyCameraObject))) {
         const int32_t p = ReadInt(at);
         const int32_t eye = ReadInt(at);
         const int32_t target = ReadInt(at);
@@ -214,16 +221,20 @@ void ApplyObjectBlock(Scene& scene, int32_t o, char* block)
             player.targetVertexIndex = target;
         }
     }
-    while ((at = FindKeyword(block, kKeyPlayerObject))) {
+    from = block;
+    while ((at = FindNextKeyword(block, from, kKeyPlayerObject))) {
         const int32_t p = ReadInt(at);
         if (IsPlayer(scene, p))
             scene.players[p].playerObjectIndex = o;
     }
-    while ((at = FindKeyword(block, kKeyCollider)))
+    from = block;
+    while ((at = FindNextKeyword(block, from, kKeyCollider)))
         scene.objects[o].AddCollisionPacket();
-    while ((at = FindKeyword(block, kKeyNoCollider)))
+    from = block;
+    while ((at = FindNextKeyword(block, from, kKeyNoCollider)))
         scene.objects[o].attributeSlots[SceneObject::kColliderFlagSlot] = SceneObject::kNotCollider;
-    while ((at = FindKeyword(block, kKeyInvisible)))
+    from = block;
+    while ((at = FindNextKeyword(block, from, kKeyInvisible)))
         scene.objects[o].attributeSlots[SceneObject::kInvisibleFlagSlot] = SceneObject::kInvisible;
 }
 
@@ -255,12 +266,14 @@ bool Scene::LoadGlobalAttributes(const char* fileName)
     if (!block)
         return false;
     char* at;
-    while ((at = FindKeyword(block, kKeyTexture))) {
+    char* from = block;
+    while ((at = FindNextKeyword(block, from, kKeyTexture))) {
         char name[Texture::kNameCapacity];
         ReadTextureName(at, name);
         AddTextureEntry(*this, name, kTextGlobalTextureLoaded);
     }
-    while ((at = FindKeyword(block, kKeyLight)))
+    from = block;
+    while ((at = FindNextKeyword(block, from, kKeyLight)))
         AddLightEntry(*this, at);
     delete[] block;
     return true;

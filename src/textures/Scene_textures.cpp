@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "textures/TextureNameIndex.h"
+
 // Containment, not equality: a record loaded as "a.tga" serves "maps/a.tga"
 // too. The lowest index wins. A record without a name was never loaded (its
 // request named neither an SGI nor a TGA file) and serves nobody, as an
@@ -10,8 +12,12 @@
 int32_t Scene::FindTexture(const char* fileName) const {
     if (textureCount < 1) return -1;
     assert(fileName);
-    for (int32_t i = 0; i < textureCount; ++i) {
-        if (textures[i].name[0] != '\0' && std::strstr(fileName, textures[i].name)) return i;
-    }
-    return -1;
+    if (textureNameIndex == nullptr) textureNameIndex = new TextureNameIndex();
+    textureNameIndex->Update(textures, textureCount);
+    return textureNameIndex->Find(fileName);
+}
+
+void Scene::DropTextureNameIndex() {
+    delete textureNameIndex;
+    textureNameIndex = nullptr;
 }

@@ -131,6 +131,42 @@ TEST(AttributeTextTest, KeywordOccurrencesAreFoundOnceEachInTextOrder)
     EXPECT_EQ(FindKeyword(block, "*key"), nullptr);
 }
 
+// Resumed searches give, find for find, what searches from the block's start
+// give: overlapping and self-overlapping keywords, ones holding "+", the
+// text past an embedded terminator, several keywords taken one after another.
+// (A keyword starting with "+" is never consumed: no loop over it ends.)
+TEST(AttributeTextTest, ResumedKeywordSearchFindsWhatASearchFromTheStartFinds)
+{
+    const char* keywords[] = {"*K ", "*K", "aa", "a+a", "a+", "*KK", "K*"};
+    const char alphabet[] = {'*', 'K', ' ', 'a', '+', '\0'};
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<char> text(1 + next(60));
+        for (char& c : text)
+            c = alphabet[next(sizeof alphabet - (round % 4 == 0 ? 0 : 1))];
+        text.push_back('\0');
+        std::vector<char> plain = text;
+        std::vector<char> resumed = text;
+        for (int k = 0; k < 4; ++k) {
+            const char* keyword = keywords[next(sizeof keywords / sizeof keywords[0])];
+            char* from = resumed.data();
+            for (;;) {
+                char* a = FindKeyword(plain.data(), keyword);
+                char* b = FindNextKeyword(resumed.data(), from, keyword);
+                ASSERT_EQ(a == nullptr ? -1 : a - plain.data(), b == nullptr ? -1 : b - resumed.data())
+                    << "round " << round << " keyword " << keyword;
+                if (a == nullptr)
+                    break;
+            }
+            ASSERT_EQ(plain, resumed);
+        }
+    }
+}
+
 TEST(AttributeTextTest, TokenScanningQuirks)
 {
     struct Case {

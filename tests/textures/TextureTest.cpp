@@ -99,6 +99,39 @@ TEST(TextureRegistryTest, FindTextureIsContainmentWithLowestIndexWinning) {
     EXPECT_EQ(scene.FindTexture("floor.rg"), 6);
 }
 
+// The index of names answers as a pass over the records in order would, while
+// records are added between searches, some without a name that they get later.
+TEST(TextureRegistryTest, FindTextureAnswersAsAPassOverTheRecords) {
+    Scene scene;
+    unsigned seed = 99;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    auto word = [&next](size_t most) {
+        std::string w(next(static_cast<unsigned>(most)) + 1, 'a');
+        for (char& c : w) c = "ab."[next(3)];
+        return w;
+    };
+    auto linear = [&scene](const char* request) {
+        for (int32_t i = 0; i < scene.textureCount; ++i)
+            if (scene.textures[i].name[0] != '\0' && std::strstr(request, scene.textures[i].name)) return i;
+        return -1;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        if (step % 3 == 0) {
+            scene.AddTextures(1);
+            if (next(5) != 0) Name(scene.textures[scene.textureCount - 1], word(6).c_str());
+        }
+        if (step % 17 == 0 && scene.textureCount > 0) {
+            Texture& t = scene.textures[next(static_cast<unsigned>(scene.textureCount))];
+            if (t.name[0] == '\0') Name(t, word(4).c_str());
+        }
+        const std::string request = word(12);
+        ASSERT_EQ(scene.FindTexture(request.c_str()), linear(request.c_str())) << request << " at step " << step;
+    }
+}
+
 TEST_F(TextureUploadTest, UploadsWithTheFormatAndSizeTheFileGives) {
     struct Case {
         const char* file;

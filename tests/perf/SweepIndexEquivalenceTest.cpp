@@ -1,0 +1,258 @@
+// The sweep index must not change a single bit of what visiting every
+// obstacle computes: the same scenes of many objects and many colliders are
+// run with and without it and every position, velocity, flag and log line is
+// compared.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Logger.h"
+#include "physics/PhysicsScene.h"
+#include "platform/Clock.h"
+#include "scene/Scene.h"
+#include "support/TempDir.h"
+
+namespace {
+
+float Lattice(std::mt19937& rng, float lo, float hi)
+{
+    std::uniform_int_distribution<int> d(static_cast<int>(lo * 4), static_cast<int>(hi * 4));
+    return d(rng) / 4.0f;
+}
+
+// A closed box of twelve triangles; its centre is a ninth vertex, or a vertex
+// index outside the mesh, so the box is placed about the origin.
+void MakeBox(SceneObject& o, Vector3 lo, Vector3 size, bool centreOutside)
+{
+    std::vector<Vector3> v;
+    for (int k = 0; k < 8; ++k)
+        v.push_back(lo + Vector3(k & 1 ? size.x : 0.0f, k & 2 ? size.y : 0.0f, k & 4 ? size.z : 0.0f));
+    v.push_back(lo + size * 0.5f);
+    const std::vector<int32_t> idx = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                      2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    SetMesh(o, v, idx, 8);
+    if (centreOutside) {
+        o.centreVertexIndex = 999;
+        o.boundingRadius = 3.0f;
+    }
+}
+
+void GiveTrack(SceneObject& o, Vector3 step, float angle, int32_t steps)
+{
+    o.ResizeTracks(1);
+    o.tracks[0].ResizeSteps(2 * steps);
+    for (int32_t k = 0; k < 2 * steps; ++k) {
+        o.tracks[0].translations[k] = k < steps ? step : -step;
+        o.tracks[0].axes[k] = Vector3(0.0f, 0.0f, 1.0f);
+        o.tracks[0].angles[k] = k < steps ? angle : -angle;
+    }
+}
+
+struct Layout {
+    int32_t firstPlatform;
+    int32_t platforms;
+    int32_t firstCollider;
+    int32_t colliders;
+    int32_t firstController;  // colliders from here on have no body and are pushed
+};
+
+// Object 0 a floor wider than any cell, then boxes (some passed through, some
+// centred outside their mesh, one vast), platforms on tracks (the first
+// drives a group of two boxes), then colliders: bodies, a few others pass
+// through, a few of other radii, and controllers.
+Layout BuildScene(Scene& scene, uint32_t seed, int32_t boxes, int32_t colliders)
+{
+    std::mt19937 rng(seed);
+    Layout layout;
+    layout.platforms = 6;
+    layout.colliders = colliders;
+    layout.firstPlatform = 1 + boxes;
+    layout.firstCollider = layout.firstPlatform + layout.platforms;
+    layout.firstController = layout.firstCollider + colliders - colliders / 5;
+    scene.AddObjects(layout.firstCollider + colliders);
+    MakeFloor(scene.objects[0], 0.0f, -150.0f, 150.0f, -150.0f, 150.0f);
+    for (int32_t b = 1; b <= boxes; ++b) {
+        SceneObject& o = scene.objects[b];
+        const Vector3 lo(Lattice(rng, -60, 60), Lattice(rng, -60, 60), Lattice(rng, -1, 3));
+        const Vector3 size(Lattice(rng, 0.5f, 6), Lattice(rng, 0.5f, 6), Lattice(rng, 0.5f, 4));
+        MakeBox(o, lo, size, b % 29 == 0);
+        if (b % 13 == 0)
+            o.attributeSlots[SceneObject::kColliderFlagSlot] = SceneObject::kNotCollider;
+        if (b == 7)
+            o.boundingRadius = 1e30f;
+        if (b % 31 == 11)
+            o.boundingRadius = -4.0f;  // reached only by sweeps longer than 1
+    }
+    for (int32_t p = 0; p < layout.platforms; ++p) {
+        SceneObject& o = scene.objects[layout.firstPlatform + p];
+        MakeBox(o, Vector3(Lattice(rng, -40, 40), Lattice(rng, -40, 40), Lattice(rng, 0, 2)), Vector3(8, 8, 1), false);
+        const Vector3 step(Lattice(rng, -0.5f, 0.5f), Lattice(rng, -0.5f, 0.5f), Lattice(rng, -0.25f, 0.25f));
+        GiveTrack(o, step, p % 3 == 0 ? 0.02f : 0.0f, 40 + p * 7);
+    }
+    scene.AddGroups(1);
+    scene.objects[layout.firstPlatform].groupIndex = 0;
+    scene.groups[0].AddMember(2);
+    scene.groups[0].AddMember(3);
+    for (int32_t c = 0; c < colliders; ++c) {
+        SceneObject& o = scene.objects[layout.firstCollider + c];
+        const int32_t index = layout.firstCollider + c;
+        const bool body = index < layout.firstController;
+        MakeBody(o, Vector3(Lattice(rng, -50, 50), Lattice(rng, -50, 50), Lattice(rng, 3, 25)), body);
+        if (body) {
+            o.physicsBody->gravity = 1.0f;
+            o.physicsBody->bounce = 0.4f;
+            o.physicsBody->friction = 0.1f;
+            o.physicsBody->velocity = Vector3(Lattice(rng, -1, 1), Lattice(rng, -1, 1), 0.0f);
+        }
+        if (c % 11 == 5)
+            o.attributeSlots[SceneObject::kColliderFlagSlot] = SceneObject::kNotCollider;
+        // Radii of another size, and of the wrong sign, as a settings file may give.
+        if (c % 13 == 7)
+            o.collisionPacket->radii = c % 2 == 0 ? Vector3(1.0f, 1.5f, 3.0f) : Vector3(-2.0f, 2.0f, 5.0f);
+    }
+    return layout;
+}
+
+void ExpectSameScenes(const Scene& plain, const Scene& fast, int frame)
+{
+    ASSERT_EQ(plain.objectCount, fast.objectCount);
+    for (int i = 0; i < plain.objectCount; ++i) {
+        const SceneObject& a = plain.objects[i];
+        const SceneObject& b = fast.objects[i];
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", object " + std::to_string(i));
+        ASSERT_EQ(a.vertexFloatCount, b.vertexFloatCount);
+        EXPECT_TRUE(SameBits(a.vertices, b.vertices, sizeof(Vector3) * a.VertexCount()));
+        EXPECT_TRUE(SameBits(a.normals, b.normals, sizeof(Vector3) * a.VertexCount()));
+        EXPECT_TRUE(SameBits(a.transform.m, b.transform.m, sizeof a.transform.m));
+        EXPECT_TRUE(SameBits(a.attributeSlots, b.attributeSlots, sizeof a.attributeSlots));
+        if (a.tracks != nullptr) {
+            EXPECT_EQ(a.tracks[0].currentStep, b.tracks[0].currentStep);
+        }
+        if (a.physicsBody) {
+            EXPECT_TRUE(SameBits(&a.physicsBody->velocity, &b.physicsBody->velocity, sizeof(Vector3)));
+        }
+        if (a.collisionPacket) {
+            ExpectSamePacket(*a.collisionPacket, *b.collisionPacket);
+            EXPECT_EQ(a.collisionPacket->groundObject, b.collisionPacket->groundObject);
+            EXPECT_EQ(a.collisionPacket->nearestObject, b.collisionPacket->nearestObject);
+            EXPECT_EQ(a.collisionPacket->sweptObject, b.collisionPacket->sweptObject);
+        }
+    }
+}
+
+// Whole frames: bodies fall onto the floor, boxes, platforms and each other,
+// controllers are pushed about, platforms carry and push what they meet, a
+// group rides its parent, and now and then a box is moved by hand between
+// frames. Everything, the log included, must come out the same.
+TEST(SweepIndexEquivalence, PhysicsFramesComeOutTheSame)
+{
+    const LocalTimeOfDay fixed = {2026, 12, 5, 18, 12, 0, 0, 0};
+    SetFixedLocalTime(&fixed);
+    TempDir dir;
+    struct Case {
+        int32_t boxes;
+        int32_t colliders;
+        int frames;
+    };
+    int colliderContacts = 0;
+    int platformRides = 0;
+    for (const Case& size : {Case{60, 30, 250}, Case{300, 120, 120}}) {
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            {
+                Logger plainLogger(dir.File("plain.txt").c_str());
+                Logger fastLogger(dir.File("fast.txt").c_str());
+                Scene plain;
+                Scene fast;
+                const Layout layout = BuildScene(plain, seed, size.boxes, size.colliders);
+                BuildScene(fast, seed, size.boxes, size.colliders);
+                plain.SetSweepIndexEnabled(false);
+                plain.SetLog(&plainLogger);
+                fast.SetLog(&fastLogger);
+                std::mt19937 rng(seed * 977u);
+                std::uniform_real_distribution<float> push(-1.5f, 1.5f);
+                std::uniform_int_distribution<int32_t> anyBox(1, size.boxes);
+                for (int frame = 0; frame < size.frames; ++frame) {
+                    for (int32_t p = 0; p < layout.platforms; ++p)
+                        for (Scene* s : {&plain, &fast})
+                            s->objects[layout.firstPlatform + p].selectedTrack = 0;
+                    for (int32_t c = layout.firstController; c < layout.firstCollider + layout.colliders; ++c) {
+                        // Some dash across several cells in one frame.
+                        const float reach = c % 3 == 0 ? 6.0f : 1.0f;
+                        const Vector3 motion(push(rng) * reach, push(rng) * reach, frame % 40 < 2 ? 2.0f : -0.5f);
+                        for (Scene* s : {&plain, &fast})
+                            s->objects[c].transform.Translate(motion.x, motion.y, motion.z);
+                    }
+                    if (frame % 23 == 11) {
+                        const int32_t b = anyBox(rng);
+                        const Vector3 shift(push(rng) * 10.0f, push(rng) * 10.0f, 0.0f);
+                        for (Scene* s : {&plain, &fast})
+                            for (int32_t v = 0; v < s->objects[b].VertexCount(); ++v)
+                                s->objects[b].vertices[v] = s->objects[b].vertices[v] + shift;
+                    }
+                    plain.PhysicsStep();
+                    fast.PhysicsStep();
+                    ExpectSameScenes(plain, fast, frame);
+                    if (HasFailure())
+                        break;
+                    for (int32_t c = layout.firstCollider; c < plain.objectCount; ++c) {
+                        const int32_t ground = plain.objects[c].collisionPacket->groundObject;
+                        colliderContacts += ground >= layout.firstCollider ? 1 : 0;
+                        platformRides += ground >= layout.firstPlatform && ground < layout.firstCollider ? 1 : 0;
+                    }
+                }
+            }
+            EXPECT_EQ(dir.Read("plain.txt"), dir.Read("fast.txt"));
+            if (HasFailure())
+                break;
+        }
+    }
+    // The scenes do what they are meant to: bodies stand on each other and ride platforms.
+    EXPECT_GT(colliderContacts, 100);
+    EXPECT_GT(platformRides, 100);
+    SetFixedLocalTime(nullptr);
+}
+
+// Single moves from everywhere, long, tiny and not finite ones among them,
+// called outside the step: the same packet and the same place reached.
+TEST(SweepIndexEquivalence, SingleMovesReachTheSamePlaces)
+{
+    Scene plain;
+    Scene fast;
+    const Layout layout = BuildScene(plain, 42, 400, 60);
+    BuildScene(fast, 42, 400, 60);
+    plain.SetSweepIndexEnabled(false);
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<float> pos(-70.0f, 70.0f);
+    std::uniform_real_distribution<float> height(-2.0f, 12.0f);
+    std::uniform_real_distribution<float> dir(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> lengthKind(0, 8);
+    const float lengths[] = {0.0f, 0.02f, 0.5f, 2.0f, 6.0f, 20.0f, 90.0f, 5000.0f, INFINITY};
+    int contacts = 0;
+    const int32_t mover = layout.firstController;
+    for (int k = 0; k < 1500; ++k) {
+        const Vector3 start(pos(rng), pos(rng), height(rng));
+        Vector3 motion(dir(rng), dir(rng), dir(rng));
+        motion.SetLength(lengths[lengthKind(rng)]);
+        if (k % 101 == 0)
+            motion = Vector3(NAN, 0.0f, -0.5f);
+        const Vector3 a = plain.MoveWithCollision(mover, start, motion);
+        const Vector3 b = fast.MoveWithCollision(mover, start, motion);
+        SCOPED_TRACE("move " + std::to_string(k));
+        ASSERT_TRUE(SameBits(&a, &b, sizeof a));
+        const CollisionPacket& p = *plain.objects[mover].collisionPacket;
+        const CollisionPacket& q = *fast.objects[mover].collisionPacket;
+        ExpectSamePacket(p, q);
+        ASSERT_EQ(p.groundObject, q.groundObject);
+        ASSERT_EQ(p.nearestObject, q.nearestObject);
+        ASSERT_EQ(p.sweptObject, q.sweptObject);
+        contacts += p.inAir ? 0 : 1;
+    }
+    EXPECT_GT(contacts, 400);
+}
+
+}  // namespace
