@@ -128,19 +128,7 @@ double CountInstructions(SceneKind kind, SceneSize size, CollisionEngine engine,
                   "valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=%s '%s' --callgrind-child %d %d %d %d"
                   " >/dev/null 2>&1",
                   out, self, static_cast<int>(kind), static_cast<int>(size), static_cast<int>(engine), moves);
-    if (std::system(command) != 0)
-        return -1.0;
-    std::FILE* f = std::fopen(out, "r");
-    if (!f)
-        return -1.0;
-    char line[1024];
-    double total = -1.0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "totals:", 7) == 0 || std::strncmp(line, "summary:", 8) == 0)
-            total = std::atof(line + (line[0] == 't' ? 7 : 8));
-    std::fclose(f);
-    std::remove(out);
-    return total < 0.0 ? -1.0 : total / moves;
+    return CallgrindInstructions(command, out, moves);
 }
 
 void CollisionRows()

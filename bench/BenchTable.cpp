@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>  // system, atof
+#include <cstring>  // strncmp
 
 namespace {
 std::vector<BenchRow>& Rows()
@@ -36,4 +38,21 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? -1.0 : values[values.size() / 2];
+}
+
+double CallgrindInstructions(const std::string& command, const char* outFile, double units)
+{
+    if (std::system(command.c_str()) != 0)
+        return -1.0;
+    std::FILE* f = std::fopen(outFile, "r");
+    if (!f)
+        return -1.0;
+    char line[1024];
+    double total = -1.0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "totals:", 7) == 0 || std::strncmp(line, "summary:", 8) == 0)
+            total = std::atof(line + (line[0] == 't' ? 7 : 8));
+    std::fclose(f);
+    std::remove(outFile);
+    return total < 0.0 ? -1.0 : total / units;
 }

@@ -18,3 +18,7 @@ void PrintBenchTable();
 
 // The middle of the sorted values (the upper one of an even count); -1 for none.
 double Median(std::vector<double> values);
+
+// Runs command, a callgrind run writing its counts to outFile, and gives the
+// instructions it counted divided by units; -1 when it failed. The file is removed.
+double CallgrindInstructions(const std::string& command, const char* outFile, double units);

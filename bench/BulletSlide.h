@@ -7,8 +7,23 @@
 
 #include <btBulletCollisionCommon.h>
 
-// Moves position through world by rest; true when any sweep hit something.
-inline bool BulletSlide(btCollisionWorld& world, btSphereShape& sphere, btVector3& position, btVector3 rest)
+// Keeps a sphere's sweep off the sphere's own object.
+struct NotMe : btCollisionWorld::ClosestConvexResultCallback {
+    NotMe(const btCollisionObject* me, const btVector3& from, const btVector3& to)
+        : btCollisionWorld::ClosestConvexResultCallback(from, to), me(me)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return proxy->m_clientObject != me && btCollisionWorld::ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* me;
+};
+
+// Moves position through world by rest, never meeting the object me (none
+// when null); true when any sweep hit something.
+inline bool BulletSlide(btCollisionWorld& world, btSphereShape& sphere, btVector3& position, btVector3 rest,
+                        const btCollisionObject* me = nullptr)
 {
     const btScalar skin = 0.01f;
     bool touched = false;
@@ -20,7 +35,10 @@ inline bool BulletSlide(btCollisionWorld& world, btSphereShape& sphere, btVector
         to.setIdentity();
         from.setOrigin(position);
         to.setOrigin(target);
-        btCollisionWorld::ClosestConvexResultCallback hit(position, target);
+        btCollisionWorld::ClosestConvexResultCallback plain(position, target);
+        NotMe notMe(me, position, target);
+        btCollisionWorld::ClosestConvexResultCallback& hit =
+            me != nullptr ? static_cast<btCollisionWorld::ClosestConvexResultCallback&>(notMe) : plain;
         world.convexSweepTest(&sphere, from, to, hit);
         if (!hit.hasHit()) {
             position = target;

@@ -131,19 +131,6 @@ private:
     BenchWalk walk;
 };
 
-// Keeps a sphere's sweep off the sphere itself.
-struct NotMe : btCollisionWorld::ClosestConvexResultCallback {
-    NotMe(const btCollisionObject* me, const btVector3& from, const btVector3& to)
-        : btCollisionWorld::ClosestConvexResultCallback(from, to), me(me)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return proxy->m_clientObject != me && btCollisionWorld::ClosestConvexResultCallback::needsCollision(proxy);
-    }
-    const btCollisionObject* me;
-};
-
 // Bullet's world: every piece a scaled BVH mesh object in the broadphase.
 class BulletWorld {
 public:
@@ -305,38 +292,8 @@ public:
     }
 
 private:
-    // BulletSlide with the sphere's own object left out of its sweeps.
-    bool Slide(int k, btVector3 rest)
-    {
-        btVector3& position = positions[k];
-        const btScalar skin = 0.01f;
-        bool touched = false;
-        for (int sweep = 0; sweep < 16 && rest.length2() > skin * skin; ++sweep) {
-            const btVector3 target = position + rest;
-            btTransform from;
-            btTransform to;
-            from.setIdentity();
-            to.setIdentity();
-            from.setOrigin(position);
-            to.setOrigin(target);
-            NotMe hit(&objects[k], position, target);
-            bullet.world.convexSweepTest(&sphere, from, to, hit);
-            if (!hit.hasHit()) {
-                position = target;
-                break;
-            }
-            touched = true;
-            const btScalar length = rest.length();
-            const btScalar travel = btMax(btScalar(0), length * hit.m_closestHitFraction - skin);
-            position += rest * (travel / length);
-            btVector3 left = rest * (1.0f - hit.m_closestHitFraction);
-            const btVector3 normal = hit.m_hitNormalWorld;
-            left -= normal * left.dot(normal);
-            position += normal * skin;
-            rest = left;
-        }
-        return touched;
-    }
+    // The sphere's own object is left out of its sweeps.
+    bool Slide(int k, btVector3 rest) { return BulletSlide(bullet.world, sphere, positions[k], rest, &objects[k]); }
 
     BulletWorld bullet;
     int count;
@@ -427,19 +384,7 @@ double CountInstructions(const ScaleCase& c)
     std::snprintf(out, sizeof out, "/tmp/korvel-bench-scale.%d.out", static_cast<int>(getpid()));
     const std::string command = std::string("valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=") +
                                 out + " '" + self + "' --callgrind-scale '" + c.name + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return -1.0;
-    std::FILE* f = std::fopen(out, "r");
-    if (!f)
-        return -1.0;
-    char line[1024];
-    double total = -1.0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "totals:", 7) == 0 || std::strncmp(line, "summary:", 8) == 0)
-            total = std::atof(line + (line[0] == 't' ? 7 : 8));
-    std::fclose(f);
-    std::remove(out);
-    return total < 0.0 ? -1.0 : total / c.countedUnits;
+    return CallgrindInstructions(command, out, c.countedUnits);
 }
 
 // Loading a scene whose globals hold 10^5 entries of one keyword: lights, or
