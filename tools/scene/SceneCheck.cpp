@@ -54,7 +54,7 @@ std::string Quoted(const std::string& text) { return "`" + text + "`"; }
 // The values an entry takes, as the program reads them.
 enum class Value { Int, Player, Float, Name };
 
-struct KeywordSpec {
+struct KeywordRule {
     const char* keyword;  // exact, with the trailing blank some keywords have
     std::vector<Value> values;
     // Settings read nothing past a player index that names no player.
@@ -70,7 +70,7 @@ std::vector<Value> Join(std::vector<Value> a, const std::vector<Value>& b)
 }
 
 // In the order the settings reader applies them.
-const std::vector<KeywordSpec> kSettingsKeywords = {
+const std::vector<KeywordRule> kSettingsKeywords = {
     {"*RESOLUTION", Repeat(Value::Int, 3)},
     {"*FONT", {Value::Name}},
     {"*REFFERENCESPEED", {Value::Int}},
@@ -90,7 +90,7 @@ const std::vector<KeywordSpec> kSettingsKeywords = {
 };
 
 // In the order the attribute loader applies them.
-const std::vector<KeywordSpec> kObjectKeywords = {
+const std::vector<KeywordRule> kObjectKeywords = {
     {"*GROUPMEMBER ", {Value::Int}},
     {"*GROUPPARENT ", {Value::Int}},
     {"*PLAYERSPAWNPOINT ", {Value::Player}},
@@ -103,7 +103,7 @@ const std::vector<KeywordSpec> kObjectKeywords = {
     {"*INVISIBLE", {}},
 };
 
-const std::vector<KeywordSpec> kGlobalKeywords = {
+const std::vector<KeywordRule> kGlobalKeywords = {
     {"*TEXTURE ", {Value::Name}},
     {"*LIGHT ", Repeat(Value::Float, 24)},
 };
@@ -213,7 +213,7 @@ struct ValueRead {
 };
 
 struct Entry {
-    const KeywordSpec* spec = nullptr;
+    const KeywordRule* rule = nullptr;
     std::size_t at = 0;  // of the keyword, in the file
     int line = 0;
     std::vector<ValueRead> values;
@@ -274,8 +274,8 @@ private:
 
     bool CheckNamedFile(const std::string& name, const std::string& fromFile, int fromLine, const char* what,
                         const std::string& caseCost);
-    std::vector<Entry> ReadEntries(const BlockText& block, const std::vector<KeywordSpec>& specs,
-                                   const std::vector<const std::vector<KeywordSpec>*>& elsewhere,
+    std::vector<Entry> ReadEntries(const BlockText& block, const std::vector<KeywordRule>& rules,
+                                   const std::vector<const std::vector<KeywordRule>*>& elsewhere,
                                    const char* elsewhereWhat);
     void CheckValueText(const BlockText& block, const Entry& entry, std::size_t from, const ValueRead& value,
                         bool& crossedEntry);
@@ -340,7 +340,7 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
                              bool& crossedEntry)
 {
     const std::string& t = block.text;
-    const std::string keyword = Trimmed(entry.spec->keyword);
+    const std::string keyword = Trimmed(entry.rule->keyword);
     const std::string shown = block.file->shown;
     std::size_t firstStray = from;
     while (firstStray < value.at && IsBlank(t[firstStray]))
@@ -432,8 +432,8 @@ std::string PassedOverText(const std::string& t, std::size_t& first, std::size_t
     return t.substr(first, std::min<std::size_t>(last - first, 40));
 }
 
-std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vector<KeywordSpec>& specs,
-                                        const std::vector<const std::vector<KeywordSpec>*>& elsewhere,
+std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vector<KeywordRule>& rules,
+                                        const std::vector<const std::vector<KeywordRule>*>& elsewhere,
                                         const char* elsewhereWhat)
 {
     const std::string& t = block.text;
@@ -452,16 +452,16 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
             Add(Check::IgnoredText, shown, block.file->LineAt(block.start + first),
                 Quoted(passed) + " belongs to no entry and is passed over", "remove it; the format has no comments");
     }
-    for (const KeywordSpec& spec : specs) {
-        while (char* cursor = FindKeyword(base, spec.keyword)) {
+    for (const KeywordRule& rule : rules) {
+        while (char* cursor = FindKeyword(base, rule.keyword)) {
             Entry entry;
-            entry.spec = &spec;
-            const std::size_t keywordAt = static_cast<std::size_t>(cursor - base) - std::strlen(spec.keyword);
+            entry.rule = &rule;
+            const std::size_t keywordAt = static_cast<std::size_t>(cursor - base) - std::strlen(rule.keyword);
             entry.at = block.start + keywordAt;
             entry.line = block.file->LineAt(entry.at);
             bool crossedEntry = false;
             std::size_t end = static_cast<std::size_t>(cursor - base);
-            for (const Value kind : spec.values) {
+            for (const Value kind : rule.values) {
                 const std::size_t from = static_cast<std::size_t>(cursor - base);
                 ValueRead value;
                 value.kind = kind;
@@ -487,7 +487,7 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                 }
                 CheckValueText(block, entry, from, value, crossedEntry);
                 entry.values.push_back(value);
-                if (kind == Value::Player && spec.stopsAtMissingPlayer && (value.i < 0 || value.i >= scene.playerCount)) {
+                if (kind == Value::Player && rule.stopsAtMissingPlayer && (value.i < 0 || value.i >= scene.playerCount)) {
                     entry.complete = false;
                     break;
                 }
@@ -505,10 +505,10 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                 if (!passed.empty()) {
                     Add(Check::IgnoredText, shown, block.file->LineAt(block.start + first),
                         Quoted(passed) + " after " +
-                            Quoted(Trimmed(spec.keyword)) + (spec.values.empty() ? "" : "'s values") +
+                            Quoted(Trimmed(rule.keyword)) + (rule.values.empty() ? "" : "'s values") +
                             " is passed over",
-                        spec.values.empty() ? "the keyword takes no values; remove the text"
-                        : spec.values.back() == Value::Name
+                        rule.values.empty() ? "the keyword takes no values; remove the text"
+                        : rule.values.back() == Value::Name
                             ? "a name is one word: it ends at the first blank"
                             : "remove it, or check that the entry has the values it needs");
                 }
@@ -518,8 +518,8 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
     }
 
     std::vector<std::string> known;
-    for (const KeywordSpec& spec : specs)
-        known.push_back(Trimmed(spec.keyword));
+    for (const KeywordRule& rule : rules)
+        known.push_back(Trimmed(rule.keyword));
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (consumed[i] != '*')
             continue;
@@ -534,11 +534,11 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                 "remove it, or write the keyword right after it");
             continue;
         }
-        const KeywordSpec* needsBlank = nullptr;
-        for (const KeywordSpec& spec : specs) {
-            const std::size_t length = std::strlen(spec.keyword);
-            if (spec.keyword[length - 1] == ' ' && word == Trimmed(spec.keyword))
-                needsBlank = &spec;
+        const KeywordRule* needsBlank = nullptr;
+        for (const KeywordRule& rule : rules) {
+            const std::size_t length = std::strlen(rule.keyword);
+            if (rule.keyword[length - 1] == ' ' && word == Trimmed(rule.keyword))
+                needsBlank = &rule;
         }
         if (needsBlank) {
             Add(Check::KeywordNeedsBlank, shown, line,
@@ -547,9 +547,9 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
             continue;
         }
         bool placedWrong = false;
-        for (const std::vector<KeywordSpec>* other : elsewhere) {
-            for (const KeywordSpec& spec : *other)
-                placedWrong = placedWrong || word == Trimmed(spec.keyword);
+        for (const std::vector<KeywordRule>* other : elsewhere) {
+            for (const KeywordRule& rule : *other)
+                placedWrong = placedWrong || word == Trimmed(rule.keyword);
         }
         if (placedWrong) {
             Add(Check::KeywordInWrongBlock, shown, line, Quoted(word) + " is not read here", elsewhereWhat);
@@ -660,7 +660,7 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
     int lastCountLine = 0;
     std::vector<const Entry*> scenes;
     for (const Entry& e : entries) {
-        const std::string keyword = Trimmed(e.spec->keyword);
+        const std::string keyword = Trimmed(e.rule->keyword);
         if (!e.complete) {
             const int p = e.values.front().i;
             Add(Check::NoSuchPlayer, file.shown, e.line,
@@ -944,7 +944,7 @@ void Checker::CheckAttributes(const TextFile& file, const std::string& geometryN
         const std::vector<Entry> entries = ReadEntries(globals, kGlobalKeywords, {&kObjectKeywords, &kSettingsKeywords},
                                                        "it belongs in an object's block or in settings.atr");
         for (const Entry& e : entries) {
-            if (Trimmed(e.spec->keyword) == "*TEXTURE")
+            if (Trimmed(e.rule->keyword) == "*TEXTURE")
                 textureRequests.push_back(TextureRequest{e.values[0].name, &file, e.line});
         }
     }
@@ -970,7 +970,7 @@ void Checker::CheckObjectEntries(const std::vector<Entry>& entries, const TextFi
     const SceneObject& object = scene.objects[o];
     std::vector<int> boundHere;
     for (const Entry& e : entries) {
-        const std::string keyword = Trimmed(e.spec->keyword);
+        const std::string keyword = Trimmed(e.rule->keyword);
         const auto noSuchPlayer = [&](int p) {
             if (p >= 0 && p < scene.playerCount)
                 return false;
