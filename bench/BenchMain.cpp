@@ -116,19 +116,10 @@ int CallgrindChild(int kind, int size, int engine, int moves)
 
 double CountInstructions(SceneKind kind, SceneSize size, CollisionEngine engine, int moves)
 {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return -1.0;
-    self[n] = '\0';
-    char out[64];
-    std::snprintf(out, sizeof out, "/tmp/korvel-bench-callgrind.%d.out", static_cast<int>(getpid()));
-    char command[8192];
-    std::snprintf(command, sizeof command,
-                  "valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=%s '%s' --callgrind-child %d %d %d %d"
-                  " >/dev/null 2>&1",
-                  out, self, static_cast<int>(kind), static_cast<int>(size), static_cast<int>(engine), moves);
-    return CallgrindInstructions(command, out, moves);
+    return CallgrindInstructions("--callgrind-child " + std::to_string(static_cast<int>(kind)) + " " +
+                                     std::to_string(static_cast<int>(size)) + " " +
+                                     std::to_string(static_cast<int>(engine)) + " " + std::to_string(moves),
+                                 moves);
 }
 
 void CollisionRows()

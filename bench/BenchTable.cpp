@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>  // system, atof
 #include <cstring>  // strncmp
+#include <unistd.h>  // readlink, getpid
 
 namespace {
 std::vector<BenchRow>& Rows()
@@ -40,11 +41,20 @@ double Median(std::vector<double> values)
     return values.empty() ? -1.0 : values[values.size() / 2];
 }
 
-double CallgrindInstructions(const std::string& command, const char* outFile, double units)
+double CallgrindInstructions(const std::string& childArguments, double units)
 {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return -1.0;
+    self[n] = '\0';
+    char out[64];
+    std::snprintf(out, sizeof out, "/tmp/korvel-bench-callgrind.%d.out", static_cast<int>(getpid()));
+    const std::string command = std::string("valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=") +
+                                out + " '" + self + "' " + childArguments + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return -1.0;
-    std::FILE* f = std::fopen(outFile, "r");
+    std::FILE* f = std::fopen(out, "r");
     if (!f)
         return -1.0;
     char line[1024];
@@ -53,6 +63,6 @@ double CallgrindInstructions(const std::string& command, const char* outFile, do
         if (std::strncmp(line, "totals:", 7) == 0 || std::strncmp(line, "summary:", 8) == 0)
             total = std::atof(line + (line[0] == 't' ? 7 : 8));
     std::fclose(f);
-    std::remove(outFile);
+    std::remove(out);
     return total < 0.0 ? -1.0 : total / units;
 }

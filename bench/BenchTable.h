@@ -19,6 +19,7 @@ void PrintBenchTable();
 // The middle of the sorted values (the upper one of an even count); -1 for none.
 double Median(std::vector<double> values);
 
-// Runs command, a callgrind run writing its counts to outFile, and gives the
-// instructions it counted divided by units; -1 when it failed. The file is removed.
-double CallgrindInstructions(const std::string& command, const char* outFile, double units);
+// Runs this program again under callgrind with childArguments (instrumenting
+// only what the child marks) and gives the instructions it counted divided
+// by units; -1 when it failed.
+double CallgrindInstructions(const std::string& childArguments, double units);

@@ -375,16 +375,7 @@ void RunCase(benchmark::State& state, const ScaleCase* c)
 
 double CountInstructions(const ScaleCase& c)
 {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return -1.0;
-    self[n] = '\0';
-    char out[64];
-    std::snprintf(out, sizeof out, "/tmp/korvel-bench-scale.%d.out", static_cast<int>(getpid()));
-    const std::string command = std::string("valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=") +
-                                out + " '" + self + "' --callgrind-scale '" + c.name + "' >/dev/null 2>&1";
-    return CallgrindInstructions(command, out, c.countedUnits);
+    return CallgrindInstructions("--callgrind-scale '" + c.name + "'", c.countedUnits);
 }
 
 // Loading a scene whose globals hold 10^5 entries of one keyword: lights, or
