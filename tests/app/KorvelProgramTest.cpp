@@ -289,15 +289,7 @@ TEST_F(KorvelProgramTest, OpensItsWindowAtTheTopLeftAndEndsWithOneWhenClosed)
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
+    Close(window);
 
     EXPECT_EQ(WaitForExit(pid, &server), 1);
     pid = -1;

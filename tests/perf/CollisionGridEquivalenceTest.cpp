@@ -129,37 +129,6 @@ void BuildScene(Scene& scene, uint32_t seed, bool grids)
             scene.objects[i].BuildCollisionGrid(kRadii);
 }
 
-void ExpectSameObjects(const Scene& plain, const Scene& fast, int frame)
-{
-    ASSERT_EQ(plain.objectCount, fast.objectCount);
-    for (int i = 0; i < plain.objectCount; ++i) {
-        const SceneObject& a = plain.objects[i];
-        const SceneObject& b = fast.objects[i];
-        SCOPED_TRACE("frame " + std::to_string(frame) + ", object " + std::to_string(i));
-        ASSERT_EQ(a.vertexFloatCount, b.vertexFloatCount);
-        EXPECT_TRUE(SameBits(a.vertices, b.vertices, sizeof(Vector3) * a.VertexCount()));
-        EXPECT_TRUE(SameBits(a.normals, b.normals, sizeof(Vector3) * a.VertexCount()));
-        EXPECT_TRUE(SameBits(a.transform.m, b.transform.m, sizeof a.transform.m));
-        EXPECT_TRUE(SameBits(a.attributeSlots, b.attributeSlots, sizeof a.attributeSlots));
-        if (a.physicsBody) {
-            EXPECT_TRUE(SameBits(&a.physicsBody->velocity, &b.physicsBody->velocity, sizeof(Vector3)));
-        }
-        if (a.collisionPacket) {
-            const CollisionPacket& p = *a.collisionPacket;
-            const CollisionPacket& q = *b.collisionPacket;
-            EXPECT_TRUE(SameBits(&p.velocity, &q.velocity, sizeof(Vector3)));
-            EXPECT_TRUE(SameBits(&p.sourcePoint, &q.sourcePoint, sizeof(Vector3)));
-            EXPECT_TRUE(SameBits(&p.safePosition, &q.safePosition, sizeof(Vector3)));
-            EXPECT_TRUE(SameBits(&p.intersectionPoint, &q.intersectionPoint, sizeof(Vector3)));
-            EXPECT_TRUE(SameBits(&p.nearestDistance, &q.nearestDistance, sizeof(float)));
-            EXPECT_EQ(p.foundCollision, q.foundCollision);
-            EXPECT_EQ(p.inAir, q.inAir);
-            EXPECT_EQ(p.edgeHit, q.edgeHit);
-            EXPECT_EQ(p.recursionDepth, q.recursionDepth);
-        }
-    }
-}
-
 // The grid gives, in ascending order, exactly the triangles that pass the
 // sweep's early-out, right up to its boundary.
 TEST(CollisionGridEquivalence, GridGivesExactlyTheTrianglesInReach)

@@ -25,17 +25,11 @@ float Lattice(std::mt19937& rng, float lo, float hi)
     return d(rng) / 4.0f;
 }
 
-// A closed box of twelve triangles; its centre is a ninth vertex, or a vertex
-// index outside the mesh, so the box is placed about the origin.
+// A closed box; its centre is its ninth vertex, or a vertex index outside the
+// mesh, so the box is placed about the origin.
 void MakeBox(SceneObject& o, Vector3 lo, Vector3 size, bool centreOutside)
 {
-    std::vector<Vector3> v;
-    for (int k = 0; k < 8; ++k)
-        v.push_back(lo + Vector3(k & 1 ? size.x : 0.0f, k & 2 ? size.y : 0.0f, k & 4 ? size.z : 0.0f));
-    v.push_back(lo + size * 0.5f);
-    const std::vector<int32_t> idx = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                                      2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    SetMesh(o, v, idx, 8);
+    MakeBox(o, lo, lo + size);
     if (centreOutside) {
         o.centreVertexIndex = 999;
         o.boundingRadius = 3.0f;
@@ -118,33 +112,6 @@ Layout BuildScene(Scene& scene, uint32_t seed, int32_t boxes, int32_t colliders)
     return layout;
 }
 
-void ExpectSameScenes(const Scene& plain, const Scene& fast, int frame)
-{
-    ASSERT_EQ(plain.objectCount, fast.objectCount);
-    for (int i = 0; i < plain.objectCount; ++i) {
-        const SceneObject& a = plain.objects[i];
-        const SceneObject& b = fast.objects[i];
-        SCOPED_TRACE("frame " + std::to_string(frame) + ", object " + std::to_string(i));
-        ASSERT_EQ(a.vertexFloatCount, b.vertexFloatCount);
-        EXPECT_TRUE(SameBits(a.vertices, b.vertices, sizeof(Vector3) * a.VertexCount()));
-        EXPECT_TRUE(SameBits(a.normals, b.normals, sizeof(Vector3) * a.VertexCount()));
-        EXPECT_TRUE(SameBits(a.transform.m, b.transform.m, sizeof a.transform.m));
-        EXPECT_TRUE(SameBits(a.attributeSlots, b.attributeSlots, sizeof a.attributeSlots));
-        if (a.tracks != nullptr) {
-            EXPECT_EQ(a.tracks[0].currentStep, b.tracks[0].currentStep);
-        }
-        if (a.physicsBody) {
-            EXPECT_TRUE(SameBits(&a.physicsBody->velocity, &b.physicsBody->velocity, sizeof(Vector3)));
-        }
-        if (a.collisionPacket) {
-            ExpectSamePacket(*a.collisionPacket, *b.collisionPacket);
-            EXPECT_EQ(a.collisionPacket->groundObject, b.collisionPacket->groundObject);
-            EXPECT_EQ(a.collisionPacket->nearestObject, b.collisionPacket->nearestObject);
-            EXPECT_EQ(a.collisionPacket->sweptObject, b.collisionPacket->sweptObject);
-        }
-    }
-}
-
 // Whole frames: bodies fall onto the floor, boxes, platforms and each other,
 // controllers are pushed about, platforms carry and push what they meet, a
 // group rides its parent, and now and then a box is moved by hand between
@@ -196,7 +163,7 @@ TEST(SweepIndexEquivalence, PhysicsFramesComeOutTheSame)
                     }
                     plain.PhysicsStep();
                     fast.PhysicsStep();
-                    ExpectSameScenes(plain, fast, frame);
+                    ExpectSameObjects(plain, fast, frame);
                     if (HasFailure())
                         break;
                     for (int32_t c = layout.firstCollider; c < plain.objectCount; ++c) {

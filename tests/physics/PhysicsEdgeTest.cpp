@@ -13,22 +13,6 @@
 
 namespace {
 
-// A closed box over [x0, x1] x [y0, y1] x [z0, z1], every face facing out.
-void MakeBox(SceneObject& object, Vector3 low, Vector3 high)
-{
-    std::vector<Vector3> v;
-    for (int i = 0; i < 8; ++i)
-        v.push_back(Vector3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z));
-    v.push_back((low + high) / 2.0f);
-    // Quads wound counter-clockwise seen from outside.
-    const int quads[6][4] = {{4, 5, 7, 6}, {0, 2, 3, 1}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    std::vector<int32_t> idx;
-    for (const auto& q : quads) {
-        idx.insert(idx.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
-    }
-    SetMesh(object, v, idx, 8);
-}
-
 // A floor that faces both ways: the two windings of one quad.
 void MakeTwoSidedFloor(SceneObject& object, float z, float half)
 {

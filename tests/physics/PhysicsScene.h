@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "physics/math/Vector3.h"
@@ -66,6 +67,23 @@ inline void MakeWallFacingMinusX(SceneObject& object, float x, float y0, float y
     MakeQuad(object, Vector3(x, y0, z0), Vector3(x, y0, z1), Vector3(x, y1, z1), Vector3(x, y1, z0));
 }
 
+// A closed box of twelve triangles from low to high, every face facing out;
+// its centre is a ninth vertex.
+inline void MakeBox(SceneObject& object, Vector3 low, Vector3 high)
+{
+    std::vector<Vector3> v;
+    for (int i = 0; i < 8; ++i)
+        v.push_back(Vector3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z));
+    v.push_back((low + high) / 2.0f);
+    // Quads wound counter-clockwise seen from outside.
+    const int quads[6][4] = {{4, 5, 7, 6}, {0, 2, 3, 1}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    std::vector<int32_t> idx;
+    for (const auto& q : quads) {
+        idx.insert(idx.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    }
+    SetMesh(object, v, idx, 8);
+}
+
 // Centre vertex 0, unit markers 1 to 3 along x, y and z, scratch vertex 4, and
 // one degenerate triangle, so as a mesh obstacle it is never met.
 inline void MakeMarkedObject(SceneObject& object, Vector3 centre)
@@ -110,4 +128,33 @@ inline void ExpectSamePacket(const CollisionPacket& a, const CollisionPacket& b)
     EXPECT_EQ(a.edgeHit, b.edgeHit);
     EXPECT_TRUE(SameBits(&a.nearestDistance, &b.nearestDistance, sizeof(float)));
     EXPECT_EQ(a.recursionDepth, b.recursionDepth);
+}
+
+// Every object of the two scenes, frame after frame: vertices, normals,
+// transforms, slots, track steps, velocities and packets, bit for bit.
+inline void ExpectSameObjects(const Scene& plain, const Scene& fast, int frame)
+{
+    ASSERT_EQ(plain.objectCount, fast.objectCount);
+    for (int i = 0; i < plain.objectCount; ++i) {
+        const SceneObject& a = plain.objects[i];
+        const SceneObject& b = fast.objects[i];
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", object " + std::to_string(i));
+        ASSERT_EQ(a.vertexFloatCount, b.vertexFloatCount);
+        EXPECT_TRUE(SameBits(a.vertices, b.vertices, sizeof(Vector3) * a.VertexCount()));
+        EXPECT_TRUE(SameBits(a.normals, b.normals, sizeof(Vector3) * a.VertexCount()));
+        EXPECT_TRUE(SameBits(a.transform.m, b.transform.m, sizeof a.transform.m));
+        EXPECT_TRUE(SameBits(a.attributeSlots, b.attributeSlots, sizeof a.attributeSlots));
+        if (a.trackCount > 0 && a.tracks != nullptr) {
+            EXPECT_EQ(a.tracks[0].currentStep, b.tracks[0].currentStep);
+        }
+        if (a.physicsBody) {
+            EXPECT_TRUE(SameBits(&a.physicsBody->velocity, &b.physicsBody->velocity, sizeof(Vector3)));
+        }
+        if (a.collisionPacket) {
+            ExpectSamePacket(*a.collisionPacket, *b.collisionPacket);
+            EXPECT_EQ(a.collisionPacket->groundObject, b.collisionPacket->groundObject);
+            EXPECT_EQ(a.collisionPacket->nearestObject, b.collisionPacket->nearestObject);
+            EXPECT_EQ(a.collisionPacket->sweptObject, b.collisionPacket->sweptObject);
+        }
+    }
 }
