@@ -106,7 +106,7 @@ void Scene::PhysicsStep()
     // Pass 2: a group parent's selected track steps every member, read in the
     // parent's local axes; the parent itself steps without a parent frame.
     steppedTrack.assign(objectCount, -1);
-    stepBefore.assign(objectCount, 0);
+    stepBefore.resize(objectCount);  // read only where a step was noted
     for (int32_t i = 0; i < objectCount; ++i) {
         const int32_t g = objects[i].groupIndex;
         const int32_t k = objects[i].selectedTrack;  // read once: i's own step clears it
