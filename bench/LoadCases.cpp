@@ -18,7 +18,7 @@
 #include "BenchScenes.h"
 #include "BenchTable.h"
 #include "scene/Scene.h"
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "BenchTable.h"
 #include "BulletSlide.h"
 #include "scene/Scene.h"
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 #include "support/GlTestContext.h"
 
 namespace {

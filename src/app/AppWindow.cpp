@@ -1,12 +1,12 @@
-#include "app/AppWindow.h"
+#include "base/AppWindow.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cstring>
 
-#include "app/Logger.h"
-#include "app/Texts.h"
+#include "base/Logger.h"
+#include "base/Texts.h"
 #include "platform/DisplayMode.h"
 #include "platform/GLContext.h"
 #include "platform/MessageBox.h"

@@ -1,6 +1,6 @@
 // The window procedure: it only records what it hears in the AppWindow; the
 // frame loop reads it in the same turn.
-#include "app/AppWindow.h"
+#include "base/AppWindow.h"
 
 #include "app/Application.h"
 #include "app/Globals.h"

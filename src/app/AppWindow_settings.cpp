@@ -1,22 +1,22 @@
 // The two readings of the settings file: everything but the scenes before the
 // window exists, then the scenes once the GL context and the font are there.
 
-#include "app/AppWindow.h"
+#include "base/AppWindow.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "app/AttributeText.h"
-#include "app/FrameTimer.h"
+#include "base/AttributeText.h"
+#include "base/FrameTimer.h"
 #include "app/Globals.h"
-#include "app/Logger.h"
-#include "app/Texts.h"
+#include "base/Logger.h"
+#include "base/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 
 namespace {
 

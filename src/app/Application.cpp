@@ -8,13 +8,13 @@
 #include <new>
 #include <vector>
 
-#include "app/AppWindow.h"
-#include "app/FrameTimer.h"
+#include "base/AppWindow.h"
+#include "base/FrameTimer.h"
 #include "app/Globals.h"
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "app/RunOptions.h"
 #include "app/SceneWatch.h"
-#include "app/Texts.h"
+#include "base/Texts.h"
 #include "input/InputTape.h"
 #include "input/PlayerControl.h"
 #include "platform/Clock.h"

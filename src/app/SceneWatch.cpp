@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppWindow.h"
+#include "base/AppWindow.h"
 #include "platform/FileSystem.h"
 #include "scene/Scene.h"
 

@@ -5,7 +5,7 @@
 // gives all of it instead, and a recording is handed what was read.
 #include <cstring>
 
-#include "app/AppWindow.h"
+#include "base/AppWindow.h"
 #include "app/Globals.h"
 #include "input/InputTape.h"
 #include "input/PlayerControl.h"
@@ -14,7 +14,7 @@
 #include "platform/Keys.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
-#include "render/Light.h"
+#include "scene/Light.h"
 #include "scene/Scene.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "input/PlayerControl.h"
 
-#include "physics/math/Matrix4.h"
+#include "math/Matrix4.h"
 #include "scene/CollisionPacket.h"
 #include "scene/GroupList.h"
 #include "scene/MotionTrack.h"

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 #include "platform/Joystick.h"  // JoystickReading passed by value
 
 class Scene;

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 class SceneObject;
 

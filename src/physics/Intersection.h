@@ -5,7 +5,7 @@
 // The thresholds and tie-breaks are exact, because contact and edge behaviour
 // follows from them.
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 // Which side of a plane a point lies on; OnPlane within 0.01 of it.
 enum PlaneSide {

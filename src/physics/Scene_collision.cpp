@@ -7,7 +7,7 @@
 #include <algorithm>  // the bounce factor clamped
 #include <cmath>      // a normal of no usable length
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "physics/Intersection.h"
 #include "physics/SweepIndex.h"
 

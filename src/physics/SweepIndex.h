@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 class Scene;
 

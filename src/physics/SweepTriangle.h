@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 // Centroid and spread (largest corner distance from it) of a scaled triangle.
 inline void TriangleBounds(Vector3 a, Vector3 b, Vector3 c, Vector3& middle, double& spread)

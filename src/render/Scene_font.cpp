@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Logger.h"
-#include "app/Texts.h"
+#include "base/Logger.h"
+#include "base/Texts.h"
 #include "platform/FontFace.h"
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"

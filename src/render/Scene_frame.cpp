@@ -1,8 +1,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/AppWindow.h"
-#include "app/FrameTimer.h"
+#include "base/AppWindow.h"
+#include "base/FrameTimer.h"
 #include "platform/GLContext.h"
 #include "render/PlayerCamera.h"
 #include "render/WindowRasterPos.h"

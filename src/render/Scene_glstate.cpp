@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "scene/Scene.h"
 
 void Scene::InitGLState() {

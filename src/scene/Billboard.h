@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 class Billboard {
 public:

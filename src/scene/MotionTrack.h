@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 class MotionTrack {
 public:

@@ -3,7 +3,7 @@
 // the physics step takes 0.1 * gravity off velocity.z every frame and adds
 // the velocity to the object's pending transform.
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 class PhysicsBody {
 public:

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 class Player {
 public:

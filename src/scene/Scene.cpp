@@ -5,8 +5,8 @@
 #include <limits>
 #include <new>
 
-#include "app/Logger.h"
-#include "app/Texts.h"
+#include "base/Logger.h"
+#include "base/Texts.h"
 #include "platform/MessageBox.h"
 
 namespace {

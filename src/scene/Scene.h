@@ -16,14 +16,14 @@
 #include <string>  // MakeUniqueName
 #include <vector>  // the physics step's track notes
 
-#include "physics/math/Vector3.h"
-#include "render/Light.h"
-#include "render/ObjectBuffers.h"
+#include "math/Vector3.h"
+#include "scene/Light.h"
+#include "scene/ObjectBuffers.h"
 #include "scene/Billboard.h"
 #include "scene/GroupList.h"
 #include "scene/Player.h"
 #include "scene/SceneObject.h"
-#include "textures/Texture.h"
+#include "scene/Texture.h"
 
 class AppWindow;
 class FrameTimer;
@@ -145,6 +145,12 @@ public:
     void ObjectsChanged();
 
 private:
+    // LoadObjectAttributes for object objectIndex (stored under the name its
+    // block is looked up by): the geometry loader, which has just stored the
+    // object, hands in its index, so a file of many objects does not search
+    // the object array once per object.
+    bool LoadObjectAttributesAt(const char* fileName, int32_t objectIndex);
+
     // Bakes object i's pending transform into the members of the group it
     // drives, about i's centre; each member keeps its own pending motion.
     void CarryGroup(int32_t i);

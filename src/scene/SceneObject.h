@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "physics/math/Matrix4.h"
-#include "physics/math/Vector3.h"
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
 #include "scene/CollisionPacket.h"
 #include "scene/MotionTrack.h"
 #include "scene/PhysicsBody.h"

@@ -1,6 +1,6 @@
 #include "textures/SgiImage.h"
 
-#include "app/Texts.h"
+#include "base/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 

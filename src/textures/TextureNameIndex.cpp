@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "textures/Texture.h"
+#include "scene/Texture.h"
 
 void TextureNameIndex::Add(const Texture* textures, int32_t i)
 {

@@ -1,4 +1,4 @@
-#include "textures/Texture.h"
+#include "scene/Texture.h"
 
 #include "textures/SgiImage.h"
 #include "textures/TgaReader.h"

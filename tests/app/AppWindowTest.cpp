@@ -1,8 +1,8 @@
 // The application window and its window procedure, on the window stand-in.
-#include "app/AppWindow.h"
+#include "base/AppWindow.h"
 #include "app/Application.h"
 #include "app/Globals.h"
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "platform/Cursor.h"
 #include "platform/DisplayMode.h"
 #include "platform/MessageBox.h"

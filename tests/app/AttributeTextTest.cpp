@@ -1,4 +1,4 @@
-#include "app/AttributeText.h"
+#include "base/AttributeText.h"
 #include "platform/FileSystem.h"
 #include "support/TempDir.h"
 

@@ -1,5 +1,5 @@
-#include "app/Logger.h"
-#include "app/Texts.h"
+#include "base/Logger.h"
+#include "base/Texts.h"
 #include "platform/MessageBox.h"
 #include "support/TempDir.h"
 

@@ -1,10 +1,10 @@
 // Start-up, the frame loop's quit path and the allocation-failure handler,
 // run in this process on the window stand-in.
-#include "app/AppWindow.h"
+#include "base/AppWindow.h"
 #include "app/Application.h"
-#include "app/FrameTimer.h"
+#include "base/FrameTimer.h"
 #include "app/Globals.h"
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "input/PlayerControl.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"

@@ -10,8 +10,8 @@
 
 #include "E2eScene.h"
 #include "RenderRun.h"
-#include "app/AppWindow.h"
-#include "app/FrameTimer.h"
+#include "base/AppWindow.h"
+#include "base/FrameTimer.h"
 #include "app/Globals.h"
 #include "input/PlayerControl.h"
 #include "platform/Keys.h"

@@ -2,8 +2,8 @@
 // names are looked for in the fuzzer's own folder, where there are none but
 // what earlier inputs' readers left.
 #include "FuzzWorkspace.h"
-#include "app/AppWindow.h"
-#include "app/FrameTimer.h"
+#include "base/AppWindow.h"
+#include "base/FrameTimer.h"
 #include "app/Globals.h"
 #include "scene/Scene.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "input/PlayerControl.h"
-#include "physics/math/Matrix4.h"
+#include "math/Matrix4.h"
 #include "platform/Joystick.h"
 #include "scene/CollisionPacket.h"
 #include "scene/GroupList.h"

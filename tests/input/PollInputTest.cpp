@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "app/AppWindow.h"
+#include "base/AppWindow.h"
 #include "app/Globals.h"
 #include "input/PlayerControl.h"
-#include "physics/math/Matrix4.h"
+#include "math/Matrix4.h"
 #include "platform/Cursor.h"
 #include "platform/Joystick.h"
 #include "platform/Keys.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "PhysicsScene.h"
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "physics/math/Matrix4.h"
+#include "math/Matrix4.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 #include "scene/Scene.h"
 
 const float kHalfPi = 1.57079632679489661923f;

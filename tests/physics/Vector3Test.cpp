@@ -1,4 +1,4 @@
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 #include <gtest/gtest.h>
 

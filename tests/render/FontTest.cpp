@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "platform/FontFace.h"
 #include "platform/MessageBox.h"
 #include "render/RenderTestScene.h"

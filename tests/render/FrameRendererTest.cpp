@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameTimer.h"
+#include "base/FrameTimer.h"
 #include "render/RenderTestScene.h"
 #include "scene/Scene.h"
 

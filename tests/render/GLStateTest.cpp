@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "render/RenderTestScene.h"
 #include "scene/Scene.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "render/Light.h"
+#include "scene/Light.h"
 #include "support/GlTestContext.h"
 
 #include <GL/gl.h>

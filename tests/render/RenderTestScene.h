@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 #include "platform/FontFace.h"
 #include "scene/Scene.h"
 #include "support/GlTestContext.h"

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"
 #include "support/GlTestContext.h"

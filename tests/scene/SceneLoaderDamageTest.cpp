@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 #include "support/SceneFixture.h"
 #include "support/LoggedSceneTest.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Texts.h"
+#include "base/Texts.h"
 #include "platform/MessageBox.h"
 
 namespace {

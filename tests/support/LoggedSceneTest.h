@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"
 #include "support/SceneFixture.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <utility>
 
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "scene/Scene.h"
 #include "support/GlTestContext.h"
 #include "support/TempDir.h"
-#include "textures/Texture.h"
+#include "scene/Texture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

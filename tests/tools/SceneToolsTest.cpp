@@ -13,7 +13,7 @@
 #include "ModelImport.h"
 #include "SceneInfo.h"
 #include "SceneWriter.h"
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "platform/MessageBox.h"
 #include "support/ToolRun.h"
 #include "scene/Scene.h"

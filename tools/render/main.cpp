@@ -17,7 +17,7 @@
 #include <malloc.h>
 #include <stb/stb_image_write.h>
 
-#include "app/AppWindow.h"
+#include "base/AppWindow.h"
 #include "app/Application.h"
 #include "app/Globals.h"
 #include "input/InputTape.h"

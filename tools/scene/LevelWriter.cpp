@@ -11,7 +11,7 @@
 #include "OutputFolder.h"
 #include "SceneWriter.h"
 #include "WrittenStamp.h"
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 enum class LevelController { Keyboard = 0, Mouse = 1, Joystick = 2 };
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 struct MeshTriangle {
     int32_t a = 0, b = 0, c = 0;

@@ -24,7 +24,7 @@
 #include "TextureProjection.h"
 #include "TextureSearch.h"
 #include "WrittenStamp.h"
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 
 namespace {
 

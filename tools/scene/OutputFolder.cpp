@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "SceneInfo.h"
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 
 namespace fs = std::filesystem;
 

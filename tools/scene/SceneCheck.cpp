@@ -14,16 +14,16 @@
 #include <memory>
 
 #include "SceneInfo.h"
-#include "app/AppWindow.h"
-#include "app/AttributeText.h"
-#include "app/FrameTimer.h"
+#include "base/AppWindow.h"
+#include "base/AttributeText.h"
+#include "base/FrameTimer.h"
 #include "app/Globals.h"
 #include "physics/Intersection.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "scene/AttributeFileIndex.h"
 #include "scene/Scene.h"
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 #include "textures/SgiImage.h"
 #include "textures/TgaReader.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/MessageBox.h"  // Cp1250ToUtf8
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 struct InfoObject {
     std::size_t offset = 0;  // first byte of the object's record

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/Logger.h"
+#include "base/Logger.h"
 
 #include <cstring>
 
-#include "app/Texts.h"
+#include "base/Texts.h"
 #include "platform/MessageBox.h"
 
 Logger::Logger() : Logger("defaultlog.txt") {}

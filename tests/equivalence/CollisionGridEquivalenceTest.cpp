@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "physics/CollisionGrid.h"
 #include "physics/PhysicsScene.h"
 #include "platform/Clock.h"

@@ -1,17 +1,16 @@
-#include "scene/SceneAttributes.h"
+#include "scene/Scene.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/AttributeText.h"
-#include "app/Logger.h"
-#include "app/Texts.h"
+#include "base/AttributeText.h"
+#include "base/Logger.h"
+#include "base/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "scene/AttributeFileIndex.h"
-#include "scene/Scene.h"
-#include "scene/SceneLoaderTexts.h"
+#include "scene/LoaderTexts.h"
 
 namespace {
 
@@ -240,16 +239,16 @@ void ApplyObjectBlock(Scene& scene, int32_t o, char* block)
 
 }  // namespace
 
-bool LoadObjectAttributesAt(Scene& scene, const char* fileName, int32_t objectIndex)
+bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex)
 {
-    if (objectIndex < 0 || objectIndex >= scene.objectCount)
+    if (objectIndex < 0 || objectIndex >= objectCount)
         return false;
-    const std::string objectName = scene.objects[objectIndex].name;
-    char* block = ReadNamedBlock(scene.logger, fileName, objectName.c_str(), kTextNoObjectAttributes,
+    const std::string objectName = objects[objectIndex].name;
+    char* block = ReadNamedBlock(logger, fileName, objectName.c_str(), kTextNoObjectAttributes,
                                  objectName.c_str());
     if (!block)
         return false;
-    ApplyObjectBlock(scene, objectIndex, block);
+    ApplyObjectBlock(*this, objectIndex, block);
     delete[] block;
     return true;
 }
@@ -257,7 +256,7 @@ bool LoadObjectAttributesAt(Scene& scene, const char* fileName, int32_t objectIn
 bool Scene::LoadObjectAttributes(const char* fileName, const char* objectName)
 {
     // Names are unique, so this is the object stored under the name.
-    return LoadObjectAttributesAt(*this, fileName, FindObject(objectName));
+    return LoadObjectAttributesAt(fileName, FindObject(objectName));
 }
 
 bool Scene::LoadGlobalAttributes(const char* fileName)

@@ -1,4 +1,4 @@
-#include "physics/math/Matrix4.h"
+#include "math/Matrix4.h"
 
 #include <cmath>  // sin, cos and sqrt in Rotate
 

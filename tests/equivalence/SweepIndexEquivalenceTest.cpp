@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "physics/PhysicsScene.h"
 #include "platform/Clock.h"
 #include "scene/Scene.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "physics/CollisionGrid.h"
 #include "physics/SweepTriangle.h"
 #include "platform/MessageBox.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AttributeText.h"
+#include "base/AttributeText.h"
 #include "platform/FileSystem.h"
 #include "scene/AttributeFileIndex.h"
 #include "support/TempDir.h"

@@ -1,8 +1,8 @@
-#include "scene/SceneLoader.h"
+#include "scene/GeometryFile.h"
 
 #include <algorithm>
 
-#include "scene/SceneLoaderTexts.h"
+#include "scene/LoaderTexts.h"
 
 namespace {
 

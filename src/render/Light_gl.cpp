@@ -1,4 +1,4 @@
-#include "render/Light.h"
+#include "scene/Light.h"
 
 #include <GL/gl.h>
 

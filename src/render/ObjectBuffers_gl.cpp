@@ -1,4 +1,4 @@
-#include "render/ObjectBuffers.h"
+#include "scene/ObjectBuffers.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Logger.h"
+#include "base/Logger.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "scene/AttributeFileIndex.h"

@@ -1,4 +1,4 @@
-#include "scene/SceneLoader.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,15 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Logger.h"
-#include "app/Texts.h"
+#include "base/Logger.h"
+#include "base/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/ParallelFor.h"
 #include "scene/AttributeFileIndex.h"
-#include "scene/Scene.h"
-#include "scene/SceneAttributes.h"
-#include "scene/SceneLoaderTexts.h"
+#include "scene/GeometryFile.h"
+#include "scene/LoaderTexts.h"
 
 namespace {
 
@@ -307,7 +306,7 @@ bool Scene::LoadScene(const char* fileName)
     for (int32_t i = first; i < first + objectsInFile; ++i) {
         ReadObject(in, objects[i], names, vertexTotal, triangleTotal);
         if (hasAttributeFile)
-            LoadObjectAttributesAt(*this, attributeFileName.c_str(), i);
+            LoadObjectAttributesAt(attributeFileName.c_str(), i);
     }
     if (hasAttributeFile)
         LoadGlobalAttributes(attributeFileName.c_str());

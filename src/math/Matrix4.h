@@ -6,7 +6,7 @@
 // clockwise seen from the tip of its axis: about +z, (1, 0, 0) goes to
 // (cos a, -sin a, 0). Comparisons are exact; nothing here allocates.
 
-#include "physics/math/Vector3.h"
+#include "math/Vector3.h"
 
 class Matrix4 {
 public:
