@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/Globals.h"
 #include "base/Logger.h"
 #include "base/Texts.h"
 #include "platform/DisplayMode.h"
@@ -71,6 +72,10 @@ void AppWindow::Init(const char* titleText)
 AppWindow::~AppWindow() { Logger::Log(log, kTextDestructing); }
 
 void AppWindow::SetLog(Logger* logger) { log = logger; }
+
+// PollInput takes no arguments, so the program's scene and controllers
+// reach the input code from here, the one floor that knows them.
+void AppWindow::PollInput() { PollInput(gScene, gPlayerControl); }
 
 bool AppWindow::ChangeDisplayMode()
 {

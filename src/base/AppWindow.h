@@ -14,6 +14,8 @@
 
 class InputTape;
 class Logger;
+class PlayerControl;
+class Scene;
 
 class AppWindow {
 public:
@@ -67,8 +69,13 @@ public:
     // named in the files. Only the settings file, when it cannot be opened.
     static std::vector<std::string> SceneFileNames(const char* fileName);
     // Once per frame: mouse, joystick, Escape, the light key and the player
-    // controllers. Defined with the input code.
+    // controllers, on the program's scene and controllers. Defined with the
+    // program's globals (app/), which it hands to the form below.
     void PollInput();
+    // The same turn on the scene and controllers given (input/). Without a
+    // scene only the window's part runs (cursor, joystick, Escape); without
+    // controllers a stand-in does their work, as they hold no state.
+    void PollInput(Scene* scene, PlayerControl* control);
 
     // Handlers of the window procedure; each answers 1.
     long OnCreate(WindowHandle window);

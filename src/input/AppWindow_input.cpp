@@ -2,11 +2,12 @@
 // turned into turn deltas, Escape, the light key, and the player controllers.
 // Key states and mouse buttons are not read here; the window procedure keeps
 // them from the key and button messages of the drain before this. A replay
-// gives all of it instead, and a recording is handed what was read.
+// gives all of it instead, and a recording is handed what was read. The
+// scene and the controllers are the caller's: the frame loop's no-argument
+// poll (app/) hands in the program's own.
 #include <cstring>
 
 #include "base/AppWindow.h"
-#include "app/Globals.h"
 #include "input/InputTape.h"
 #include "input/PlayerControl.h"
 #include "platform/Cursor.h"
@@ -24,7 +25,7 @@ const float kLightRisePerFrame = 0.5f;
 
 } // namespace
 
-void AppWindow::PollInput()
+void AppWindow::PollInput(Scene* scene, PlayerControl* control)
 {
     const bool replaying = tape != nullptr && tape->Replaying();
     bool active = false;
@@ -99,9 +100,7 @@ void AppWindow::PollInput()
     // turn goes on as usual.
     if (keyStates[vk::Escape]) PostWindowMessage(window, WM_DESTROY, 0, 0);
 
-    Scene* scene = gScene;
     if (!scene) return;
-    PlayerControl* control = gPlayerControl;
     PlayerControl fallback;  // it holds nothing, so any instance will do
     if (!control) control = &fallback;
 

@@ -1,0 +1,145 @@
+// The layout of src/ as src/README.md lists it: which folder may include
+// which. Every include between folders in the tree must be allowed there,
+// and every folder must have its line, so the list cannot drift from the code.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSourceRoot = fs::path(KORVEL_SOURCE_DIR) / "src";
+
+// Folder -> the folders its line names after "Includes:".
+std::map<std::string, std::set<std::string>> ReadDeclaredLayers()
+{
+    std::map<std::string, std::set<std::string>> layers;
+    std::ifstream in(kSourceRoot / "README.md");
+    const std::regex line(R"(^- `([a-z]+)/`:.*Includes: ([a-z, ]+)\.)");
+    std::string text;
+    while (std::getline(in, text)) {
+        std::smatch m;
+        if (!std::regex_search(text, m, line))
+            continue;
+        std::set<std::string>& allowed = layers[m[1]];
+        std::stringstream names(m[2].str());
+        std::string name;
+        while (std::getline(names, name, ',')) {
+            name.erase(0, name.find_first_not_of(' '));
+            if (!name.empty() && name != "nothing")
+                allowed.insert(name);
+        }
+    }
+    return layers;
+}
+
+// What a folder may include: its own names and everything they may include.
+std::set<std::string> Reachable(const std::map<std::string, std::set<std::string>>& layers, const std::string& folder)
+{
+    std::set<std::string> seen;
+    std::vector<std::string> todo = {folder};
+    while (!todo.empty()) {
+        const std::string next = todo.back();
+        todo.pop_back();
+        if (!seen.insert(next).second)
+            continue;
+        const auto it = layers.find(next);
+        if (it != layers.end())
+            todo.insert(todo.end(), it->second.begin(), it->second.end());
+    }
+    return seen;
+}
+
+struct Include {
+    std::string file;  // relative to src/
+    int line;
+    std::string text;
+};
+
+std::vector<Include> IncludesIn(const fs::path& file)
+{
+    std::vector<Include> found;
+    std::ifstream in(file);
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n)
+        if (text.rfind("#include", 0) == 0)
+            found.push_back({fs::relative(file, kSourceRoot).string(), n, text});
+    return found;
+}
+
+std::vector<fs::path> SourceFiles()
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kSourceRoot)) {
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h"))
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+std::string TopFolder(const std::string& relative) { return relative.substr(0, relative.find('/')); }
+
+}  // namespace
+
+TEST(Layering, EveryFolderHasItsLineAndEveryLineItsFolder)
+{
+    const auto layers = ReadDeclaredLayers();
+    ASSERT_FALSE(layers.empty()) << "no folder lines read from " << (kSourceRoot / "README.md");
+    std::set<std::string> folders;
+    for (const fs::path& file : SourceFiles()) {
+        const std::string relative = fs::relative(file, kSourceRoot).string();
+        if (relative.find('/') != std::string::npos)
+            folders.insert(TopFolder(relative));
+    }
+    for (const std::string& folder : folders)
+        EXPECT_TRUE(layers.count(folder)) << "src/" << folder << "/ has no line in src/README.md";
+    for (const auto& [folder, allowed] : layers) {
+        EXPECT_TRUE(folders.count(folder)) << "src/README.md lists " << folder << "/, which holds no code";
+        for (const std::string& below : allowed)
+            EXPECT_TRUE(layers.count(below)) << folder << "/ may include " << below << "/, which has no line";
+        for (const std::string& below : allowed)
+            EXPECT_FALSE(Reachable(layers, below).count(folder))
+                << folder << "/ may include itself through " << below << "/: the list has a loop";
+    }
+}
+
+TEST(Layering, NoIncludeCrossesTheListedLayers)
+{
+    const auto layers = ReadDeclaredLayers();
+    for (const fs::path& file : SourceFiles()) {
+        const std::string relative = fs::relative(file, kSourceRoot).string();
+        if (relative.find('/') == std::string::npos)
+            continue;
+        const std::set<std::string> allowed = Reachable(layers, TopFolder(relative));
+        for (const Include& include : IncludesIn(file)) {
+            std::smatch m;
+            const std::regex ours(R"re(^#include "([a-z]+)/)re");
+            if (std::regex_search(include.text, m, ours))
+                EXPECT_TRUE(allowed.count(m[1])) << include.file << ":" << include.line << " " << include.text
+                                                 << " reaches up past what src/README.md lets "
+                                                 << TopFolder(relative) << "/ include";
+        }
+    }
+}
+
+TEST(Layering, OnlyThePlatformSeesTheSystemLibraries)
+{
+    const std::regex system(R"(^#include\s*[<"](SDL|ft2build|freetype/|fontconfig/|FT_))");
+    for (const fs::path& file : SourceFiles()) {
+        const std::string relative = fs::relative(file, kSourceRoot).string();
+        if (TopFolder(relative) == "platform")
+            continue;
+        for (const Include& include : IncludesIn(file))
+            EXPECT_FALSE(std::regex_search(include.text, system)) << include.file << ":" << include.line << " "
+                                                                  << include.text;
+    }
+}
