@@ -4,6 +4,15 @@
 // with the client area, and what the window procedure hears about keys,
 // mouse buttons and window position. It also holds the settings the settings
 // file writes into it and the joystick records the input poll reads.
+//
+// Declared here, below the subsystems, because the renderer shows frames on
+// its device context and the input poll is one of its members; the members
+// are defined where their work is:
+//   app/AppWindow.cpp           construction, display mode, window and GL context, resizing,
+//                               the no-argument PollInput
+//   app/AppWindow_events.cpp    the window procedure's handlers
+//   app/AppWindow_settings.cpp  ReadSettings, LoadScenes, SceneFileNames
+//   input/AppWindow_input.cpp   PollInput on a given scene and controllers
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,8 @@
 // One fixed-function GL light. Colours, spot shape and attenuation go to the
 // light's slot when they are set; position and spot direction are sent again
 // by the renderer every frame, under the camera, so they stay put in the world.
-// Lean on purpose (no GL header): the Scene stores these records.
+// Lean on purpose (no GL header): the Scene stores these records; the
+// members, which talk to GL, are in render/Light_gl.cpp.
 
 #include <cstdint>
 

@@ -10,6 +10,9 @@
 // The copies belong to the context current when they were made; the program
 // has one. Release deletes them while it is still current; without that they
 // go with the context.
+//
+// The Scene holds one by value, so the class is declared beside the scene's
+// records; its members, which talk to GL, are in render/ObjectBuffers_gl.cpp.
 
 #include <cstddef>
 #include <cstdint>

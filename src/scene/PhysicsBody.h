@@ -13,7 +13,7 @@ public:
     float friction = 0.5f;   // fraction of the velocity lost on a move that touched anything
 
     // Reflects the velocity on the plane with normal n (any length):
-    // velocity -= n * (velocity . n) * (bounce + 1). Defined with the collision response.
+    // velocity -= n * (velocity . n) * (bounce + 1). Defined in physics/PhysicsBody_response.cpp.
     void BounceOff(Vector3 n);
 
     // Every field; a body owns nothing.

@@ -7,10 +7,19 @@
 // until something is added. The Scene owns all six arrays and everything the
 // records own.
 //
-// Operations of other subsystems are declared here and defined where their
-// work is: loading in scene/SceneLoader*.cpp and scene/SceneAttributes*.cpp,
-// textures in textures/, GL state, drawing and the font in render/, the
-// physics step and collision in physics/.
+// The members are defined where their work is:
+//   scene/Scene.cpp             construction, the log and timer, the font name, growth, finding objects
+//   scene/Scene_load.cpp        LoadScene, MakeUniqueName
+//   scene/Scene_attributes.cpp  LoadGlobalAttributes, LoadObjectAttributes(At)
+//   textures/Scene_textures.cpp FindTexture and its name index
+//   render/Scene_glstate.cpp    InitGLState, LogGLCapabilities, LogDrawPath
+//   render/Scene_frame.cpp      DrawFrame, DrawFrameImmediate
+//   render/Scene_billboards.cpp DrawBillboards
+//   render/Scene_font.cpp       BuildFont, DeleteFont, PrintText
+//   physics/Scene_physics.cpp   PhysicsStep, CarryGroup, NoteTrackStep
+//   physics/Scene_collision.cpp MoveWithCollision, SlideStep, SweepScene
+//   physics/Scene_carry.cpp     CarryBodies, MoveCarried, DrivesMember
+//   physics/Scene_index.cpp     the sweep index: switching, ObjectsChanged, IndexFor, NoteMoved
 
 #include <cstdint>
 #include <string>  // MakeUniqueName
@@ -87,7 +96,7 @@ public:
     // and the result is null.
     SceneObject* pGetObject(const char* name);
 
-    // Scene files (scene/SceneLoader*.cpp, scene/SceneAttributes*.cpp).
+    // Scene files (scene/Scene_load.cpp, scene/Scene_attributes.cpp).
     //
     // False when the geometry file cannot be opened (reported), true otherwise.
     bool LoadScene(const char* fileName);

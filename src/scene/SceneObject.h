@@ -5,6 +5,13 @@
 // it. The object owns its seven arrays and its two sub-records; copies go
 // through CopyTo, so no two objects ever share storage.
 //
+// The members are defined where their work is:
+//   scene/SceneObject.cpp          construction, copy, the arrays' resizing, the sub-records
+//   scene/SceneObject_mesh.cpp     ComputeNormals, ComputeBoundRadius, ReindexByTexture
+//   physics/SceneObject_motion.cpp VertexAt, LocalFrame, track steps, BakeTransform
+//   physics/SceneObject_sweep.cpp  SweepAgainstObject
+//   physics/SceneObject_grid.cpp   the collision grid: building, copying, dropping
+//
 // Counts are stored as numbers of floats (three per vertex or coordinate) or
 // of indices (three per triangle); the operations take numbers of elements.
 

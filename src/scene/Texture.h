@@ -2,7 +2,9 @@
 // One entry of the Scene's texture registry: an image file uploaded once as a
 // GL texture object and shared by every object that names the same file.
 // Lean on purpose (no GL header): the Scene stores these records. The GL
-// enums below are the plain numbers GL defines for them.
+// enums below are the plain numbers GL defines for them. The record's
+// construction and copy are in scene/Texture.cpp, reading and uploading an
+// image in textures/Texture_upload.cpp.
 
 #include <cstdint>
 
