@@ -67,8 +67,8 @@ public:
     Matrix4 transform;            // this frame's pending motion; identity between frames
     int32_t attributeSlots[kAttributeSlotCount];
     // Derived from the mesh for faster sweeps against it, or null; dropped
-    // whenever the vertices or triangles change, and then the sweep visits
-    // every triangle as before. Built and released by the physics code.
+    // whenever the vertices or triangles change; without one the sweep visits
+    // every triangle. Built and released by the physics code.
     CollisionGrid* collisionGrid = nullptr;
     // Taken afresh from one sequence for the whole process each time the
     // drawn arrays (vertices, colours, normals, texture coordinates, triangle

@@ -116,18 +116,16 @@ uint64_t LandingRun()
     return digest.value;
 }
 
-// Digests recorded with the physics as it was before it kept bodies out of
-// geometry. Runs in which a body passed through something or a speed ran
-// away are not here but in the edge tests, with what they must do now: the
-// drops onto a small box, onto a floor at high speed and onto a floor facing
-// down, the body put exactly on a floor, the bounces that gained height, the
-// lift and the walls that passed through a body. Three more runs changed for
-// the same reasons: the random movers of the collision-grid comparison,
-// which touch its hills at distance 0 and bounce off them faster than they
-// came; the bench walk over the terrain, which from its 605th move touches
-// the ground at distance 0 where it used to sink in; and the bench walk
-// through the clutter, which used to walk through its one-sided walls from
-// behind.
+// Digests of ordinary runs, in which no body meets geometry at distance 0,
+// starts inside it or is pushed by it, so nothing in them depends on how the
+// physics keeps bodies out of geometry. Runs that do (the drops onto a small
+// box, onto a floor at high speed and onto a floor facing down, the body put
+// exactly on a floor, bounces off a contact normal, the lift and walls moving
+// through a body) are checked by what they must do, in the edge tests. So are
+// three runs that look ordinary but touch at distance 0: the random movers of
+// the collision-grid comparison on its hills, the bench walk over the terrain
+// from its 605th move, and the bench walk through the clutter, which meets
+// its one-sided walls from behind.
 TEST(PhysicsReferenceTest, OrdinaryRunsKeepEveryBit)
 {
     struct Case {
