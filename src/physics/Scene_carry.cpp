@@ -158,3 +158,39 @@ Vector3 Scene::MoveCarried(int32_t i, Vector3 start, Vector3 motion, int32_t car
         savedBody.CopyTo(*object.physicsBody);
     return reached;
 }
+
+void Scene::CarryGroup(int32_t i)
+{
+    SceneObject& object = objects[i];
+    const Matrix4& m = object.transform;
+    const int32_t g = object.groupIndex;
+    if (g < 0 || g >= groupCount)
+        return;
+    const Vector3 parentCentre = object.VertexAt(object.centreVertexIndex);
+    const GroupList& group = groups[g];
+    for (int32_t slot = 0; slot < group.slotCount && slot < GroupList::kSlotCount; ++slot) {
+        const int32_t mi = group.memberSlots[slot];
+        if (mi == -1 || mi == i || mi < 0 || mi >= objectCount)
+            continue;
+        SceneObject& member = objects[mi];
+        if (!member.HasVertex(member.scratchVertexIndex) || !member.HasVertex(member.centreVertexIndex))
+            continue;
+        // The member's mesh moves exactly as the parent's will, about the
+        // parent's centre; its own centre rides along in the scratch vertex
+        // and its own pending motion is kept for later.
+        member.vertices[member.scratchVertexIndex] = member.vertices[member.centreVertexIndex];
+        member.vertices[member.centreVertexIndex] = parentCentre;
+        NoteMoved(mi);
+        Matrix4 own;
+        member.transform.CopyTo(own);
+        m.CopyTo(member.transform);
+        // Nor what the parent moved: the member pushes as far as it can.
+        if (member.collisionPacket == nullptr && !member.transform.IsIdentity())
+            CarryBodies(mi, false);
+        member.BakeTransform();
+        own.CopyTo(member.transform);
+        member.vertices[member.centreVertexIndex] = member.vertices[member.scratchVertexIndex];
+        member.MarkArraysChanged();
+        NoteMoved(mi);
+    }
+}

@@ -15,11 +15,6 @@ bool IsSpawnedThisFrame(const SceneObject& object)
     return object.attributeSlots[SceneObject::kSpawnStateSlot] == SceneObject::kSpawnedThisFrame;
 }
 
-bool HasVertex(const SceneObject& object, int32_t vertexIndex)
-{
-    return object.vertices != nullptr && vertexIndex >= 0 && vertexIndex < object.VertexCount();
-}
-
 bool IsFinite(Vector3 v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -32,7 +27,7 @@ void KeepFinite(SceneObject& object)
     Matrix4& m = object.transform;
     Vector3& velocity = object.physicsBody->velocity;
     bool finite = IsFinite(velocity) && std::isfinite(m.m[3]) && std::isfinite(m.m[7]) && std::isfinite(m.m[11]);
-    if (finite && HasVertex(object, object.centreVertexIndex)) {
+    if (finite && object.HasVertex(object.centreVertexIndex)) {
         const Vector3 centre = object.VertexAt(object.centreVertexIndex);
         finite = IsFinite(centre + Vector3(m.m[3], m.m[7], m.m[11]));
     }
@@ -151,40 +146,4 @@ void Scene::NoteTrackStep(int32_t i, int32_t track)
         return;
     steppedTrack[i] = track;
     stepBefore[i] = object.tracks[track].currentStep;
-}
-
-void Scene::CarryGroup(int32_t i)
-{
-    SceneObject& object = objects[i];
-    const Matrix4& m = object.transform;
-    const int32_t g = object.groupIndex;
-    if (g < 0 || g >= groupCount)
-        return;
-    const Vector3 parentCentre = object.VertexAt(object.centreVertexIndex);
-    const GroupList& group = groups[g];
-    for (int32_t slot = 0; slot < group.slotCount && slot < GroupList::kSlotCount; ++slot) {
-        const int32_t mi = group.memberSlots[slot];
-        if (mi == -1 || mi == i || mi < 0 || mi >= objectCount)
-            continue;
-        SceneObject& member = objects[mi];
-        if (!HasVertex(member, member.scratchVertexIndex) || !HasVertex(member, member.centreVertexIndex))
-            continue;
-        // The member's mesh moves exactly as the parent's will, about the
-        // parent's centre; its own centre rides along in the scratch vertex
-        // and its own pending motion is kept for later.
-        member.vertices[member.scratchVertexIndex] = member.vertices[member.centreVertexIndex];
-        member.vertices[member.centreVertexIndex] = parentCentre;
-        NoteMoved(mi);
-        Matrix4 own;
-        member.transform.CopyTo(own);
-        m.CopyTo(member.transform);
-        // Nor what the parent moved: the member pushes as far as it can.
-        if (member.collisionPacket == nullptr && !member.transform.IsIdentity())
-            CarryBodies(mi, false);
-        member.BakeTransform();
-        own.CopyTo(member.transform);
-        member.vertices[member.centreVertexIndex] = member.vertices[member.scratchVertexIndex];
-        member.MarkArraysChanged();
-        NoteMoved(mi);
-    }
 }

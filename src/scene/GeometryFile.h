@@ -57,8 +57,7 @@ std::string GeometryObjectName(const unsigned char* field);
 // The attribute file of a geometry file: the name up to its first "bin",
 // then "atr" ("level1.bin" gives "level1.atr", "cabin.bin" gives "caatr").
 // The search is case-sensitive: "LEVEL1.BIN" holds no "bin", so scenes
-// named that way load without attributes, and their attribute files are
-// never read by surprise.
+// named that way load without attributes.
 // False, with an empty result, when the name holds no "bin".
 bool DeriveAttributeFileName(const char* geometryFileName, std::string& attributeFileName);
 

@@ -16,9 +16,9 @@
 //   render/Scene_frame.cpp      DrawFrame, DrawFrameImmediate
 //   render/Scene_billboards.cpp DrawBillboards
 //   render/Scene_font.cpp       BuildFont, DeleteFont, PrintText
-//   physics/Scene_physics.cpp   PhysicsStep, CarryGroup, NoteTrackStep
+//   physics/Scene_physics.cpp   PhysicsStep, NoteTrackStep
 //   physics/Scene_collision.cpp MoveWithCollision, SlideStep, SweepScene
-//   physics/Scene_carry.cpp     CarryBodies, MoveCarried, DrivesMember
+//   physics/Scene_carry.cpp     CarryBodies, CarryGroup, MoveCarried, DrivesMember
 //   physics/Scene_index.cpp     the sweep index: switching, ObjectsChanged, IndexFor, NoteMoved
 
 #include <cstdint>

@@ -93,6 +93,7 @@ public:
     void MarkArraysChanged();
 
     int32_t VertexCount() const { return vertexFloatCount / 3; }
+    bool HasVertex(int32_t index) const { return vertices != nullptr && index >= 0 && index < VertexCount(); }
     int32_t TriangleCount() const { return indexCount / 3; }
     int32_t TexCoordCount() const { return texCoordFloatCount / 3; }
 
