@@ -10,7 +10,7 @@
 // The members are defined where their work is:
 //   scene/Scene.cpp             construction, the log and timer, the font name, growth, finding objects
 //   scene/Scene_load.cpp        LoadScene, MakeUniqueName
-//   scene/Scene_attributes.cpp  LoadGlobalAttributes, LoadObjectAttributes(At)
+//   scene/Scene_attributes.cpp  LoadGlobalAttributes(From), LoadObjectAttributes(At)
 //   textures/Scene_textures.cpp FindTexture and its name index
 //   render/Scene_glstate.cpp    InitGLState, LogGLCapabilities, LogDrawPath
 //   render/Scene_frame.cpp      DrawFrame, DrawFrameImmediate
