@@ -8,9 +8,6 @@
 
 namespace {
 
-const AttributeFileIndex* gCurrentIndex = nullptr;
-bool gIndexEnabled = true;
-
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\n'; }
 
 }  // namespace
@@ -180,19 +177,6 @@ char* AttributeFileIndex::ReadNamedBlock(const char* blockName, long* length) co
         *length = static_cast<long>(count);
     return block;
 }
-
-const AttributeFileIndex* AttributeFileIndex::Current() { return gCurrentIndex; }
-
-void AttributeFileIndex::SetEnabled(bool enabled) { gIndexEnabled = enabled; }
-
-bool AttributeFileIndex::Enabled() { return gIndexEnabled; }
-
-AttributeFileScope::AttributeFileScope(const AttributeFileIndex* index) : previous(gCurrentIndex)
-{
-    gCurrentIndex = index;
-}
-
-AttributeFileScope::~AttributeFileScope() { gCurrentIndex = previous; }
 
 long AttributeFileIndex::BlockStart(const char* blockName) const
 {

@@ -7,8 +7,8 @@
 // place where the name is followed by "{", with the same passed-over
 // occurrences - only found without reading the text before them again.
 //
-// While a loader has one made current (AttributeFileScope), the attribute
-// reader takes its blocks from it for that file name.
+// The scene loader makes one per attribute file and hands it to the
+// attribute readers, which take their blocks from it for that file name.
 
 #include <cstddef>
 #include <string>
@@ -35,17 +35,7 @@ public:
     // there is none.
     long BlockStart(const char* blockName) const;
 
-    // The index made current by the innermost live scope, or null.
-    static const AttributeFileIndex* Current();
-
-    // On by default. Off, loaders make no index and the reader searches the
-    // file anew for every block, as the equivalence tests compare.
-    static void SetEnabled(bool enabled);
-    static bool Enabled();
-
 private:
-    friend class AttributeFileScope;
-
     // Where the stream stands after FindNamedBlock: just after the "{".
     static const size_t kNotFound = static_cast<size_t>(-1);
     size_t FindBlock(const char* blockName) const;
@@ -62,16 +52,4 @@ private:
     std::vector<size_t> nameEnds;    // per brace: one past the last character before its blanks and line feeds
     mutable std::unordered_map<size_t, std::unordered_multimap<std::string, size_t>> byLength;
     bool loaded = false;
-};
-
-// Makes an index current for its lifetime (the previous one returns after).
-class AttributeFileScope {
-public:
-    explicit AttributeFileScope(const AttributeFileIndex* index);
-    ~AttributeFileScope();
-    AttributeFileScope(const AttributeFileScope&) = delete;
-    AttributeFileScope& operator=(const AttributeFileScope&) = delete;
-
-private:
-    const AttributeFileIndex* previous;
 };

@@ -10,7 +10,7 @@
 // The members are defined where their work is:
 //   scene/Scene.cpp             construction, the log and timer, the font name, growth, finding objects
 //   scene/Scene_load.cpp        LoadScene, MakeUniqueName
-//   scene/Scene_attributes.cpp  LoadGlobalAttributes, LoadObjectAttributes(At)
+//   scene/Scene_attributes.cpp  LoadGlobalAttributes(From), LoadObjectAttributes(At)
 //   textures/Scene_textures.cpp FindTexture and its name index
 //   render/Scene_glstate.cpp    InitGLState, LogGLCapabilities, LogDrawPath
 //   render/Scene_frame.cpp      DrawFrame, DrawFrameImmediate
@@ -35,6 +35,7 @@
 #include "scene/Texture.h"
 
 class AppWindow;
+class AttributeFileIndex;
 class FrameTimer;
 class Logger;
 class SweepIndex;
@@ -157,8 +158,12 @@ private:
     // LoadObjectAttributes for object objectIndex (stored under the name its
     // block is looked up by): the geometry loader, which has just stored the
     // object, hands in its index, so a file of many objects does not search
-    // the object array once per object.
-    bool LoadObjectAttributesAt(const char* fileName, int32_t objectIndex);
+    // the object array once per object. The block comes from attributes when
+    // it holds fileName (the loader reads each attribute file once), and
+    // otherwise from a fresh stream on the file; the public readers pass null.
+    bool LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, const AttributeFileIndex* attributes);
+    // LoadGlobalAttributes, its block found the same way.
+    bool LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIndex* attributes);
 
     // Bakes object i's pending transform into the members of the group it
     // drives, about i's centre; each member keeps its own pending motion.

@@ -38,16 +38,16 @@ void Log(Logger* logger, const char* text, const char* value)
     Logger::Log(logger, (std::string(text) + value).c_str());
 }
 
-// Opens the attribute file and reads the named block; null (with the log
-// entry for what was missing) when there is no file or no such block.
-char* ReadNamedBlock(Logger* logger, const char* fileName, const char* blockName, const char* missingText,
-                     const char* missingValue)
+// Reads the named block of the attribute file, from attributes when it holds
+// that file and otherwise from a fresh stream on it; null (with the log entry
+// for what was missing) when there is no file or no such block.
+char* ReadNamedBlock(Logger* logger, const AttributeFileIndex* attributes, const char* fileName,
+                     const char* blockName, const char* missingText, const char* missingValue)
 {
-    // While a scene file loads, its attribute file is read once and its
-    // blocks are found in memory, exactly where this search finds them.
-    const AttributeFileIndex* index = AttributeFileIndex::Current();
-    if (index != nullptr && index->Serves(fileName)) {
-        char* block = index->ReadNamedBlock(blockName);
+    // The scene loader reads the file once and finds the blocks in memory,
+    // exactly where this search finds them.
+    if (attributes != nullptr && attributes->Serves(fileName)) {
+        char* block = attributes->ReadNamedBlock(blockName);
         if (!block)
             Log(logger, missingText, missingValue);
         return block;
@@ -239,12 +239,12 @@ void ApplyObjectBlock(Scene& scene, int32_t o, char* block)
 
 }  // namespace
 
-bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex)
+bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, const AttributeFileIndex* attributes)
 {
     if (objectIndex < 0 || objectIndex >= objectCount)
         return false;
     const std::string objectName = objects[objectIndex].name;
-    char* block = ReadNamedBlock(logger, fileName, objectName.c_str(), kTextNoObjectAttributes,
+    char* block = ReadNamedBlock(logger, attributes, fileName, objectName.c_str(), kTextNoObjectAttributes,
                                  objectName.c_str());
     if (!block)
         return false;
@@ -256,12 +256,17 @@ bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex)
 bool Scene::LoadObjectAttributes(const char* fileName, const char* objectName)
 {
     // Names are unique, so this is the object stored under the name.
-    return LoadObjectAttributesAt(fileName, FindObject(objectName));
+    return LoadObjectAttributesAt(fileName, FindObject(objectName), nullptr);
 }
 
 bool Scene::LoadGlobalAttributes(const char* fileName)
 {
-    char* block = ReadNamedBlock(logger, fileName, kGlobalBlockName, kTextNoGlobalAttributes, fileName);
+    return LoadGlobalAttributesFrom(fileName, nullptr);
+}
+
+bool Scene::LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIndex* attributes)
+{
+    char* block = ReadNamedBlock(logger, attributes, fileName, kGlobalBlockName, kTextNoGlobalAttributes, fileName);
     if (!block)
         return false;
     char* at;

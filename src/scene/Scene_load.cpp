@@ -297,19 +297,18 @@ bool Scene::LoadScene(const char* fileName)
     UniqueNames names(*this);
     int64_t vertexTotal = 0;
     int64_t triangleTotal = 0;
-    // Read once for all the blocks of this file; a missing file is left to
-    // the attribute reader, which reports it for every block as before.
-    AttributeFileIndex attributes;
-    const bool indexed =
-        hasAttributeFile && AttributeFileIndex::Enabled() && attributes.Load(attributeFileName.c_str());
-    const AttributeFileScope scope(indexed ? &attributes : nullptr);
+    // Read once for all the blocks of this file; a file that will not open
+    // leaves the readers without it, and they report it for every block.
+    AttributeFileIndex attributeFile;
+    const AttributeFileIndex* attributes =
+        hasAttributeFile && attributeFile.Load(attributeFileName.c_str()) ? &attributeFile : nullptr;
     for (int32_t i = first; i < first + objectsInFile; ++i) {
         ReadObject(in, objects[i], names, vertexTotal, triangleTotal);
         if (hasAttributeFile)
-            LoadObjectAttributesAt(attributeFileName.c_str(), i);
+            LoadObjectAttributesAt(attributeFileName.c_str(), i, attributes);
     }
     if (hasAttributeFile)
-        LoadGlobalAttributes(attributeFileName.c_str());
+        LoadGlobalAttributesFrom(attributeFileName.c_str(), attributes);
 
     // Obstacles get their collision grids while the scene loads; movers are
     // met as cylinders, and objects the others pass through are never swept

@@ -1,8 +1,18 @@
 // Loading with the attribute file read once must give the scene, the log and
 // the messages that searching the file anew for every block gives.
+//
+// The reference goes through the public readers, which take every block from
+// a fresh stream on the file: each geometry file is loaded with its attribute
+// file set aside, then every object it added and the globals get their
+// blocks through LoadObjectAttributes and LoadGlobalAttributes, in the
+// loader's order. Its log is the loader's own first and last lines around
+// the readers' lines; what the geometry load logged between them is only the
+// missing file, once for each block it asked for. (Its collision grids, built
+// before the attributes, are not part of what is compared.)
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -11,7 +21,7 @@
 #include "base/Logger.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "scene/AttributeFileIndex.h"
+#include "scene/GeometryFile.h"
 #include "scene/Scene.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
@@ -100,26 +110,65 @@ std::string Describe(const Scene& scene)
     return out;
 }
 
-Loaded LoadAll(const TempDir& dir, const std::vector<std::string>& files, bool indexed)
+// Collects the messages of a load and its log, once the logger has closed.
+template <typename LoadFn>
+Loaded Capture(const TempDir& dir, const char* logName, LoadFn load)
 {
-    AttributeFileIndex::SetEnabled(indexed);
     Loaded result;
     BeginMessageCapture();
     {
-        Logger logger(dir.File("log.txt").c_str());
+        Logger logger(dir.File(logName).c_str());
         Scene scene;
         scene.SetLog(&logger);
         scene.AddPlayers(1);
-        for (const std::string& f : files)
-            scene.LoadScene(f.c_str());
+        load(scene, logger);
         result.scene = Describe(scene);
     }
     for (const CapturedMessage& m : CapturedMessages())
         result.messages.push_back(m.text);
     EndMessageCapture();
-    AttributeFileIndex::SetEnabled(true);
-    result.log = LogEntries(dir.File("log.txt"));
+    result.log = LogEntries(dir.File(logName));
     return result;
+}
+
+Loaded LoadIndexed(const TempDir& dir, const std::vector<std::string>& files)
+{
+    return Capture(dir, "log.txt", [&](Scene& scene, Logger&) {
+        for (const std::string& f : files)
+            scene.LoadScene(f.c_str());
+    });
+}
+
+Loaded LoadPlain(const TempDir& dir, const std::vector<std::string>& files)
+{
+    return Capture(dir, "plain.txt", [&](Scene& scene, Logger& logger) {
+        for (const std::string& f : files) {
+            std::string attributeFile;
+            ASSERT_TRUE(DeriveAttributeFileName(f.c_str(), attributeFile));
+            const std::string aside = attributeFile + ".aside";
+            const bool present = std::rename(attributeFile.c_str(), aside.c_str()) == 0;
+            const int32_t first = scene.objectCount;
+            {
+                Logger geometryLog(dir.File("geometry.txt").c_str());
+                scene.SetLog(&geometryLog);
+                scene.LoadScene(f.c_str());
+                scene.SetLog(&logger);
+            }
+            if (present) {
+                ASSERT_EQ(std::rename(aside.c_str(), attributeFile.c_str()), 0);
+            }
+            const std::vector<std::string> geometry = LogEntries(dir.File("geometry.txt"));
+            // The loading line, the missing file for every object and the globals, the summary.
+            ASSERT_EQ(geometry.size(), static_cast<size_t>(scene.objectCount - first) + 3) << f;
+            logger.Log(geometry.front().c_str());
+            for (int32_t i = first; i < scene.objectCount; ++i) {
+                const std::string name = scene.objects[i].name;
+                scene.LoadObjectAttributes(attributeFile.c_str(), name.c_str());
+            }
+            scene.LoadGlobalAttributes(attributeFile.c_str());
+            logger.Log(geometry.back().c_str());
+        }
+    });
 }
 
 TEST(SceneLoadEquivalence, ReadingTheAttributeFileOnceChangesNothing)
@@ -144,8 +193,9 @@ TEST(SceneLoadEquivalence, ReadingTheAttributeFileOnceChangesNothing)
                 std::remove(dir.File("level0.atr").c_str());
             files.push_back(bin);
         }
-        const Loaded plain = LoadAll(dir, files, false);
-        const Loaded fast = LoadAll(dir, files, true);
+        const Loaded plain = LoadPlain(dir, files);
+        ASSERT_FALSE(HasFatalFailure()) << "trial " << trial;
+        const Loaded fast = LoadIndexed(dir, files);
         ASSERT_EQ(plain.log, fast.log) << "trial " << trial;
         ASSERT_EQ(plain.messages, fast.messages) << "trial " << trial;
         ASSERT_EQ(plain.scene, fast.scene) << "trial " << trial;
