@@ -123,10 +123,11 @@ TEST(Layering, NoIncludeCrossesTheListedLayers)
         for (const Include& include : IncludesIn(file)) {
             std::smatch m;
             const std::regex ours(R"re(^#include "([a-z]+)/)re");
-            if (std::regex_search(include.text, m, ours))
-                EXPECT_TRUE(allowed.count(m[1])) << include.file << ":" << include.line << " " << include.text
-                                                 << " reaches up past what src/README.md lets "
-                                                 << TopFolder(relative) << "/ include";
+            if (!std::regex_search(include.text, m, ours))
+                continue;
+            EXPECT_TRUE(allowed.count(m[1])) << include.file << ":" << include.line << " " << include.text
+                                             << " reaches up past what src/README.md lets "
+                                             << TopFolder(relative) << "/ include";
         }
     }
 }
