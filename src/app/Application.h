@@ -47,8 +47,8 @@ int RunFrameLoop();
 bool RunOneFrame();
 // The same turn with the frame drawn but not shown: the buffers are not
 // swapped, so the picture stays in the back buffer for glReadPixels until
-// the next turn draws. The window, its device context and the shut-down are
-// as after RunOneFrame.
+// the next turn draws. The window is left as RunOneFrame leaves it, and the
+// next RunOneFrame shows its frame again.
 bool RunOneFrameUnshown();
 // Drains pending messages once; false when the quit message was read.
 bool DrainMessages();

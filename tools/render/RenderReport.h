@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
+#include "platform/MessageBox.h"  // CapturedMessage
 
 class Scene;
 

@@ -27,7 +27,6 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
-#include "scene/Scene.h"
 
 namespace {
 
