@@ -260,7 +260,10 @@ bool DrainMessages()
     return true;
 }
 
-bool RunOneFrame()
+namespace {
+// One turn of the frame loop; a frame not to be shown is drawn but never
+// swapped, so it stays in the back buffer.
+bool RunTurn(bool show)
 {
     if (!DrainMessages())
         return false;
@@ -274,24 +277,39 @@ bool RunOneFrame()
     // A replay that went another way than its recording ends there.
     if (gAppWindow->tape && !gAppWindow->tape->CheckFrame(*gScene))
         PostWindowMessage(gAppWindow->window, WM_DESTROY, 0, 0);
-    // The swap waits until a screenshot has read the frame.
+    // The renderers swap only on a device context, so without one the frame
+    // stays in the back buffer: until a screenshot has read it, or for good
+    // when it is not to be shown.
     const bool screenshot = ScreenshotKeyWentDown();
+    const bool holdSwap = screenshot || !show;
     const DeviceContextHandle deviceContext = gAppWindow->deviceContext;
-    if (screenshot)
+    if (holdSwap)
         gAppWindow->deviceContext = nullptr;
     if (gAppWindow->safeRendering)
         gScene->DrawFrameImmediate(gAppWindow);
     else
         gScene->DrawFrame(gAppWindow);
-    if (screenshot) {
+    if (holdSwap) {
         gAppWindow->deviceContext = deviceContext;
-        WriteScreenshot();
-        if (deviceContext)
+        if (screenshot)
+            WriteScreenshot();
+        if (show && deviceContext)
             SwapDeviceBuffers(deviceContext);
     }
     UpdatePlatformWindow(gAppWindow->window);
     gFrameTimer->Limit();
     return true;
+}
+}  // namespace
+
+bool RunOneFrame()
+{
+    return RunTurn(true);
+}
+
+bool RunOneFrameUnshown()
+{
+    return RunTurn(false);
 }
 
 int RunFrameLoop()

@@ -45,6 +45,11 @@ int RunFrameLoop();
 // One turn of the frame loop; false when the quit message was read (the
 // rest of the turn then does not run).
 bool RunOneFrame();
+// The same turn with the frame drawn but not shown: the buffers are not
+// swapped, so the picture stays in the back buffer for glReadPixels until
+// the next turn draws. The window is left as RunOneFrame leaves it, and the
+// next RunOneFrame shows its frame again.
+bool RunOneFrameUnshown();
 // Drains pending messages once; false when the quit message was read.
 bool DrainMessages();
 

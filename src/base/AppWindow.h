@@ -86,7 +86,10 @@ public:
     // controllers a stand-in does their work, as they hold no state.
     void PollInput(Scene* scene, PlayerControl* control);
 
-    // Handlers of the window procedure; each answers 1.
+    // Handlers of the window procedure; each answers 1. OnKey and OnButton
+    // only record the key or button; a caller that plays the keyboard and
+    // mouse itself (an off-screen run's key script) calls them as the window
+    // procedure does.
     long OnCreate(WindowHandle window);
     long OnMove();
     long OnSize();

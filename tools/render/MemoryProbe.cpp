@@ -1,0 +1,57 @@
+#include "MemoryProbe.h"
+
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+
+// Heap in use in KiB: what the process (the GL driver included) holds from
+// malloc, whatever the pages the allocator keeps around.
+long HeapInUseKiB()
+{
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
+
+// Resident set size in KiB, 0 when unknown.
+long ResidentKiB()
+{
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr)
+        return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+}  // namespace
+
+MemoryProbe::~MemoryProbe()
+{
+    Close();
+}
+
+bool MemoryProbe::Open(const std::string& fileName)
+{
+    file_ = std::fopen(fileName.c_str(), "w");
+    if (file_ == nullptr) {
+        std::perror(fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+void MemoryProbe::Note(long frame)
+{
+    if (file_ == nullptr)
+        return;
+    std::fprintf(file_, "%ld %ld %ld\n", frame, ResidentKiB(), HeapInUseKiB());
+    std::fflush(file_);
+}
+
+void MemoryProbe::Close()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    file_ = nullptr;
+}
