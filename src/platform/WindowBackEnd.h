@@ -1,17 +1,17 @@
 #pragma once
 // The operations in which the window system (sdl/) and the stand-in that
 // opens no display (standin/) differ. The parts of this folder keep what
-// every back end shares (the window records, the message queue, the cursor
-// counter, the rendering-context list, the fake joystick) and reach a back
-// end only through this table. Each back end fills one table and knows
-// nothing of the other; WindowBackEndInUse.h hands out the one in use.
+// every back end shares (the window records, the message queue, the
+// cursor's display count, the rendering-context list, the fake joystick)
+// and reach a back end only through this table. Each back end fills one
+// table and knows nothing of the other; WindowBackEndInUse.h hands out the
+// one in use.
 //
 // Back ends work on the records of PlatformWindow.h; a record's native
 // window is theirs to make and destroy.
 
 #include <cstdint>
 
-#include "platform/PlatformWindow.h"
 #include "platform/WindowTypes.h"
 
 struct DisplayModeInfo {
@@ -25,9 +25,10 @@ struct GLVisual {
 };
 
 struct WindowBackEnd {
-    // Starting may be asked for any number of times and starts once; false
-    // when there is no display. started: events can arrive (false before the
-    // start, and always in the stand-in).
+    // start may be asked any number of times: the first call that can start
+    // the window system does, later ones find it up; false when there is no
+    // display. started: events can arrive (false before the start, and
+    // always in the stand-in).
     bool (*start)();
     bool (*started)();
     // Drops what the back end itself holds from a run: native windows left,

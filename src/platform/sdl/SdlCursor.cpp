@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlCursor.h"
 
+#include "platform/PlatformWindow.h"
 #include "platform/sdl/SdlVideo.h"
 
 bool HasSdlCursor() { return IsSdlVideoStarted(); }

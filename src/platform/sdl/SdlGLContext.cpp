@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlGLContext.h"
 
+#include "platform/PlatformWindow.h"
 #include "platform/sdl/SdlVideo.h"
 
 bool ChooseSdlGLVisual(const GLVisual& visual)

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlVideo.h"
 
 #include "platform/Keys.h"
+#include "platform/PlatformWindow.h"
 
 namespace {
 bool g_videoStarted = false;

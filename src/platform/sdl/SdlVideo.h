@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "platform/PlatformWindow.h"
 #include "platform/WindowBackEnd.h"
 
 inline SDL_Window* NativeWindow(const PlatformWindow* window)

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/PlatformWindow.h"
+
 namespace {
 PlatformWindow* g_focus = nullptr;
 std::vector<DisplayModeInfo> g_modes;
