@@ -1,9 +1,12 @@
 #include "platform/sdl/SdlWindowBackEnd.h"
 
 #include "platform/sdl/SdlCursor.h"
+#include "platform/sdl/SdlDisplayMode.h"
+#include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlGLContext.h"
 #include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/SdlVideo.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace {
 void Release()
