@@ -1,6 +1,7 @@
 // The window side as a whole: which back end runs it, and its release. The
-// back end is started on first use, through WindowBackEndInUse.h; every part
-// is released here, so no part calls another back for its release.
+// back end is started on first use, through WindowBackEndInUse.h, by
+// whichever part needs it first; each part's release is called from here, so
+// no part reaches another to release it.
 #include "platform/Cursor_internal.h"
 #include "platform/DisplayMode_internal.h"
 #include "platform/GLContext_internal.h"
