@@ -1,12 +1,12 @@
 #include "platform/GLContext.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "platform/GLContext_internal.h"
 #include "platform/PlatformWindow.h"
-#include "platform/Window.h"
+#include "platform/WindowBackEndInUse.h"
+#include "platform/Window_internal.h"
 
 namespace {
 constexpr int kDoubleBufferedFormat = 1;
@@ -58,23 +58,14 @@ bool SetPlatformPixelFormat(DeviceContextHandle deviceContext, int format,
         return false;  // the visual is fixed already
     w->pixelFormat = format;
     w->pixelFormatRequest = *request;
-    if (IsUsingWindowStandIn())
-        return true;
-    if (!EnsureVideo()) {
-        w->pixelFormat = 0;
-        return false;
-    }
-    int red, green, blue;
-    ChannelBits(request->colorBits, &red, &green, &blue);
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, request->alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request->depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request->stencilBits);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format == kDoubleBufferedFormat ? 1 : 0);
-    if (!MaterialiseWindow(w)) {
+    GLVisual visual{};
+    ChannelBits(request->colorBits, &visual.redBits, &visual.greenBits, &visual.blueBits);
+    visual.alphaBits = request->alphaBits;
+    visual.depthBits = request->depthBits;
+    visual.stencilBits = request->stencilBits;
+    visual.doubleBuffered = format == kDoubleBufferedFormat;
+    // The visual goes with the native window, so the window is made now.
+    if (!WindowBackEndInUse().chooseGLVisual(visual) || !MaterialiseWindow(w)) {
         w->pixelFormat = 0;
         return false;
     }
@@ -114,16 +105,8 @@ RenderingContextHandle CreateRenderingContext(DeviceContextHandle deviceContext)
     if (!w || !w->pixelFormat)
         return nullptr;
     void* native = nullptr;
-    if (w->native) {
-        native = SDL_GL_CreateContext(w->native);
-        if (!native)
-            return nullptr;
-        // Creating makes it current here; making it current is the caller's step.
-        if (g_current && g_current->native)
-            SDL_GL_MakeCurrent(g_current->window->native, g_current->native);
-        else
-            SDL_GL_MakeCurrent(w->native, nullptr);
-    }
+    if (!WindowBackEndInUse().createGLContext(w, g_current, &native))
+        return nullptr;
     PlatformRenderingContext* context = new PlatformRenderingContext{w, native};
     g_contexts.push_back(context);
     return context;
@@ -133,15 +116,15 @@ bool MakeRenderingContextCurrent(DeviceContextHandle deviceContext,
                                  RenderingContextHandle renderingContext)
 {
     if (!renderingContext) {
-        if (g_current && g_current->native && LiveWindow(g_current->window))
-            SDL_GL_MakeCurrent(g_current->window->native, nullptr);
+        if (g_current && LiveWindow(g_current->window))
+            WindowBackEndInUse().releaseGLCurrent(g_current);
         g_current = nullptr;
         return true;
     }
     PlatformWindow* w = LiveWindowFromDC(deviceContext);
     if (!w || !IsLive(renderingContext))
         return false;
-    if (renderingContext->native && SDL_GL_MakeCurrent(w->native, renderingContext->native) != 0)
+    if (!WindowBackEndInUse().makeGLCurrent(w, renderingContext))
         return false;
     g_current = renderingContext;
     return true;
@@ -153,8 +136,7 @@ bool DeleteRenderingContext(RenderingContextHandle renderingContext)
         return false;
     if (g_current == renderingContext)
         MakeRenderingContextCurrent(nullptr, nullptr);
-    if (renderingContext->native)
-        SDL_GL_DeleteContext(renderingContext->native);
+    WindowBackEndInUse().deleteGLContext(renderingContext);
     g_contexts.erase(std::find(g_contexts.begin(), g_contexts.end(), renderingContext));
     delete renderingContext;
     return true;
@@ -165,16 +147,15 @@ bool SwapDeviceBuffers(DeviceContextHandle deviceContext)
     PlatformWindow* w = LiveWindowFromDC(deviceContext);
     if (!w || !w->pixelFormat)
         return false;
-    if (w->native)
-        SDL_GL_SwapWindow(w->native);
+    WindowBackEndInUse().swapGLBuffers(w);
     return true;
 }
 
 void* GetGLProcedureAddress(const char* name)
 {
-    if (name == nullptr || IsUsingWindowStandIn() || !SDL_WasInit(SDL_INIT_VIDEO))
+    if (name == nullptr)
         return nullptr;
-    return SDL_GL_GetProcAddress(name);
+    return WindowBackEndInUse().glProcedureAddress(name);
 }
 
 void ReleaseRenderingContexts()

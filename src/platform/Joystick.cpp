@@ -1,11 +1,9 @@
 #include "platform/Joystick.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Window.h"
+#include "platform/WindowBackEndInUse.h"
 
 namespace {
 // Half-width of the band around the centre that reads as centred when the
@@ -15,39 +13,6 @@ constexpr uint32_t kDeadZone = 1024;
 bool g_fake = false;
 JoystickReading g_fakeReading{};
 uint32_t g_fakeButtons = 0;
-bool g_started = false;
-SDL_Joystick* g_stick = nullptr;
-
-// The window system side is left alone in the stand-in, so a device on the
-// test machine never leaks into tests.
-SDL_Joystick* OpenStick()
-{
-    if (IsUsingWindowStandIn())
-        return nullptr;
-    if (!g_started) {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
-            return nullptr;
-        g_started = true;
-    }
-    if (g_stick && !SDL_JoystickGetAttached(g_stick)) {
-        SDL_JoystickClose(g_stick);
-        g_stick = nullptr;
-    }
-    if (!g_stick) {
-        SDL_JoystickUpdate();
-        if (SDL_NumJoysticks() > 0)
-            g_stick = SDL_JoystickOpen(0);
-    }
-    return g_stick;
-}
-
-uint32_t AxisValue(SDL_Joystick* stick, int axis)
-{
-    if (axis >= SDL_JoystickNumAxes(stick))
-        return kJoystickAxisCentre;
-    return static_cast<uint32_t>(static_cast<int>(SDL_JoystickGetAxis(stick, axis)) + 32768);
-}
 
 uint32_t ApplyDeadZone(uint32_t value)
 {
@@ -83,7 +48,7 @@ int CountBits(uint32_t bits)
 
 bool JoystickSetCapture(WindowHandle, uint32_t, bool)
 {
-    return g_fake || OpenStick() != nullptr;
+    return g_fake || WindowBackEndInUse().joystickPresent();
 }
 
 void JoystickReleaseCapture() {}
@@ -100,16 +65,8 @@ bool JoystickGetCaps(JoystickCaps* caps)
         caps->numAxes = 2;
         return true;
     }
-    SDL_Joystick* stick = OpenStick();
-    if (!stick)
-        return false;
-    const char* name = SDL_JoystickName(stick);
-    std::strncpy(caps->name, name ? name : "", sizeof caps->name - 1);
-    const int buttons = SDL_JoystickNumButtons(stick);
-    caps->numButtons = static_cast<uint32_t>(buttons > 32 ? 32 : (buttons < 0 ? 0 : buttons));
-    const int axes = SDL_JoystickNumAxes(stick);
-    caps->numAxes = static_cast<uint32_t>(axes < 0 ? 0 : axes);
-    return true;
+    return WindowBackEndInUse().describeJoystick(caps->name, static_cast<int>(sizeof caps->name),
+                                                 &caps->numButtons, &caps->numAxes);
 }
 
 bool JoystickGetPosition(JoystickReading* reading)
@@ -128,28 +85,20 @@ bool JoystickGetPosition(JoystickReading* reading)
         r.buttons = g_fakeReading.buttons;
         r.pov = g_fakeReading.pov;
     } else {
-        SDL_Joystick* stick = OpenStick();
-        if (!stick) {
+        uint32_t axes[6] = {kJoystickAxisCentre, kJoystickAxisCentre, kJoystickAxisCentre,
+                            kJoystickAxisCentre, kJoystickAxisCentre, kJoystickAxisCentre};
+        uint32_t buttons = 0;
+        if (!WindowBackEndInUse().readJoystick(axes, &buttons)) {
             Centre(reading);
             return false;
         }
-        SDL_JoystickUpdate();
-        if (!SDL_JoystickGetAttached(stick)) {
-            Centre(reading);
-            return false;
-        }
-        r.x = AxisValue(stick, 0);
-        r.y = AxisValue(stick, 1);
-        r.z = AxisValue(stick, 2);
-        r.r = AxisValue(stick, 3);
-        r.u = AxisValue(stick, 4);
-        r.v = AxisValue(stick, 5);
-        r.buttons = 0;
-        const int buttons = SDL_JoystickNumButtons(stick);
-        for (int b = 0; b < buttons && b < 32; ++b) {
-            if (SDL_JoystickGetButton(stick, b))
-                r.buttons |= 1u << b;
-        }
+        r.x = axes[0];
+        r.y = axes[1];
+        r.z = axes[2];
+        r.r = axes[3];
+        r.u = axes[4];
+        r.v = axes[5];
+        r.buttons = buttons;
     }
     if (flags & JOY_USEDEADZONE) {
         r.x = ApplyDeadZone(r.x);
@@ -179,13 +128,3 @@ void SetFakeJoystick(const JoystickReading* position, uint32_t numButtons)
 }
 
 void ClearFakeJoystick() { g_fake = false; }
-
-void ReleaseJoystick()
-{
-    if (g_stick)
-        SDL_JoystickClose(g_stick);
-    g_stick = nullptr;
-    if (g_started)
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    g_started = false;
-}

@@ -55,3 +55,27 @@ uint8_t VirtualKeyFromUsbUsage(int usbUsage)
     }
     return 0;
 }
+
+WindowMessage MakeKeyMessage(WindowHandle window, int usbUsage, bool down, bool altHeld,
+                             bool repeat)
+{
+    const uint8_t code = VirtualKeyFromUsbUsage(usbUsage);
+    // Alt itself, and anything pressed with it, goes to the system side, so
+    // Alt+key shortcuts of the desktop never move a player.
+    const bool system = altHeld || code == vk::Menu;
+    uint32_t message;
+    if (system)
+        message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    else
+        message = down ? WM_KEYDOWN : WM_KEYUP;
+    // Repeat count 1; bit 29 Alt held, bit 30 previous state, bit 31 released.
+    uint32_t longParam = 1;
+    if (altHeld)
+        longParam |= 1u << 29;
+    if (!down || repeat)
+        longParam |= 1u << 30;
+    if (!down)
+        longParam |= 1u << 31;
+    return WindowMessage{window, message, code, static_cast<intptr_t>(static_cast<int32_t>(longParam)),
+                         0, {0, 0}};
+}

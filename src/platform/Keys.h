@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/WindowTypes.h"
+
 namespace vk {
 constexpr uint8_t Back = 0x08, Tab = 0x09, Clear = 0x0C, Return = 0x0D;
 constexpr uint8_t Shift = 0x10, Control = 0x11, Menu = 0x12, Pause = 0x13, Capital = 0x14;
@@ -43,3 +45,9 @@ constexpr uint8_t Oem102 = 0xE2;     // the extra key beside left Shift
 // 0x12), as key messages carry them.
 uint8_t VirtualKeyFromUsbUsage(int usbUsage);
 
+// The conversion of one key event into its message, shared by the window
+// system's events, the stand-in's pretend keys and the tests: physical key as
+// a USB HID keyboard usage id; Alt keys and keys pressed while Alt is held
+// become system keys. A key with no virtual-key code gives word parameter 0.
+WindowMessage MakeKeyMessage(WindowHandle window, int usbUsage, bool down, bool altHeld,
+                             bool repeat);

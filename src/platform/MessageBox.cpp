@@ -1,8 +1,8 @@
 #include "platform/MessageBox.h"
 
-#include <SDL.h>
-
 #include <cstdio>
+
+#include "platform/sdl/SdlMessageBox.h"
 
 namespace {
 bool g_capturing = false;
@@ -41,17 +41,6 @@ void AppendUtf8(std::string& out, unsigned codePoint)
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
 }
-
-Uint32 SdlFlags(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Stop: return SDL_MESSAGEBOX_ERROR;
-    case MessageIcon::Exclamation: return SDL_MESSAGEBOX_WARNING;
-    case MessageIcon::Information: return SDL_MESSAGEBOX_INFORMATION;
-    case MessageIcon::None: break;
-    }
-    return 0;
-}
 }  // namespace
 
 std::string Cp1250ToUtf8(const char* text)
@@ -80,7 +69,7 @@ void ShowMessageBox(const char* text, const char* caption, MessageIcon icon)
     const std::string utf8Text = Cp1250ToUtf8(text);
     // A missing caption shows the system default, as an owner-less box does.
     const std::string utf8Caption = caption ? Cp1250ToUtf8(caption) : std::string("Error");
-    if (SDL_ShowSimpleMessageBox(SdlFlags(icon), utf8Caption.c_str(), utf8Text.c_str(), nullptr) != 0)
+    if (!ShowSdlMessageBox(icon, utf8Caption.c_str(), utf8Text.c_str()))
         std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
 }
 

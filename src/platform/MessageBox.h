@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class MessageIcon { None, Stop, Exclamation, Information };
+#include "platform/MessageIcon.h"
 
 struct CapturedMessage {
     std::string text;     // Windows-1250 bytes, as passed

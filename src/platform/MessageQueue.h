@@ -3,8 +3,10 @@
 // resizes, close requests, exposure, focus) are turned into window messages
 // when the queue is peeked; posted messages wait in order ahead of them, and
 // the quit message is handed out once no posted message is left, as the
-// Windows queue does.
+// Windows queue does. The back end in use turns its events into messages; the
+// queue itself is the same for every back end.
 
+#include "platform/Keys.h"  // MakeKeyMessage, the key messages' conversion
 #include "platform/WindowTypes.h"
 
 // Peek-only flag: the message stays in the queue.
@@ -37,9 +39,3 @@ void PostQuitMessage(int exitCode);
 // Forgets every queued message and a pending quit; for tests and for the end
 // of a run inside one process.
 void ClearMessageQueue();
-
-// The conversion of one key event into its message, shared by the
-// window-system side and the tests: physical key as a USB HID keyboard usage
-// id; Alt keys and keys pressed while Alt is held become system keys.
-WindowMessage MakeKeyMessage(WindowHandle window, int usbUsage, bool down, bool altHeld,
-                             bool repeat);

@@ -1,12 +1,11 @@
 #pragma once
 // Inside the platform layer only: the records behind the window handles and
-// the hooks its parts share. Nothing outside src/platform includes this.
+// the list that owns them. Every back end and every part of the window side
+// works on these records; nothing outside src/platform includes this.
 
 #include <string>
 
 #include "platform/WindowTypes.h"
-
-struct SDL_Window;
 
 struct PlatformDeviceContext {
     PlatformWindow* window;
@@ -14,13 +13,13 @@ struct PlatformDeviceContext {
 
 struct PlatformRenderingContext {
     PlatformWindow* window;
-    void* native;  // SDL_GLContext; null in the stand-in
+    void* native;  // the back end's context; null in the stand-in
 };
 
 struct PlatformWindow {
     std::string className;
     std::string title;
-    WindowProcedure procedure = nullptr;
+    WindowProcedure procedure = nullptr;  // never null once the window is made
     uint32_t style = 0;
     // Client area on screen, and the frame around it (left, top, right, bottom).
     int clientX = 0, clientY = 0, clientWidth = 0, clientHeight = 0;
@@ -33,38 +32,34 @@ struct PlatformWindow {
     int pixelFormat = 0;
     PixelFormatDescriptor pixelFormatRequest{};
     PlatformDeviceContext deviceContext{};
-    SDL_Window* native = nullptr;
+    // The back end's window and the id its events name it by; null and 0 in
+    // the stand-in, and until the back end has made the window.
+    void* native = nullptr;
     uint32_t nativeId = 0;
 };
+
+// A new record, owned by the list until ForgetWindowRecords.
+PlatformWindow* AddWindowRecord();
+// Destroyed windows keep their record until this, so a stale handle never
+// meets a new window at the same address. Also forgets the measured frame.
+void ForgetWindowRecords();
 
 // Live window for a handle, null for none or a destroyed one.
 PlatformWindow* LiveWindow(WindowHandle window);
 PlatformWindow* LiveWindowFromDC(DeviceContextHandle deviceContext);
+// The live window whose back-end window has this id.
 PlatformWindow* WindowFromNativeId(uint32_t nativeId);
 // Every live window, for the parts that must visit all of them.
 void VisitLiveWindows(void (*visit)(PlatformWindow*, void*), void* data);
 
-// Starts the video side of the window system; false without a display.
-bool EnsureVideo();
-bool IsVideoStarted();
-// Makes the native window of a record, with a GL visual when a pixel format is set.
-bool MaterialiseWindow(PlatformWindow* window);
-// Reads position and size back from the native window into the record.
-void RefreshGeometry(PlatformWindow* window);
+// The frame the window manager draws around an overlapped window, as last
+// measured on one; empty until then.
+Rect MeasuredFrame();
+void SetMeasuredFrame(const Rect& frame);
 
-// The window's procedure, or the default one.
+// Hands the message to the window's procedure and returns its answer.
 long SendToWindow(PlatformWindow* window, uint32_t message, uintptr_t wordParam,
                   intptr_t longParam);
-void QueueInputMessage(const WindowMessage& message);
-void DropMessagesFor(WindowHandle window);
-
-// The full-screen mode waiting for popup windows; false when none.
-bool PendingFullScreenMode(int* width, int* height);
-
-void ReleaseRenderingContexts();
-void ResetCursorState();
-void ReleaseJoystick();
-void ResetDisplayModes();
 
 inline intptr_t PackPoint(int x, int y)
 {

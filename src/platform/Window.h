@@ -1,10 +1,11 @@
 #pragma once
 // Window classes, windows and their device contexts.
 //
-// Two back ends: the window system (SDL2 video, needs a display) and a stand-in
-// that opens nothing. The stand-in keeps the same records, sends the same
-// messages in the same order and lets tests place windows and the cursor; it
-// is chosen with UseWindowStandIn before the first window is made.
+// Two back ends: the window system (SDL2 video, needs a display; sdl/) and a
+// stand-in that opens nothing (standin/). Both work on the same records and
+// the same queue, so the stand-in sends the same messages in the same order;
+// its controls below let tests place windows and the focus. The stand-in is
+// chosen with UseWindowStandIn before the first window is made.
 
 #include "platform/WindowTypes.h"
 
@@ -17,8 +18,9 @@ bool IsUsingWindowStandIn();
 // the screen. Reset by ReleaseWindowSystem.
 void KeepPlatformWindowsHidden(bool hidden);
 
-// Destroys every window left (no messages are sent), clears the queue and
-// forgets the classes; the next window starts afresh.
+// Destroys every window left (no messages are sent), clears the queue,
+// forgets the classes and resets the contexts, the cursor, the joystick
+// device and the display mode; the next window starts afresh.
 void ReleaseWindowSystem();
 
 // Registers a class by its name. False when the name is taken or empty.

@@ -1,0 +1,4 @@
+#pragma once
+// The icon a message box shows beside its text.
+
+enum class MessageIcon { None, Stop, Exclamation, Information };

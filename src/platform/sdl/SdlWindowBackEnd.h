@@ -1,0 +1,6 @@
+#pragma once
+// The window system's back-end table: SDL2 video, GL and joystick.
+
+#include "platform/WindowBackEnd.h"
+
+const WindowBackEnd& SdlWindowBackEnd();

@@ -1,0 +1,15 @@
+#pragma once
+// The stand-in's back-end table: windows that are records only, no display,
+// no events of their own, no cursor, no GL and no joystick. Tests place its
+// windows, its focus and its display modes through the stand-in controls
+// (StandInMoveWindow and the others in Window.h and DisplayMode.h).
+
+#include "platform/WindowBackEnd.h"
+
+const WindowBackEnd& StandInWindowBackEnd();
+
+// The window the stand-in gives the focus; may be destroyed since.
+PlatformWindow* StandInFocus();
+void SetStandInFocus(PlatformWindow* window);
+// The modes the pretend display offers; none until set.
+void SetStandInDisplayModes(const DisplayModeInfo* modes, int count);
