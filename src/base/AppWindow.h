@@ -8,8 +8,9 @@
 // Declared here, below the subsystems, because the renderer shows frames on
 // its device context and the input poll is one of its members; the members
 // are defined where their work is:
-//   app/AppWindow.cpp           construction, display mode, window and GL context, resizing,
-//                               the no-argument PollInput
+//   base/AppWindow.cpp          construction, the log writer, destruction
+//   app/AppWindow_window.cpp    display mode, window and GL context, resizing, the
+//                               no-argument PollInput
 //   app/AppWindow_events.cpp    the window procedure's handlers
 //   app/AppWindow_settings.cpp  ReadSettings, LoadScenes, SceneFileNames
 //   input/AppWindow_input.cpp   PollInput on a given scene and controllers

@@ -27,12 +27,8 @@ const char kLabelVendor[] = "V\xfdrobce GL implementace:";
 const char kLabelRenderer[] = "Jm\xe9no rendereru:";
 const char kLabelVersion[] = "\xc8\xedslo verze:";
 const char kLabelExtensions[] = "Podporovan\xe9 roz\x9a\xed\xf8" "en\xed OpenGl:";
-const char kTextDestructing[] = "Destructing Korvel";
 
 constexpr double kFieldOfViewDegrees = 60.0;
-constexpr uint32_t kJoystickPollPeriodMs = 5;
-constexpr uint32_t kJoystickReadFlags =
-    JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS | JOY_RETURNCENTERED | JOY_USEDEADZONE;
 
 // The log takes the driver's bytes as they are; a missing string logs empty.
 const unsigned char* GLString(GLenum name)
@@ -47,31 +43,6 @@ void ReportFailure(Logger* log, const char* text, const char* caption, MessageIc
     ShowMessageBox(text, caption, icon);
 }
 }  // namespace
-
-AppWindow::AppWindow() { Init("Korvel"); }
-
-AppWindow::AppWindow(const char* titleText) { Init(titleText); }
-
-void AppWindow::Init(const char* titleText)
-{
-    std::strncpy(title, titleText ? titleText : "", sizeof title - 1);
-    title[sizeof title - 1] = '\0';
-    std::memset(keyStates, 0, sizeof keyStates);
-    std::memset(mouseButtons, 0, sizeof mouseButtons);
-    joystickReading.size = sizeof(JoystickReading);
-    joystickReading.flags = kJoystickReadFlags;
-
-    // No window exists yet, so the capture has nothing to notify; the
-    // joystick is polled anyway.
-    JoystickSetCapture(window, kJoystickPollPeriodMs, true);
-    JoystickGetCaps(&joystickCaps);
-    joystickCentreX = (joystickCaps.xMin + joystickCaps.xMax) >> 1;
-    joystickCentreY = (joystickCaps.yMin + joystickCaps.yMax) >> 1;
-}
-
-AppWindow::~AppWindow() { Logger::Log(log, kTextDestructing); }
-
-void AppWindow::SetLog(Logger* logger) { log = logger; }
 
 // PollInput takes no arguments, so the program's scene and controllers
 // reach the input code from here, the one floor that knows them.
