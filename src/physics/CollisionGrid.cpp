@@ -1,12 +1,10 @@
 #include "physics/CollisionGrid.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "physics/SweepTriangle.h"
 #include "platform/ParallelFor.h"
@@ -39,8 +37,6 @@ constexpr int64_t kBlocksAWorker = 4;
 constexpr int32_t kNoCell = -1;        // a corner outside the vertices: never tested
 constexpr int32_t kEverywhere = -2;    // tested at every sweep
 
-
-#if defined(__SSE2__)
 // x, y, z and 0, reading no further than the vertex.
 inline __m128 LoadCorner(const Vector3& v)
 {
@@ -54,44 +50,70 @@ inline __m128 SumOfThree(__m128 v)
     const __m128 xy = _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
     return _mm_add_ss(xy, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2)));
 }
-#endif
+
+// The box of the vertices' scaled x and y, which holds every centroid.
+struct ScaledBox {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+
+    bool Empty() const { return !(minX <= maxX) || !(minY <= maxY); }
+    void Take(const ScaledBox& b)
+    {
+        minX = std::min(minX, b.minX);
+        maxX = std::max(maxX, b.maxX);
+        minY = std::min(minY, b.minY);
+        maxY = std::max(maxY, b.maxY);
+    }
+};
+
+// Each range keeps the first of equal extremes, and the ranges are joined in
+// order, as one walk would.
+ScaledBox BoundsOf(const Vector3* vertices, int32_t vertexCount, double ix, double iy)
+{
+    ScaledBox ranges[kMostRanges];
+    ParallelForRanges(vertexCount, kVertexGrain, [&](int range, int64_t begin, int64_t end) {
+        ScaledBox box;
+        for (int64_t v = begin; v < end; ++v) {
+            const double x = vertices[v].x * ix;
+            const double y = vertices[v].y * iy;
+            if (!Finite(x) || !Finite(y))
+                continue;
+            box.minX = std::min(box.minX, x);
+            box.maxX = std::max(box.maxX, x);
+            box.minY = std::min(box.minY, y);
+            box.maxY = std::max(box.maxY, y);
+        }
+        ranges[range] = box;
+    });
+    ScaledBox box;
+    for (const ScaledBox& range : ranges)
+        box.Take(range);
+    return box;
+}
 
 }  // namespace
 
-CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
-    : radii(scaleRadii), vertices(object.vertices), indices(object.indices),
-      vertexFloatCount(object.vertexFloatCount), indexCount(object.indexCount), triangleCount(0), originX(0.0),
-      originY(0.0), cellSize(1.0), columns(0), rows(0), largestSpread(0.0)
-{
-    if (vertices == nullptr || indices == nullptr)
-        return;
-    triangleCount = object.TriangleCount();
-    const int32_t vertexCount = object.VertexCount();
-    const double ix = 1.0 / radii.x;
-    const double iy = 1.0 / radii.y;
-    const double iz = 1.0 / radii.z;
+// Estimated scaled centroid and spread of a triangle, the spread widened by
+// the margin (which also covers the centroid's own error). Held by value, as
+// is everything it reads, so that the compiler knows the stores into the
+// cells cannot change what it reads.
+struct CollisionGrid::Estimator {
+    const Vector3* corners;
+    const int32_t* triangles;
+    int32_t vertexCount;
+    __m128 scale;
 
-    // Estimated scaled centroid and spread of a triangle, the spread widened
-    // by the margin (which also covers the centroid's own error); false for
-    // a triangle with a corner outside the vertices, which is never tested.
-    const float fx = static_cast<float>(ix);
-    const float fy = static_cast<float>(iy);
-    const float fz = static_cast<float>(iz);
-#if defined(__SSE2__)
-    const __m128 scale = _mm_setr_ps(fx, fy, fz, 0.0f);
-    const __m128 absolute = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-#endif
-    const Vector3* const corners = vertices;
-    const int32_t* const triangles = indices;
-    auto estimate = [=](int32_t i, double& sx, double& sy, double& r) __attribute__((always_inline)) {
+    // False for a triangle with a corner outside the vertices, which is never
+    // tested; r is infinite for one whose estimate is not finite.
+    inline __attribute__((always_inline)) bool operator()(int32_t i, double& sx, double& sy, double& r) const
+    {
         const int32_t ia = triangles[3 * i];
         const int32_t ib = triangles[3 * i + 1];
         const int32_t ic = triangles[3 * i + 2];
         if (ia < 0 || ia >= vertexCount || ib < 0 || ib >= vertexCount || ic < 0 || ic >= vertexCount)
             return false;
-        // In float: the margin below is hundreds of float steps wide.
-#if defined(__SSE2__)
-        // The same operations on the three components at once.
+        // In float, the three components at once: the margin is hundreds of
+        // float steps wide.
+        const __m128 absolute = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
         const __m128 a = LoadCorner(corners[ia]);
         const __m128 b = LoadCorner(corners[ib]);
         const __m128 c = LoadCorner(corners[ic]);
@@ -109,70 +131,73 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
         const float fsy = _mm_cvtss_f32(_mm_shuffle_ps(scaledCentroid, scaledCentroid, _MM_SHUFFLE(1, 1, 1, 1)));
         const float fsz = _mm_cvtss_f32(_mm_shuffle_ps(scaledCentroid, scaledCentroid, _MM_SHUFFLE(2, 2, 2, 2)));
         const float bound = root * (1.0f + kFloatMargin) + kFloatMargin * _mm_cvtss_f32(magnitudes) + kFloatMargin;
-#else
-        const Vector3 a = corners[ia];
-        const Vector3 b = corners[ib];
-        const Vector3 c = corners[ic];
-        const float third = 1.0f / 3.0f;
-        const float cx = (a.x + b.x + c.x) * third;
-        const float cy = (a.y + b.y + c.y) * third;
-        const float cz = (a.z + b.z + c.z) * third;
-        const float ax = (a.x - cx) * fx, ay = (a.y - cy) * fy, az = (a.z - cz) * fz;
-        const float bx = (b.x - cx) * fx, by = (b.y - cy) * fy, bz = (b.z - cz) * fz;
-        const float qx = (c.x - cx) * fx, qy = (c.y - cy) * fy, qz = (c.z - cz) * fz;
-        const float r2 = std::max(ax * ax + ay * ay + az * az, std::max(bx * bx + by * by + bz * bz, qx * qx + qy * qy + qz * qz));
-        const float fsx = cx * fx;
-        const float fsy = cy * fy;
-        const float fsz = cz * fz;
-        const float root = std::sqrt(r2);
-        const float bound = root * (1.0f + kFloatMargin) + kFloatMargin * (std::fabs(fsx) + std::fabs(fsy) + std::fabs(fsz) +
-                                                                    std::fabs(a.x * fx) + std::fabs(a.y * fy) + std::fabs(a.z * fz)) + kFloatMargin;
-#endif
         sx = fsx;
         sy = fsy;
         r = bound;
         if (!std::isfinite(fsx + fsy + fsz + bound))
             r = INFINITY;
         return true;
-    };
+    }
+};
 
-    // The centroids lie within the vertices' box, which sizes the grid.
-    // Each range keeps the first of equal extremes, and the ranges are
-    // joined in order, as one walk would.
-    struct Box {
-        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-        void Take(const Box& b)
-        {
-            minX = std::min(minX, b.minX);
-            maxX = std::max(maxX, b.maxX);
-            minY = std::min(minY, b.minY);
-            maxY = std::max(maxY, b.maxY);
-        }
-    };
-    Box ranges[kMostRanges];
-    ParallelForRanges(vertexCount, kVertexGrain, [&](int range, int64_t begin, int64_t end) {
-        Box box;
-        for (int64_t v = begin; v < end; ++v) {
-            const double x = vertices[v].x * ix;
-            const double y = vertices[v].y * iy;
-            if (!Finite(x) || !Finite(y))
-                continue;
-            box.minX = std::min(box.minX, x);
-            box.maxX = std::max(box.maxX, x);
-            box.minY = std::min(box.minY, y);
-            box.maxY = std::max(box.maxY, y);
-        }
-        ranges[range] = box;
-    });
-    Box box;
-    for (const Box& range : ranges)
-        box.Take(range);
-    const double minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
-    if (!(minX <= maxX) || !(minY <= maxY) || triangleCount <= 0) {
+// Which cell holds a scaled centroid; locals, since stores into the cells
+// could otherwise alias the grid's own fields and force them to be read again
+// every triangle. Multiplying instead of dividing may put a centroid lying on
+// a cell border into its neighbour; the queries' margins cover far more.
+struct CollisionGrid::Placement {
+    double perCell;
+    double left;
+    double bottom;
+    int32_t lastColumn;
+    int32_t lastRow;
+    int32_t rowLength;
+    double largeSpread;  // a triangle spreading wider is tested everywhere
+
+    int32_t CellAt(double sx, double sy) const
+    {
+        const int32_t x = std::min(lastColumn, std::max(0, static_cast<int32_t>((sx - left) * perCell)));
+        const int32_t y = std::min(lastRow, std::max(0, static_cast<int32_t>((sy - bottom) * perCell)));
+        return y * rowLength + x;
+    }
+};
+
+CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
+    : radii(scaleRadii), vertices(object.vertices), indices(object.indices),
+      vertexFloatCount(object.vertexFloatCount), indexCount(object.indexCount), triangleCount(0), originX(0.0),
+      originY(0.0), cellSize(1.0), columns(0), rows(0), largestSpread(0.0)
+{
+    if (vertices == nullptr || indices == nullptr)
+        return;
+    triangleCount = object.TriangleCount();
+    const int32_t vertexCount = object.VertexCount();
+    const double ix = 1.0 / radii.x;
+    const double iy = 1.0 / radii.y;
+    const double iz = 1.0 / radii.z;
+    const Estimator estimate{vertices, indices, vertexCount,
+                             _mm_setr_ps(static_cast<float>(ix), static_cast<float>(iy), static_cast<float>(iz), 0.0f)};
+
+    const ScaledBox box = BoundsOf(vertices, vertexCount, ix, iy);
+    if (box.Empty() || triangleCount <= 0) {
         for (int32_t i = 0; i < triangleCount; ++i)
             everywhere.push_back(i);
         return;
     }
+    SizeCells(estimate, box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY);
+
+    const int64_t cellCount = static_cast<int64_t>(columns) * rows;
+    cellStart.assign(static_cast<size_t>(cellCount) + 1, 0);
+    cellSpread.assign(static_cast<size_t>(cellCount), 0.0);
+    const Placement placement{1.0 / cellSize, originX, originY, columns - 1, rows - 1, columns,
+                              kLargestSpreadInCells * cellSize};
+    const int64_t blockCount = (static_cast<int64_t>(triangleCount) + kTriangleBlock - 1) / kTriangleBlock;
+    if (WorkerLimit() < 2 || blockCount < 2 * kBlocksAWorker)
+        FillInOneWalk(estimate, placement);
+    else
+        FillInBlocks(estimate, placement, blockCount);
+}
+
+void CollisionGrid::SizeCells(const Estimator& estimate, double left, double bottom, double width, double height)
+{
     // Cells about twice a typical spread (from a sample), and about two
     // triangles a cell.
     double sampleSum = 0.0;
@@ -185,88 +210,73 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
             ++sampled;
         }
     }
-    const double width = maxX - minX;
-    const double height = maxY - minY;
     cellSize = std::sqrt(2.0 * width * height / triangleCount);
     if (sampled > 0)
         cellSize = std::max(cellSize, 2.0 * sampleSum / sampled);
     cellSize = std::max(cellSize, std::max(width, height) / 4096.0);
     if (!(cellSize > 0.0) || !Finite(cellSize))
         cellSize = 1.0;
-    originX = minX;
-    originY = minY;
+    originX = left;
+    originY = bottom;
     columns = static_cast<int32_t>(width / cellSize) + 1;
     rows = static_cast<int32_t>(height / cellSize) + 1;
+}
 
-    // A stable counting sort by cell keeps each cell's triangles ascending.
-    // The loops work on locals: stores into the cells could otherwise alias
-    // the grid's own fields and force them to be read again every triangle.
-    const double largeSpread = kLargestSpreadInCells * cellSize;
-    // Multiplying instead of dividing may put a centroid lying on a cell
-    // border into its neighbour; the queries' margins cover far more.
-    const double perCell = 1.0 / cellSize;
-    const double left = originX;
-    const double bottom = originY;
-    const int32_t lastColumn = columns - 1;
-    const int32_t lastRow = rows - 1;
-    const int32_t rowLength = columns;
-    const int64_t cellCount = static_cast<int64_t>(columns) * rows;
-    const auto cellAt = [=](double sx, double sy) {
-        const int32_t x = std::min(lastColumn, std::max(0, static_cast<int32_t>((sx - left) * perCell)));
-        const int32_t y = std::min(lastRow, std::max(0, static_cast<int32_t>((sy - bottom) * perCell)));
-        return y * rowLength + x;
-    };
-    cellStart.assign(static_cast<size_t>(cellCount) + 1, 0);
-    cellSpread.assign(static_cast<size_t>(cellCount), 0.0);
+void CollisionGrid::FillInOneWalk(const Estimator& estimateOf, const Placement& placementOf)
+{
+    // On one core one walk does best: each triangle is counted in its cell as
+    // soon as it is placed, then a stable counting sort by cell keeps each
+    // cell's triangles ascending.
+    const Estimator estimate = estimateOf;
+    const Placement placement = placementOf;
+    const int32_t totalTriangles = triangleCount;
     int32_t* const counts = cellStart.data() + 1;
     double* const spreads = cellSpread.data();
     // Uninitialised: every entry is written before it is read.
-    const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(triangleCount)]);
-    const int64_t blockCount = (static_cast<int64_t>(triangleCount) + kTriangleBlock - 1) / kTriangleBlock;
-
-    if (WorkerLimit() < 2 || blockCount < 2 * kBlocksAWorker) {
-        // On one core one walk does best: each triangle is counted in its
-        // cell as soon as it is placed.
-        double largest = 0.0;
-        for (int32_t i = 0; i < triangleCount; ++i) {
-            cellOf[i] = kNoCell;
-            double sx, sy, r;
-            if (!estimate(i, sx, sy, r))
-                continue;
-            if (!(r <= largeSpread)) {
-                everywhere.push_back(i);
-                continue;
-            }
-            const int32_t cell = cellAt(sx, sy);
-            cellOf[i] = cell;
-            ++counts[cell];
-            spreads[cell] = std::max(spreads[cell], r);
-            largest = std::max(largest, r);
+    const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(totalTriangles)]);
+    double largest = 0.0;
+    for (int32_t i = 0; i < totalTriangles; ++i) {
+        cellOf[i] = kNoCell;
+        double sx, sy, r;
+        if (!estimate(i, sx, sy, r))
+            continue;
+        if (!(r <= placement.largeSpread)) {
+            everywhere.push_back(i);
+            continue;
         }
-        largestSpread = largest;
-        for (size_t c = 1; c < cellStart.size(); ++c)
-            cellStart[c] += cellStart[c - 1];
-        cellTriangles.resize(cellStart.back());
-        std::vector<int32_t> next(cellStart.begin(), cellStart.end() - 1);
-        int32_t* const sorted = cellTriangles.data();
-        for (int32_t i = 0; i < triangleCount; ++i)
-            if (cellOf[i] >= 0)
-                sorted[next[cellOf[i]]++] = i;
-        return;
+        const int32_t cell = placement.CellAt(sx, sy);
+        cellOf[i] = cell;
+        ++counts[cell];
+        spreads[cell] = std::max(spreads[cell], r);
+        largest = std::max(largest, r);
     }
+    largestSpread = largest;
+    for (size_t c = 1; c < cellStart.size(); ++c)
+        cellStart[c] += cellStart[c - 1];
+    cellTriangles.resize(cellStart.back());
+    std::vector<int32_t> next(cellStart.begin(), cellStart.end() - 1);
+    int32_t* const sorted = cellTriangles.data();
+    for (int32_t i = 0; i < totalTriangles; ++i)
+        if (cellOf[i] >= 0)
+            sorted[next[cellOf[i]]++] = i;
+}
 
-    // On several cores: first every triangle's cell and spread, a block at
-    // a time; each block notes the lowest and highest cell it fills, so that
+void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& placement, int64_t blockCount)
+{
+    // First every triangle's cell and spread, a block at a time on every
+    // core; each block notes the lowest and highest cell it fills, so that
     // the passes below, each core filling a range of cells, skip the blocks
     // that put nothing there. The cells of each triangle are the same, and
     // each cell gets its triangles in the same order, as in the one walk.
-    const std::unique_ptr<float[]> spreadOf(new float[static_cast<size_t>(triangleCount)]);
+    const int32_t totalTriangles = triangleCount;
+    const int64_t cellCount = static_cast<int64_t>(columns) * rows;
+    int32_t* const counts = cellStart.data() + 1;
+    double* const spreads = cellSpread.data();
+    const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(totalTriangles)]);
+    const std::unique_ptr<float[]> spreadOf(new float[static_cast<size_t>(totalTriangles)]);
     const std::unique_ptr<int32_t[]> lowestCell(new int32_t[static_cast<size_t>(blockCount)]);
     const std::unique_ptr<int32_t[]> highestCell(new int32_t[static_cast<size_t>(blockCount)]);
     const std::unique_ptr<bool[]> hasLarge(new bool[static_cast<size_t>(blockCount)]);
-    // Taken by value, as is everything the estimate reads: the compiler then
-    // knows that the stores into the cells cannot change them.
-    const int32_t totalTriangles = triangleCount;
     int32_t* const cells = cellOf.get();
     float* const spreadsOf = spreadOf.get();
     ParallelFor(blockCount, kBlocksAWorker, [=, &lowestCell, &highestCell, &hasLarge](int64_t firstBlock, int64_t lastBlock) {
@@ -280,12 +290,12 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
                 double sx, sy, r;
                 if (!estimate(static_cast<int32_t>(i), sx, sy, r))
                     continue;
-                if (!(r <= largeSpread)) {
+                if (!(r <= placement.largeSpread)) {
                     cells[i] = kEverywhere;
                     large = true;
                     continue;
                 }
-                const int32_t cell = cellAt(sx, sy);
+                const int32_t cell = placement.CellAt(sx, sy);
                 cells[i] = cell;
                 // The estimate is a float; the double holds it exactly.
                 spreadsOf[i] = static_cast<float>(r);
@@ -300,7 +310,7 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     for (int64_t block = 0; block < blockCount; ++block) {
         if (!hasLarge[block])
             continue;
-        const int64_t end = std::min<int64_t>(triangleCount, (block + 1) * kTriangleBlock);
+        const int64_t end = std::min<int64_t>(totalTriangles, (block + 1) * kTriangleBlock);
         for (int64_t i = block * kTriangleBlock; i < end; ++i)
             if (cellOf[i] == kEverywhere)
                 everywhere.push_back(static_cast<int32_t>(i));
@@ -312,7 +322,7 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
         for (int64_t block = 0; block < blockCount; ++block) {
             if (highestCell[block] < first || lowestCell[block] >= last)
                 continue;
-            const int64_t end = std::min<int64_t>(triangleCount, (block + 1) * kTriangleBlock);
+            const int64_t end = std::min<int64_t>(totalTriangles, (block + 1) * kTriangleBlock);
             for (int64_t i = block * kTriangleBlock; i < end; ++i)
                 if (cellOf[i] >= first && cellOf[i] < last)
                     visit(i, cellOf[i]);

@@ -12,6 +12,20 @@
 // It is derived from the mesh as it was when built: the owner drops it when
 // the vertices or triangles change, and it refuses to serve a mesh whose
 // arrays or counts differ from those it was built from.
+//
+// Building it takes these steps, each a member below or a function of its
+// source file:
+//  - estimate: each triangle's scaled centroid and a bound on its spread, in
+//    float with a margin (Estimator);
+//  - bounds: the box of the scaled vertices, which holds every centroid;
+//  - cells: their size from a sample of the estimates and the box, and so
+//    the origin, columns and rows (SizeCells);
+//  - fill, serial: one walk placing and counting each triangle, then a
+//    stable counting sort by cell (FillInOneWalk), on one core or for small
+//    meshes;
+//  - fill, parallel: the estimates in blocks of triangles on every core,
+//    then each core counting and sorting its own range of cells in triangle
+//    order (FillInBlocks); the grid is bit for bit the one walk's.
 
 #include <cstdint>
 #include <vector>
@@ -40,6 +54,13 @@ public:
     const std::vector<int32_t>* InReach(Vector3 s, double sweepLength) const;
 
 private:
+    struct Estimator;
+    struct Placement;
+
+    void SizeCells(const Estimator& estimate, double left, double bottom, double width, double height);
+    void FillInOneWalk(const Estimator& estimate, const Placement& placement);
+    void FillInBlocks(const Estimator& estimate, const Placement& placement, int64_t blockCount);
+
     // The sweep's early-out for one triangle, exactly as the sweep computes it.
     bool TriangleInReachOf(int32_t triangle, Vector3 s, double sweepLength) const;
 
