@@ -186,7 +186,7 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
 
     const int64_t cellCount = static_cast<int64_t>(columns) * rows;
     cellStart.assign(static_cast<size_t>(cellCount) + 1, 0);
-    cellSpread.assign(static_cast<size_t>(cellCount), 0.0);
+    cellSpread.assign(static_cast<size_t>(cellCount), 0.0f);
     const Placement placement{1.0 / cellSize, originX, originY, columns - 1, rows - 1, columns,
                               kLargestSpreadInCells * cellSize};
     const int64_t blockCount = (static_cast<int64_t>(triangleCount) + kTriangleBlock - 1) / kTriangleBlock;
@@ -231,7 +231,7 @@ void CollisionGrid::FillInOneWalk(const Estimator& estimateOf, const Placement& 
     const Placement placement = placementOf;
     const int32_t totalTriangles = triangleCount;
     int32_t* const counts = cellStart.data() + 1;
-    double* const spreads = cellSpread.data();
+    float* const spreads = cellSpread.data();
     // Uninitialised: every entry is written before it is read.
     const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(totalTriangles)]);
     double largest = 0.0;
@@ -247,18 +247,32 @@ void CollisionGrid::FillInOneWalk(const Estimator& estimateOf, const Placement& 
         const int32_t cell = placement.CellAt(sx, sy);
         cellOf[i] = cell;
         ++counts[cell];
-        spreads[cell] = std::max(spreads[cell], r);
+        // The estimate is a float; the double holds it exactly.
+        spreads[cell] = std::max(spreads[cell], static_cast<float>(r));
         largest = std::max(largest, r);
     }
     largestSpread = largest;
-    for (size_t c = 1; c < cellStart.size(); ++c)
-        cellStart[c] += cellStart[c - 1];
-    cellTriangles.resize(cellStart.back());
-    std::vector<int32_t> next(cellStart.begin(), cellStart.end() - 1);
+    cellTriangles.resize(static_cast<size_t>(StartCellsAfterThemselves()));
     int32_t* const sorted = cellTriangles.data();
+    int32_t* const next = cellStart.data() + 1;
     for (int32_t i = 0; i < totalTriangles; ++i)
         if (cellOf[i] >= 0)
             sorted[next[cellOf[i]]++] = i;
+}
+
+int32_t CollisionGrid::StartCellsAfterThemselves()
+{
+    // Counts stand one place after their cells; each such place becomes its
+    // cell's start, so that filling the cells in order moves every place on
+    // to the next cell's start, which is where it belongs, with no copy of
+    // the starts to fill from.
+    int32_t total = 0;
+    for (size_t c = 1; c < cellStart.size(); ++c) {
+        const int32_t count = cellStart[c];
+        cellStart[c] = total;
+        total += count;
+    }
+    return total;
 }
 
 void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& placement, int64_t blockCount)
@@ -271,7 +285,7 @@ void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& pla
     const int32_t totalTriangles = triangleCount;
     const int64_t cellCount = static_cast<int64_t>(columns) * rows;
     int32_t* const counts = cellStart.data() + 1;
-    double* const spreads = cellSpread.data();
+    float* const spreads = cellSpread.data();
     const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(totalTriangles)]);
     const std::unique_ptr<float[]> spreadOf(new float[static_cast<size_t>(totalTriangles)]);
     const std::unique_ptr<int32_t[]> lowestCell(new int32_t[static_cast<size_t>(blockCount)]);
@@ -332,21 +346,20 @@ void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& pla
     ParallelForRanges(cellCount, kCellGrain, [&](int range, int64_t first, int64_t last) {
         double largest = 0.0;
         eachInCells(first, last, [&](int64_t i, int32_t cell) {
-            const double r = spreadOf[i];
+            const float r = spreadOf[i];
             ++counts[cell];
             spreads[cell] = std::max(spreads[cell], r);
-            largest = std::max(largest, r);
+            largest = std::max(largest, static_cast<double>(r));
         });
         largestOf[range] = largest;
     });
     largestSpread = *std::max_element(largestOf, largestOf + kMostRanges);
-    for (size_t c = 1; c < cellStart.size(); ++c)
-        cellStart[c] += cellStart[c - 1];
-    cellTriangles.resize(cellStart.back());
+    cellTriangles.resize(static_cast<size_t>(StartCellsAfterThemselves()));
     int32_t* const sorted = cellTriangles.data();
+    int32_t* const next = cellStart.data() + 1;
+    // Each core moves on the places of its own cells only.
     ParallelFor(cellCount, kCellGrain, [&](int64_t first, int64_t last) {
-        std::vector<int32_t> next(cellStart.begin() + first, cellStart.begin() + last);
-        eachInCells(first, last, [&](int64_t i, int32_t cell) { sorted[next[cell - first]++] = static_cast<int32_t>(i); });
+        eachInCells(first, last, [&](int64_t i, int32_t cell) { sorted[next[cell]++] = static_cast<int32_t>(i); });
     });
 }
 
