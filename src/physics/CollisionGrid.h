@@ -16,7 +16,7 @@
 // Building it takes these steps, each a member below or a function of its
 // source file:
 //  - estimate: each triangle's scaled centroid and a bound on its spread, in
-//    float with a margin (Estimator);
+//    float with a margin, four triangles at a time (Estimator);
 //  - bounds: the box of the scaled vertices, which holds every centroid;
 //  - cells: their size from a sample of the estimates and the box, and so
 //    the origin, columns and rows (SizeCells);
