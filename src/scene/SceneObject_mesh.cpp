@@ -264,20 +264,27 @@ void SceneObject::ComputeBoundRadius()
         return;
     }
     const Vector3 centre = vertices[centreVertexIndex];
-    // The largest of the ranges' largest is the largest of all.
+    // The largest of the ranges' largest is the largest of all. Squared
+    // distances are compared, and the root taken of the largest only: a
+    // correctly rounded square root never orders two values the other way,
+    // so it is the largest of the roots, exactly what Vector3::DistanceTo
+    // gives for that vertex.
     double largest[kMostRanges] = {};
     ParallelForRanges(vertexCount, 65536, [&](int range, int64_t begin, int64_t end) {
         double radius = 0.0;
         for (int64_t i = begin; i < end; ++i) {
-            const double distance = vertices[i].DistanceTo(centre);
-            if (distance > radius)
-                radius = distance;
+            const double dx = static_cast<double>(centre.x) - vertices[i].x;
+            const double dy = static_cast<double>(centre.y) - vertices[i].y;
+            const double dz = static_cast<double>(centre.z) - vertices[i].z;
+            const double squared = dx * dx + dy * dy + dz * dz;
+            if (squared > radius)
+                radius = squared;
         }
         largest[range] = radius;
     });
     double radius = 0.0;
-    for (const double distance : largest)
-        if (distance > radius)
-            radius = distance;
-    boundingRadius = static_cast<float>(radius);
+    for (const double squared : largest)
+        if (squared > radius)
+            radius = squared;
+    boundingRadius = static_cast<float>(std::sqrt(radius));
 }
