@@ -1,6 +1,7 @@
 // Loading: LoadScene of the 2M-triangle terrain as one object and as 10,000
 // objects with an attribute block each, beside fread of the same bytes (the
-// floor) and the reference engine's load of the mesh as a Wavefront .obj.
+// floor) and the reference engine's load of the mesh as a Wavefront .obj;
+// and the heap an object costs when it holds next to nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -203,6 +205,49 @@ void LoadIrrlichtObj(benchmark::State& state)
     state.counters["median_ms"] = Median(ms);
 }
 
+// Bytes the heap hands out, mapped blocks included.
+double HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// Heap per object, over 10,000 objects: default-constructed (the Scene's
+// array of records included), and loaded from a file whose objects hold one
+// vertex (the designated vertices need one) and no triangles, with no
+// attribute file. Each figure is beside the record's own size.
+void ObjectHeap(benchmark::State& state)
+{
+    const int n = 10000;
+    double defaultBytes = 0.0;
+    double loadedBytes = 0.0;
+    std::string bin;
+    AppendGeometryInt(bin, n);
+    for (int i = 0; i < n; ++i)
+        PutObject(bin, "E" + std::to_string(i), {0.0f, 0.0f, 0.0f}, {});
+    const std::string path = BenchFolder() + "/empty.bin";
+    WriteFile(path, bin);
+    for (auto _ : state) {
+        {
+            const double before = HeapInUse();
+            Scene scene;
+            scene.AddObjects(n);
+            defaultBytes = (HeapInUse() - before) / n;
+        }
+        {
+            const double before = HeapInUse();
+            Scene scene;
+            scene.LoadScene(path.c_str());
+            loadedBytes = (HeapInUse() - before) / n;
+        }
+    }
+    std::remove(path.c_str());
+    LoadFigures()["object-default"] = defaultBytes;
+    LoadFigures()["object-loaded"] = loadedBytes;
+    state.counters["default_bytes"] = defaultBytes;
+    state.counters["loaded_bytes"] = loadedBytes;
+}
+
 }  // namespace
 
 void RegisterLoadCases()
@@ -212,6 +257,7 @@ void RegisterLoadCases()
     benchmark::RegisterBenchmark("load/terrain2M/one-object/irrlicht-obj", LoadIrrlichtObj)->Iterations(2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/terrain2M/10000-objects/ours", LoadOurs, true)->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/terrain2M/10000-objects/fread", LoadFread, true)->Iterations(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/object-heap", ObjectHeap)->Iterations(1);
 }
 
 void RemoveLoadFiles()
@@ -230,6 +276,12 @@ void AddLoadRows()
         AddBenchRow("load ms (LoadScene)", "terrain 2M, 1 object", f["single"], "fread", f["single-fread"]);
     if (f.count("single") && f.count("obj"))
         AddBenchRow("load ms (LoadScene)", "terrain 2M, 1 object", f["single"], "irrlicht .obj", f["obj"]);
+    for (const char* kind : {"default", "loaded"}) {
+        const std::string key = std::string("object-") + kind;
+        if (f.count(key))
+            AddBenchRow("heap bytes per object", kind[0] == 'd' ? "default-constructed" : "loaded, 1 vertex, no triangles",
+                        f[key], "sizeof(SceneObject)", sizeof(SceneObject));
+    }
     if (f.count("tiles") && f.count("tiles-fread"))
         AddBenchRow("load ms (LoadScene)", "terrain 2M, 10000 objects + blocks", f["tiles"], "fread", f["tiles-fread"]);
 }

@@ -102,6 +102,11 @@ struct CollisionGrid::Estimator {
     int32_t vertexCount;
     __m128 scale;
 
+    // The estimates of triangles [begin, end) in order, handed to
+    // place(triangle, inside, sx, sy, r).
+    template <typename Place>
+    void Each(int64_t begin, int64_t end, Place&& place) const;
+
     // False for a triangle with a corner outside the vertices, which is never
     // tested; r is infinite for one whose estimate is not finite.
     inline __attribute__((always_inline)) bool operator()(int32_t i, double& sx, double& sy, double& r) const
@@ -139,6 +144,89 @@ struct CollisionGrid::Estimator {
         return true;
     }
 };
+
+// Four triangles at a time, one in each lane, by the same float steps in the
+// same order as one at a time, so with the same bits (a corner that is not
+// finite makes r infinite either way, whatever its NaN holds); the rest, and
+// runs of four with a corner outside the vertices, one at a time.
+template <typename Place>
+inline __attribute__((always_inline)) void CollisionGrid::Estimator::Each(int64_t begin, int64_t end,
+                                                                         Place&& place) const
+{
+    const Estimator& estimate = *this;
+    const __m128 third = _mm_set1_ps(1.0f / 3.0f);
+    const __m128 absolute = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 fx = _mm_shuffle_ps(estimate.scale, estimate.scale, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 fy = _mm_shuffle_ps(estimate.scale, estimate.scale, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 fz = _mm_shuffle_ps(estimate.scale, estimate.scale, _MM_SHUFFLE(2, 2, 2, 2));
+    const uint32_t vertexCount = static_cast<uint32_t>(std::max(estimate.vertexCount, 0));
+    int64_t i = begin;
+    for (; i + 4 <= end; i += 4) {
+        // Four triangles' twelve corners, checked at once: as unsigned, every
+        // one below the vertex count. A run with a corner outside goes one
+        // triangle at a time.
+        const int32_t* const corner = estimate.triangles + 3 * i;
+        const __m128i flip = _mm_set1_epi32(INT32_MIN);
+        const __m128i limit = _mm_xor_si128(_mm_set1_epi32(static_cast<int32_t>(vertexCount)), flip);
+        const auto below = [&](int at) {
+            const __m128i c = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(corner + at)), flip);
+            return _mm_cmplt_epi32(c, limit);
+        };
+        const __m128i all = _mm_and_si128(_mm_and_si128(below(0), below(4)), below(8));
+        if (_mm_movemask_epi8(all) != 0xffff) {
+            for (int k = 0; k < 4; ++k) {
+                double sx, sy, r;
+                const bool in = estimate(static_cast<int32_t>(i + k), sx, sy, r);
+                place(i + k, in, sx, sy, r);
+            }
+            continue;
+        }
+        const Vector3* v = estimate.corners;
+        __m128 ax = LoadCorner(v[corner[0]]), ay = LoadCorner(v[corner[3]]), az = LoadCorner(v[corner[6]]),
+               aw = LoadCorner(v[corner[9]]);
+        __m128 bx = LoadCorner(v[corner[1]]), by = LoadCorner(v[corner[4]]), bz = LoadCorner(v[corner[7]]),
+               bw = LoadCorner(v[corner[10]]);
+        __m128 cx = LoadCorner(v[corner[2]]), cy = LoadCorner(v[corner[5]]), cz = LoadCorner(v[corner[8]]),
+               cw = LoadCorner(v[corner[11]]);
+        _MM_TRANSPOSE4_PS(ax, ay, az, aw);
+        _MM_TRANSPOSE4_PS(bx, by, bz, bw);
+        _MM_TRANSPOSE4_PS(cx, cy, cz, cw);
+        const __m128 mx = _mm_mul_ps(_mm_add_ps(_mm_add_ps(ax, bx), cx), third);
+        const __m128 my = _mm_mul_ps(_mm_add_ps(_mm_add_ps(ay, by), cy), third);
+        const __m128 mz = _mm_mul_ps(_mm_add_ps(_mm_add_ps(az, bz), cz), third);
+        const auto spread = [&](__m128 px, __m128 py, __m128 pz) {
+            const __m128 dx = _mm_mul_ps(_mm_sub_ps(px, mx), fx);
+            const __m128 dy = _mm_mul_ps(_mm_sub_ps(py, my), fy);
+            const __m128 dz = _mm_mul_ps(_mm_sub_ps(pz, mz), fz);
+            return _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+        };
+        const __m128 r2 = _mm_max_ps(spread(ax, ay, az), _mm_max_ps(spread(bx, by, bz), spread(cx, cy, cz)));
+        const __m128 sx = _mm_mul_ps(mx, fx), sy = _mm_mul_ps(my, fy), sz = _mm_mul_ps(mz, fz);
+        const __m128 centroidMagnitude =
+            _mm_add_ps(_mm_add_ps(_mm_and_ps(sx, absolute), _mm_and_ps(sy, absolute)), _mm_and_ps(sz, absolute));
+        const __m128 cornerMagnitude = _mm_add_ps(_mm_add_ps(_mm_and_ps(_mm_mul_ps(ax, fx), absolute),
+                                                             _mm_and_ps(_mm_mul_ps(ay, fy), absolute)),
+                                                  _mm_and_ps(_mm_mul_ps(az, fz), absolute));
+        const __m128 margin = _mm_set1_ps(kFloatMargin);
+        const __m128 bound = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sqrt_ps(r2), _mm_set1_ps(1.0f + kFloatMargin)),
+                                                   _mm_mul_ps(margin, _mm_add_ps(centroidMagnitude, cornerMagnitude))),
+                                        margin);
+        const __m128 total = _mm_add_ps(_mm_add_ps(_mm_add_ps(sx, sy), sz), bound);
+        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(total, total), _mm_setzero_ps());
+        const __m128 r = _mm_or_ps(_mm_and_ps(finite, bound), _mm_andnot_ps(finite, _mm_set1_ps(INFINITY)));
+        alignas(16) float fsx[4], fsy[4], fr[4];
+        _mm_store_ps(fsx, sx);
+        _mm_store_ps(fsy, sy);
+        _mm_store_ps(fr, r);
+        for (int k = 0; k < 4; ++k)
+            place(i + k, true, fsx[k], fsy[k], fr[k]);
+    }
+    for (; i < end; ++i) {
+        double sx, sy, r;
+        const bool in = estimate(static_cast<int32_t>(i), sx, sy, r);
+        place(i, in, sx, sy, r);
+    }
+}
 
 // Which cell holds a scaled centroid; locals, since stores into the cells
 // could otherwise alias the grid's own fields and force them to be read again
@@ -186,7 +274,7 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
 
     const int64_t cellCount = static_cast<int64_t>(columns) * rows;
     cellStart.assign(static_cast<size_t>(cellCount) + 1, 0);
-    cellSpread.assign(static_cast<size_t>(cellCount), 0.0);
+    cellSpread.assign(static_cast<size_t>(cellCount), 0.0f);
     const Placement placement{1.0 / cellSize, originX, originY, columns - 1, rows - 1, columns,
                               kLargestSpreadInCells * cellSize};
     const int64_t blockCount = (static_cast<int64_t>(triangleCount) + kTriangleBlock - 1) / kTriangleBlock;
@@ -231,34 +319,47 @@ void CollisionGrid::FillInOneWalk(const Estimator& estimateOf, const Placement& 
     const Placement placement = placementOf;
     const int32_t totalTriangles = triangleCount;
     int32_t* const counts = cellStart.data() + 1;
-    double* const spreads = cellSpread.data();
+    float* const spreads = cellSpread.data();
     // Uninitialised: every entry is written before it is read.
     const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(totalTriangles)]);
     double largest = 0.0;
-    for (int32_t i = 0; i < totalTriangles; ++i) {
+    estimate.Each(0, totalTriangles, [&](int64_t i, bool inside, double sx, double sy, double r) {
         cellOf[i] = kNoCell;
-        double sx, sy, r;
-        if (!estimate(i, sx, sy, r))
-            continue;
+        if (!inside)
+            return;
         if (!(r <= placement.largeSpread)) {
-            everywhere.push_back(i);
-            continue;
+            everywhere.push_back(static_cast<int32_t>(i));
+            return;
         }
         const int32_t cell = placement.CellAt(sx, sy);
         cellOf[i] = cell;
         ++counts[cell];
-        spreads[cell] = std::max(spreads[cell], r);
+        // The estimate is a float; the double holds it exactly.
+        spreads[cell] = std::max(spreads[cell], static_cast<float>(r));
         largest = std::max(largest, r);
-    }
+    });
     largestSpread = largest;
-    for (size_t c = 1; c < cellStart.size(); ++c)
-        cellStart[c] += cellStart[c - 1];
-    cellTriangles.resize(cellStart.back());
-    std::vector<int32_t> next(cellStart.begin(), cellStart.end() - 1);
+    cellTriangles.resize(static_cast<size_t>(StartCellsAfterThemselves()));
     int32_t* const sorted = cellTriangles.data();
+    int32_t* const next = cellStart.data() + 1;
     for (int32_t i = 0; i < totalTriangles; ++i)
         if (cellOf[i] >= 0)
             sorted[next[cellOf[i]]++] = i;
+}
+
+int32_t CollisionGrid::StartCellsAfterThemselves()
+{
+    // Counts stand one place after their cells; each such place becomes its
+    // cell's start, so that filling the cells in order moves every place on
+    // to the next cell's start, which is where it belongs, with no copy of
+    // the starts to fill from.
+    int32_t total = 0;
+    for (size_t c = 1; c < cellStart.size(); ++c) {
+        const int32_t count = cellStart[c];
+        cellStart[c] = total;
+        total += count;
+    }
+    return total;
 }
 
 void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& placement, int64_t blockCount)
@@ -271,7 +372,7 @@ void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& pla
     const int32_t totalTriangles = triangleCount;
     const int64_t cellCount = static_cast<int64_t>(columns) * rows;
     int32_t* const counts = cellStart.data() + 1;
-    double* const spreads = cellSpread.data();
+    float* const spreads = cellSpread.data();
     const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(totalTriangles)]);
     const std::unique_ptr<float[]> spreadOf(new float[static_cast<size_t>(totalTriangles)]);
     const std::unique_ptr<int32_t[]> lowestCell(new int32_t[static_cast<size_t>(blockCount)]);
@@ -285,15 +386,14 @@ void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& pla
             int32_t high = -1;
             bool large = false;
             const int64_t end = std::min<int64_t>(totalTriangles, (block + 1) * kTriangleBlock);
-            for (int64_t i = block * kTriangleBlock; i < end; ++i) {
+            estimate.Each(block * kTriangleBlock, end, [&](int64_t i, bool inside, double sx, double sy, double r) {
                 cells[i] = kNoCell;
-                double sx, sy, r;
-                if (!estimate(static_cast<int32_t>(i), sx, sy, r))
-                    continue;
+                if (!inside)
+                    return;
                 if (!(r <= placement.largeSpread)) {
                     cells[i] = kEverywhere;
                     large = true;
-                    continue;
+                    return;
                 }
                 const int32_t cell = placement.CellAt(sx, sy);
                 cells[i] = cell;
@@ -301,7 +401,7 @@ void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& pla
                 spreadsOf[i] = static_cast<float>(r);
                 low = std::min(low, cell);
                 high = std::max(high, cell);
-            }
+            });
             lowestCell[block] = low;
             highestCell[block] = high;
             hasLarge[block] = large;
@@ -332,21 +432,20 @@ void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& pla
     ParallelForRanges(cellCount, kCellGrain, [&](int range, int64_t first, int64_t last) {
         double largest = 0.0;
         eachInCells(first, last, [&](int64_t i, int32_t cell) {
-            const double r = spreadOf[i];
+            const float r = spreadOf[i];
             ++counts[cell];
             spreads[cell] = std::max(spreads[cell], r);
-            largest = std::max(largest, r);
+            largest = std::max(largest, static_cast<double>(r));
         });
         largestOf[range] = largest;
     });
     largestSpread = *std::max_element(largestOf, largestOf + kMostRanges);
-    for (size_t c = 1; c < cellStart.size(); ++c)
-        cellStart[c] += cellStart[c - 1];
-    cellTriangles.resize(cellStart.back());
+    cellTriangles.resize(static_cast<size_t>(StartCellsAfterThemselves()));
     int32_t* const sorted = cellTriangles.data();
+    int32_t* const next = cellStart.data() + 1;
+    // Each core moves on the places of its own cells only.
     ParallelFor(cellCount, kCellGrain, [&](int64_t first, int64_t last) {
-        std::vector<int32_t> next(cellStart.begin() + first, cellStart.begin() + last);
-        eachInCells(first, last, [&](int64_t i, int32_t cell) { sorted[next[cell - first]++] = static_cast<int32_t>(i); });
+        eachInCells(first, last, [&](int64_t i, int32_t cell) { sorted[next[cell]++] = static_cast<int32_t>(i); });
     });
 }
 

@@ -16,7 +16,7 @@
 // Building it takes these steps, each a member below or a function of its
 // source file:
 //  - estimate: each triangle's scaled centroid and a bound on its spread, in
-//    float with a margin (Estimator);
+//    float with a margin, four triangles at a time (Estimator);
 //  - bounds: the box of the scaled vertices, which holds every centroid;
 //  - cells: their size from a sample of the estimates and the box, and so
 //    the origin, columns and rows (SizeCells);
@@ -60,6 +60,9 @@ private:
     void SizeCells(const Estimator& estimate, double left, double bottom, double width, double height);
     void FillInOneWalk(const Estimator& estimate, const Placement& placement);
     void FillInBlocks(const Estimator& estimate, const Placement& placement, int64_t blockCount);
+    // Turns the counts of the cells into starts, each one place after its
+    // cell, for filling; returns the number of triangles in cells.
+    int32_t StartCellsAfterThemselves();
 
     // The sweep's early-out for one triangle, exactly as the sweep computes it.
     bool TriangleInReachOf(int32_t triangle, Vector3 s, double sweepLength) const;
@@ -78,7 +81,7 @@ private:
     int32_t rows;
     double largestSpread;              // bound on the spread of the triangles in cells
     std::vector<int32_t> cellStart;    // rows * columns + 1 offsets into cellTriangles
-    std::vector<double> cellSpread;    // bound on the spreads in each cell
+    std::vector<float> cellSpread;     // bound on the spreads in each cell (estimates are floats)
     std::vector<int32_t> cellTriangles;  // by cell, ascending within one
     std::vector<int32_t> everywhere;     // too large or not finite: always tested
 

@@ -112,6 +112,11 @@ public:
     // name, -1 if none. Searched through an index of the names, so a name,
     // once written, stays.
     int32_t FindTexture(const char* fileName) const;
+    // The same for the attribute loader within one block, after a first
+    // search by FindTexture: no record was written since but those the
+    // block's entries added, so records that had no name then are not looked
+    // at again, and a block of many entries without a name stays linear.
+    int32_t FindTextureAfterOwnEntries(const char* fileName) const;
 
     // GL state, frame drawing and the font (render/). Need a current context.
     void InitGLState();

@@ -1,6 +1,8 @@
 // Mesh preparation after loading: smooth normals, renumbering by texture
 // coordinates, bounding radius.
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -63,16 +65,61 @@ void SumInOneWalk(const Vector3* vertices, const int32_t* indices, Vector3* norm
     }
 }
 
+// The mean of a sum of uses face normals (the sum itself when there were
+// none), as x, y and z in the low three lanes: Vector3's division by a float.
+inline __m128 MeanOf(const Vector3& sum, int32_t uses)
+{
+    const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&sum.x)));
+    const __m128 v = _mm_movelh_ps(xy, _mm_load_ss(&sum.z));
+    return uses > 0 ? _mm_div_ps(v, _mm_set1_ps(static_cast<float>(uses))) : v;
+}
+
+// One vertex's mean, normalised, by Vector3's own operations.
+inline void NormaliseOne(Vector3& normal, int32_t uses)
+{
+    if (uses > 0)
+        normal = normal / static_cast<float>(uses);
+    normal.Normalize();
+}
+
 // Each sum becomes the mean of its face normals, normalised; a vertex no
-// triangle uses has its own normal normalised.
+// triangle uses has its own normal normalised. Two vertices at a time, one
+// in each half of the double registers, by the steps of Vector3::Normalize.
+// Where a length is not finite, which NaN comes out of a sum depends on the
+// order the compiler gives its operands, so such a pair takes the one-vertex
+// steps instead; finite lengths give the same bits in either.
 void NormaliseSums(Vector3* normals, int32_t vertexCount, const int32_t* uses)
 {
-    ParallelFor(vertexCount, 16384, [=](int64_t begin, int64_t end) {
-        for (int64_t v = begin; v < end; ++v) {
-            if (uses[v] > 0)
-                normals[v] = normals[v] / static_cast<float>(uses[v]);
-            normals[v].Normalize();
+    const auto normalisePair = [](Vector3& first, Vector3& second, int32_t firstUses, int32_t secondUses) {
+        const __m128 m0 = MeanOf(first, firstUses);
+        const __m128 m1 = MeanOf(second, secondUses);
+        const __m128d xy0 = _mm_cvtps_pd(m0), xy1 = _mm_cvtps_pd(m1);
+        const __m128d x = _mm_unpacklo_pd(xy0, xy1);
+        const __m128d y = _mm_unpackhi_pd(xy0, xy1);
+        const __m128d z = _mm_cvtps_pd(_mm_unpackhi_ps(m0, m1));
+        const __m128d length = _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z)));
+        const __m128d zero = _mm_cmpeq_pd(length, _mm_setzero_pd());
+        if (_mm_movemask_pd(_mm_cmpeq_pd(_mm_sub_pd(length, length), _mm_setzero_pd())) != 3) {
+            NormaliseOne(first, firstUses);
+            NormaliseOne(second, secondUses);
+            return;
         }
+        const auto divided = [&](__m128d v) {
+            return _mm_cvtpd_ps(_mm_or_pd(_mm_and_pd(zero, v), _mm_andnot_pd(zero, _mm_div_pd(v, length))));
+        };
+        const __m128 fx = divided(x), fy = divided(y), fz = divided(z);
+        const __m128 xy = _mm_unpacklo_ps(fx, fy);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&first.x), xy);
+        _mm_store_ss(&first.z, fz);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&second.x), xy);
+        _mm_store_ss(&second.z, _mm_shuffle_ps(fz, fz, _MM_SHUFFLE(1, 1, 1, 1)));
+    };
+    ParallelFor(vertexCount, 16384, [=](int64_t begin, int64_t end) {
+        int64_t v = begin;
+        for (; v + 1 < end; v += 2)
+            normalisePair(normals[v], normals[v + 1], uses[v], uses[v + 1]);
+        if (v < end)
+            NormaliseOne(normals[v], uses[v]);
     });
 }
 
@@ -217,20 +264,27 @@ void SceneObject::ComputeBoundRadius()
         return;
     }
     const Vector3 centre = vertices[centreVertexIndex];
-    // The largest of the ranges' largest is the largest of all.
+    // The largest of the ranges' largest is the largest of all. Squared
+    // distances are compared, and the root taken of the largest only: a
+    // correctly rounded square root never orders two values the other way,
+    // so it is the largest of the roots, exactly what Vector3::DistanceTo
+    // gives for that vertex.
     double largest[kMostRanges] = {};
     ParallelForRanges(vertexCount, 65536, [&](int range, int64_t begin, int64_t end) {
         double radius = 0.0;
         for (int64_t i = begin; i < end; ++i) {
-            const double distance = vertices[i].DistanceTo(centre);
-            if (distance > radius)
-                radius = distance;
+            const double dx = static_cast<double>(centre.x) - vertices[i].x;
+            const double dy = static_cast<double>(centre.y) - vertices[i].y;
+            const double dz = static_cast<double>(centre.z) - vertices[i].z;
+            const double squared = dx * dx + dy * dy + dz * dz;
+            if (squared > radius)
+                radius = squared;
         }
         largest[range] = radius;
     });
     double radius = 0.0;
-    for (const double distance : largest)
-        if (distance > radius)
-            radius = distance;
-    boundingRadius = static_cast<float>(radius);
+    for (const double squared : largest)
+        if (squared > radius)
+            radius = squared;
+    boundingRadius = static_cast<float>(std::sqrt(radius));
 }

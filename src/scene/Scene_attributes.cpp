@@ -72,10 +72,11 @@ char* ReadNamedBlock(Logger* logger, const AttributeFileIndex* attributes, const
 // A file that gives no image is logged with the reader's refusal and the
 // reason it would not open, if that was it; a name that is neither an SGI
 // nor a TGA file loads nothing and is logged so. Returns the new record's
-// index.
-int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText)
+// index. The block's first entry searches every record; later ones know
+// that only the block's own entries wrote records since.
+int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText, bool firstOfBlock)
 {
-    const int32_t found = scene.FindTexture(name);
+    const int32_t found = firstOfBlock ? scene.FindTexture(name) : scene.FindTextureAfterOwnEntries(name);
     scene.AddTextures(1);
     // take the record after AddTextures: it moved the array
     const int32_t added = scene.textureCount - 1;
@@ -191,10 +192,10 @@ void ApplyObjectBlock(Scene& scene, int32_t o, char* block)
     while ((at = FindNextKeyword(block, from, kKeyPlayerSpawnPoint)))
         ApplySpawnPoint(scene, o, ReadInt(at));
     from = block;
-    while ((at = FindNextKeyword(block, from, kKeyTexture))) {
+    for (bool first = true; (at = FindNextKeyword(block, from, kKeyTexture)); first = false) {
         char name[Texture::kNameCapacity];
         ReadTextureName(at, name);
-        scene.objects[o].textureIndex = AddTextureEntry(scene, name, kTextTextureLoaded);
+        scene.objects[o].textureIndex = AddTextureEntry(scene, name, kTextTextureLoaded, first);
     }
     from = block;
     while ((at = FindNextKeyword(block, from, kKeyPhysics))) {
@@ -271,10 +272,10 @@ bool Scene::LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIn
         return false;
     char* at;
     char* from = block;
-    while ((at = FindNextKeyword(block, from, kKeyTexture))) {
+    for (bool first = true; (at = FindNextKeyword(block, from, kKeyTexture)); first = false) {
         char name[Texture::kNameCapacity];
         ReadTextureName(at, name);
-        AddTextureEntry(*this, name, kTextGlobalTextureLoaded);
+        AddTextureEntry(*this, name, kTextGlobalTextureLoaded, first);
     }
     from = block;
     while ((at = FindNextKeyword(block, from, kKeyLight)))

@@ -17,6 +17,14 @@ int32_t Scene::FindTexture(const char* fileName) const {
     return textureNameIndex->Find(fileName);
 }
 
+int32_t Scene::FindTextureAfterOwnEntries(const char* fileName) const {
+    if (textureCount < 1) return -1;
+    assert(fileName);
+    if (textureNameIndex == nullptr) textureNameIndex = new TextureNameIndex();
+    textureNameIndex->TakeInAdded(textures, textureCount);
+    return textureNameIndex->Find(fileName);
+}
+
 void Scene::DropTextureNameIndex() {
     delete textureNameIndex;
     textureNameIndex = nullptr;

@@ -23,10 +23,8 @@ void TextureNameIndex::Add(const Texture* textures, int32_t i)
 void TextureNameIndex::Update(const Texture* textures, int32_t count)
 {
     if (count < indexed) {
-        lowestByName.clear();
-        namesByLength.clear();
-        unnamed.clear();
-        indexed = 0;
+        TakeInAdded(textures, count);
+        return;
     }
     // A record without a name may get one later: those are looked at again.
     const std::vector<int32_t> waiting = std::move(unnamed);
@@ -36,6 +34,17 @@ void TextureNameIndex::Update(const Texture* textures, int32_t count)
             unnamed.push_back(i);
         else
             Add(textures, i);
+    }
+    TakeInAdded(textures, count);
+}
+
+void TextureNameIndex::TakeInAdded(const Texture* textures, int32_t count)
+{
+    if (count < indexed) {
+        lowestByName.clear();
+        namesByLength.clear();
+        unnamed.clear();
+        indexed = 0;
     }
     for (; indexed < count; ++indexed)
         Add(textures, indexed);

@@ -6,7 +6,9 @@
 //
 // Records are taken in as the registry grows, and those without a name are
 // looked at again until they have one; a name, once written, has to stay. A
-// registry that shrank is taken in anew.
+// registry that shrank is taken in anew. A caller that knows no record was
+// written since the last update but those added since takes in only those,
+// so many records without a name do not make every search look at them all.
 
 #include <cstdint>
 #include <map>
@@ -18,8 +20,11 @@ class Texture;
 
 class TextureNameIndex {
 public:
-    // Takes in the records added since the last call.
+    // Takes in the records added since the last call, and those without a
+    // name that have one now.
     void Update(const Texture* textures, int32_t count);
+    // Takes in only the records added since the last call.
+    void TakeInAdded(const Texture* textures, int32_t count);
     // Lowest index whose name (not empty) is part of fileName, -1 if none.
     int32_t Find(const char* fileName) const;
 

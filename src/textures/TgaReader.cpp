@@ -49,12 +49,15 @@ unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
     // Read-only: a texture the process may not write is still a texture.
     std::FILE* file = OpenFile(fileName, "rb");
     if (!file) return Refuse(kTextCannotOpenTga, refusal);
+    // A buffer of the reader's own: the stream would otherwise ask the file
+    // system for a block size and allocate one, for a file read at most twice.
+    char buffer[4096];
+    std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
 
     // A file cut inside the header reads as zeros there, which the type and
     // size tests below then refuse.
     unsigned char header[kTgaHeaderBytes] = {};
     const size_t got = std::fread(header, 1, sizeof(header), file);
-    (void)got;
 
     const unsigned char idLength = header[0];
     const unsigned char colourMapType = header[1];
@@ -81,7 +84,10 @@ unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
     const size_t n = static_cast<size_t>(fileWidth) * fileHeight * c;  // at most 1 MiB
     unsigned char* pixels = static_cast<unsigned char*>(std::malloc(n));
     if (pixels) {
-        const bool positioned = std::fseek(file, kTgaHeaderBytes + idLength, SEEK_SET) == 0;
+        // Right after a whole header without an image ID the pixels are next;
+        // seeking there would drop the buffer and read the file again.
+        const bool positioned = (got == sizeof(header) && idLength == 0) ||
+                                std::fseek(file, kTgaHeaderBytes + idLength, SEEK_SET) == 0;
         if (!positioned || std::fread(pixels, 1, n, file) != n) {
             std::free(pixels);
             pixels = nullptr;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ParallelFor.h"
+
 namespace {
 
 void ExpectVector(Vector3 v, float x, float y, float z)
@@ -215,6 +217,39 @@ TEST(MeshTest, LinearNormalsEqualTheQuadraticDefinitionBitForBit)
     ASSERT_EQ(object.VertexCount(), int32_t(expected.size()));
     for (int32_t v = 0; v < object.VertexCount(); ++v)
         EXPECT_EQ(std::memcmp(&object.normals[v], &expected[v], sizeof(Vector3)), 0) << "vertex " << v;
+}
+
+// A mesh stored in rows, big enough for every core: each core sums the
+// vertices of its own range from the blocks of triangles reaching them, and
+// the normals are bit for bit those of one walk, unused vertices and those
+// with corners that are not finite included.
+TEST(MeshTest, NormalsOfAMeshInRowsOnEveryCoreEqualTheOneWalksBitForBit)
+{
+    const int n = 600;
+    std::vector<Vector3> points;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            points.push_back(Vector3(0.7f * i, 1.3f * j, std::sin(0.37f * i) * std::cos(0.21f * j) * 5.0f));
+    points[777].z = INFINITY;
+    points[1234].x = NAN;
+    points.push_back(Vector3(3.0f, 0.0f, 4.0f));  // used by no triangle
+    std::vector<int32_t> triangles;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int32_t a = j * (n + 1) + i;
+            triangles.insert(triangles.end(), {a, a + 1, a + n + 2, a, a + n + 2, a + n + 1});
+        }
+    triangles.insert(triangles.end(), {5, 5, 6, 0, n, int32_t(points.size()) + 3});
+    SceneObject one;
+    SetMesh(one, points, triangles);
+    SceneObject every;
+    SetMesh(every, points, triangles);
+    SetWorkerLimit(1);
+    one.ComputeNormals();
+    SetWorkerLimit(8);
+    every.ComputeNormals();
+    SetWorkerLimit(0);
+    EXPECT_EQ(std::memcmp(one.normals, every.normals, sizeof(Vector3) * points.size()), 0);
 }
 
 TEST(MeshTest, NormalsLeaveOutTrianglesWithCornersOutsideTheVertices)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -114,6 +115,32 @@ TEST_F(SceneAttributesTest, TexturesThatFailAreLoggedWithTheRefusalNotAsLoaded)
                               kCannotOpenTga}));
     ASSERT_EQ(scene.textureCount, 7);
     EXPECT_EQ(scene.textures[5].width, 4);
+}
+
+// Later entries of one block search only what the block's own entries added
+// since its first search, and find it as a search of every record would; a
+// name written between two blocks is found by the next block's first entry.
+TEST_F(SceneAttributesTest, EntriesOfOneBlockFindWhatTheBlockAddedAndNamesWrittenBetweenBlocks)
+{
+    if (!EnsureGlTestContext())
+        GTEST_SKIP() << GlTestContextError();
+    dir.Write("wall.tga", TgaFile(4, 2, 24));
+    Load({TriangleObject("A")},
+         AttributeBlock("GLOBALS", "*TEXTURE foo.png\n*TEXTURE wall.tga\n*TEXTURE foo.png\n*TEXTURE xwall.tga\n"
+                                   "*TEXTURE sky.tga\n*TEXTURE oldsky.tga"));
+    ASSERT_EQ(scene.textureCount, 6);
+    const char* const names[] = {"", "wall.tga", "", "wall.tga", "sky.tga", "sky.tga"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_STREQ(scene.textures[i].name, names[i]) << i;
+    EXPECT_EQ(scene.textures[3].glTextureName, scene.textures[1].glTextureName);
+    EXPECT_EQ(scene.textures[5].glTextureName, scene.textures[4].glTextureName);
+
+    std::strcpy(scene.textures[2].name, "foo");
+    dir.Write("more.atr", AttributeBlock("GLOBALS", "*TEXTURE foo.png\n*TEXTURE foo.png"));
+    ASSERT_TRUE(scene.LoadGlobalAttributes("more.atr"));
+    ASSERT_EQ(scene.textureCount, 8);
+    EXPECT_STREQ(scene.textures[6].name, "foo");
+    EXPECT_STREQ(scene.textures[7].name, "foo");
 }
 
 // A name no reader takes leaves a record without a name; it must not be
