@@ -112,10 +112,10 @@ public:
     // name, -1 if none. Searched through an index of the names, so a name,
     // once written, stays.
     int32_t FindTexture(const char* fileName) const;
-    // The same for the attribute loader within one block, after a first
-    // search by FindTexture: no record was written since but those the
-    // block's entries added, so records that had no name then are not looked
-    // at again, and a block of many entries without a name stays linear.
+    // The same for the attribute loader after a first search by FindTexture
+    // within one reading of attribute blocks: no record was written since
+    // but those its entries added, so records that had no name then are not
+    // looked at again, and many entries without a name stay linear.
     int32_t FindTextureAfterOwnEntries(const char* fileName) const;
 
     // GL state, frame drawing and the font (render/). Need a current context.
@@ -166,9 +166,14 @@ private:
     // the object array once per object. The block comes from attributes when
     // it holds fileName (the loader reads each attribute file once), and
     // otherwise from a fresh stream on the file; the public readers pass null.
-    bool LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, const AttributeFileIndex* attributes);
+    // texturesSearched is false until a texture entry has searched every
+    // record; from then on, until the caller clears it, only the entries
+    // read through it may have written texture records, so later entries
+    // search only those (one load of a scene file keeps it for all blocks).
+    bool LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, const AttributeFileIndex* attributes,
+                                bool& texturesSearched);
     // LoadGlobalAttributes, its block found the same way.
-    bool LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIndex* attributes);
+    bool LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIndex* attributes, bool& texturesSearched);
 
     // Bakes object i's pending transform into the members of the group it
     // drives, about i's centre; each member keeps its own pending motion.

@@ -72,11 +72,13 @@ char* ReadNamedBlock(Logger* logger, const AttributeFileIndex* attributes, const
 // A file that gives no image is logged with the reader's refusal and the
 // reason it would not open, if that was it; a name that is neither an SGI
 // nor a TGA file loads nothing and is logged so. Returns the new record's
-// index. The block's first entry searches every record; later ones know
-// that only the block's own entries wrote records since.
-int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText, bool firstOfBlock)
+// index. The first entry a reader meets searches every record; later ones
+// know that only the entries read since wrote records (texturesSearched is
+// then set).
+int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText, bool& texturesSearched)
 {
-    const int32_t found = firstOfBlock ? scene.FindTexture(name) : scene.FindTextureAfterOwnEntries(name);
+    const int32_t found = texturesSearched ? scene.FindTextureAfterOwnEntries(name) : scene.FindTexture(name);
+    texturesSearched = true;
     scene.AddTextures(1);
     // take the record after AddTextures: it moved the array
     const int32_t added = scene.textureCount - 1;
@@ -172,7 +174,7 @@ void ApplySpawnPoint(Scene& scene, int32_t o, int32_t p)
     player.transform.Translate(d.x, d.y, d.z);
 }
 
-void ApplyObjectBlock(Scene& scene, int32_t o, char* block)
+void ApplyObjectBlock(Scene& scene, int32_t o, char* block, bool& texturesSearched)
 {
     // Each keyword's entries in turn, the block read once for each keyword.
     char* at;
@@ -192,10 +194,10 @@ void ApplyObjectBlock(Scene& scene, int32_t o, char* block)
     while ((at = FindNextKeyword(block, from, kKeyPlayerSpawnPoint)))
         ApplySpawnPoint(scene, o, ReadInt(at));
     from = block;
-    for (bool first = true; (at = FindNextKeyword(block, from, kKeyTexture)); first = false) {
+    while ((at = FindNextKeyword(block, from, kKeyTexture))) {
         char name[Texture::kNameCapacity];
         ReadTextureName(at, name);
-        scene.objects[o].textureIndex = AddTextureEntry(scene, name, kTextTextureLoaded, first);
+        scene.objects[o].textureIndex = AddTextureEntry(scene, name, kTextTextureLoaded, texturesSearched);
     }
     from = block;
     while ((at = FindNextKeyword(block, from, kKeyPhysics))) {
@@ -240,7 +242,8 @@ void ApplyObjectBlock(Scene& scene, int32_t o, char* block)
 
 }  // namespace
 
-bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, const AttributeFileIndex* attributes)
+bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, const AttributeFileIndex* attributes,
+                                   bool& texturesSearched)
 {
     if (objectIndex < 0 || objectIndex >= objectCount)
         return false;
@@ -249,7 +252,7 @@ bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, co
                                  objectName.c_str());
     if (!block)
         return false;
-    ApplyObjectBlock(*this, objectIndex, block);
+    ApplyObjectBlock(*this, objectIndex, block, texturesSearched);
     delete[] block;
     return true;
 }
@@ -257,25 +260,28 @@ bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, co
 bool Scene::LoadObjectAttributes(const char* fileName, const char* objectName)
 {
     // Names are unique, so this is the object stored under the name.
-    return LoadObjectAttributesAt(fileName, FindObject(objectName), nullptr);
+    bool texturesSearched = false;
+    return LoadObjectAttributesAt(fileName, FindObject(objectName), nullptr, texturesSearched);
 }
 
 bool Scene::LoadGlobalAttributes(const char* fileName)
 {
-    return LoadGlobalAttributesFrom(fileName, nullptr);
+    bool texturesSearched = false;
+    return LoadGlobalAttributesFrom(fileName, nullptr, texturesSearched);
 }
 
-bool Scene::LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIndex* attributes)
+bool Scene::LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIndex* attributes,
+                                     bool& texturesSearched)
 {
     char* block = ReadNamedBlock(logger, attributes, fileName, kGlobalBlockName, kTextNoGlobalAttributes, fileName);
     if (!block)
         return false;
     char* at;
     char* from = block;
-    for (bool first = true; (at = FindNextKeyword(block, from, kKeyTexture)); first = false) {
+    while ((at = FindNextKeyword(block, from, kKeyTexture))) {
         char name[Texture::kNameCapacity];
         ReadTextureName(at, name);
-        AddTextureEntry(*this, name, kTextGlobalTextureLoaded, first);
+        AddTextureEntry(*this, name, kTextGlobalTextureLoaded, texturesSearched);
     }
     from = block;
     while ((at = FindNextKeyword(block, from, kKeyLight)))

@@ -302,13 +302,17 @@ bool Scene::LoadScene(const char* fileName)
     AttributeFileIndex attributeFile;
     const AttributeFileIndex* attributes =
         hasAttributeFile && attributeFile.Load(attributeFileName.c_str()) ? &attributeFile : nullptr;
+    // Nothing but this file's texture entries writes texture records until
+    // the load ends, so after the first entry's search each one searches
+    // only what the entries before it added.
+    bool texturesSearched = false;
     for (int32_t i = first; i < first + objectsInFile; ++i) {
         ReadObject(in, objects[i], names, vertexTotal, triangleTotal);
         if (hasAttributeFile)
-            LoadObjectAttributesAt(attributeFileName.c_str(), i, attributes);
+            LoadObjectAttributesAt(attributeFileName.c_str(), i, attributes, texturesSearched);
     }
     if (hasAttributeFile)
-        LoadGlobalAttributesFrom(attributeFileName.c_str(), attributes);
+        LoadGlobalAttributesFrom(attributeFileName.c_str(), attributes, texturesSearched);
 
     // Obstacles get their collision grids while the scene loads; movers are
     // met as cylinders, and objects the others pass through are never swept
