@@ -103,9 +103,9 @@ std::FILE* OpenRegularForReading(const std::string& path)
         ::close(descriptor);
         return nullptr;
     }
-    const int flags = ::fcntl(descriptor, F_GETFL);
+    // Of the flags F_SETFL changes, the open set only O_NONBLOCK.
     std::FILE* stream = nullptr;
-    if (flags != -1 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0)
+    if (::fcntl(descriptor, F_SETFL, 0) == 0)
         stream = ::fdopen(descriptor, "rb");
     if (!stream) {
         tLastOpenError = errno;
@@ -187,11 +187,21 @@ std::FILE* OpenFile(const char* name, const char* mode)
 {
     if (!name || !mode)
         return nullptr;
-    const std::string path = ResolvePath(name);
     const bool reading = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
     const bool binary = std::strchr(mode, 'b') != nullptr;
-    if (reading)
+    if (reading) {
+        // A name that opens as written is the one ResolvePath would give, so
+        // the common case costs no look-up first; any failure takes the
+        // resolved name, exactly as if this try had not been made.
+        std::string direct = name;
+        std::replace(direct.begin(), direct.end(), '\\', '/');
+        std::FILE* stream = binary ? OpenRegularForReading(direct) : OpenTextForReading(direct);
+        if (stream)
+            return stream;
+        const std::string path = ResolvePath(name);
         return binary ? OpenRegularForReading(path) : OpenTextForReading(path);
+    }
+    const std::string path = ResolvePath(name);
     std::FILE* stream = std::fopen(path.c_str(), mode);
     tLastOpenError = stream ? 0 : errno;
     return stream;
