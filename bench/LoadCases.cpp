@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -164,7 +165,11 @@ void LoadOurs(benchmark::State& state, bool tiles)
     state.counters["median_ms"] = Median(ms);
 }
 
-void LoadFread(benchmark::State& state, bool tiles)
+// The buffer is kept from one load to the next, so after the first every
+// read lands in pages the process already has. The fresh variant reads into
+// memory newly mapped each time, as a first load's arrays are: the same
+// copy, plus the page faults of the new memory.
+void LoadFreadInto(benchmark::State& state, bool tiles, bool fresh, const char* figure)
 {
     const std::string path = tiles ? Files().tiles : Files().single;
     std::vector<double> ms;
@@ -173,14 +178,35 @@ void LoadFread(benchmark::State& state, bool tiles)
         const Clock::time_point t0 = Clock::now();
         std::FILE* f = std::fopen(path.c_str(), "rb");
         std::fseek(f, 0, SEEK_END);
-        buffer.resize(static_cast<size_t>(std::ftell(f)));
+        const size_t size = static_cast<size_t>(std::ftell(f));
         std::fseek(f, 0, SEEK_SET);
-        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
+        if (fresh) {
+            // Straight from the system: the allocator would hand back pages
+            // an earlier case already touched.
+            void* bytes = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (bytes != MAP_FAILED) {
+                benchmark::DoNotOptimize(std::fread(bytes, 1, size, f));
+                munmap(bytes, size);
+            }
+        } else {
+            buffer.resize(size);
+            benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
+        }
         std::fclose(f);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    LoadFigures()[tiles ? "tiles-fread" : "single-fread"] = Median(ms);
+    LoadFigures()[figure] = Median(ms);
     state.counters["median_ms"] = Median(ms);
+}
+
+void LoadFread(benchmark::State& state, bool tiles)
+{
+    LoadFreadInto(state, tiles, false, tiles ? "tiles-fread" : "single-fread");
+}
+
+void LoadFreadFresh(benchmark::State& state)
+{
+    LoadFreadInto(state, false, true, "single-fread-fresh");
 }
 
 void LoadIrrlichtObj(benchmark::State& state)
@@ -254,6 +280,7 @@ void RegisterLoadCases()
 {
     benchmark::RegisterBenchmark("load/terrain2M/one-object/ours", LoadOurs, false)->Iterations(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/terrain2M/one-object/fread", LoadFread, false)->Iterations(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/one-object/fread-fresh", LoadFreadFresh)->Iterations(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/terrain2M/one-object/irrlicht-obj", LoadIrrlichtObj)->Iterations(2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/terrain2M/10000-objects/ours", LoadOurs, true)->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/terrain2M/10000-objects/fread", LoadFread, true)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -274,6 +301,9 @@ void AddLoadRows()
     std::map<std::string, double>& f = LoadFigures();
     if (f.count("single") && f.count("single-fread"))
         AddBenchRow("load ms (LoadScene)", "terrain 2M, 1 object", f["single"], "fread", f["single-fread"]);
+    if (f.count("single") && f.count("single-fread-fresh"))
+        AddBenchRow("load ms (LoadScene)", "terrain 2M, 1 object", f["single"], "fread into fresh memory",
+                    f["single-fread-fresh"]);
     if (f.count("single") && f.count("obj"))
         AddBenchRow("load ms (LoadScene)", "terrain 2M, 1 object", f["single"], "irrlicht .obj", f["obj"]);
     for (const char* kind : {"default", "loaded"}) {
