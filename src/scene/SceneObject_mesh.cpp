@@ -69,7 +69,8 @@ void SumInOneWalk(const Vector3* vertices, const int32_t* indices, Vector3* norm
 // none), as x, y and z in the low three lanes: Vector3's division by a float.
 inline __m128 MeanOf(const Vector3& sum, int32_t uses)
 {
-    const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&sum.x)));
+    // x and y as one 8-byte load; a Vector3 is only 4-byte aligned.
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&sum.x));
     const __m128 v = _mm_movelh_ps(xy, _mm_load_ss(&sum.z));
     return uses > 0 ? _mm_div_ps(v, _mm_set1_ps(static_cast<float>(uses))) : v;
 }
