@@ -5,9 +5,9 @@
 // instead of all of them. Cells are chosen from estimates with a safety
 // margin; the triangles of the cells a sweep may reach then go through the
 // sweep's own per-triangle early-out, computed by the same code, so it
-// decides bit for bit as before. The grid only spares the sweep triangles it
-// would reject, and hands the rest over in triangle order, so ties resolve as
-// they always did.
+// decides bit for bit what a sweep over every triangle decides. The grid only
+// spares the sweep triangles it would reject, and hands the rest over in
+// triangle order, so ties resolve as in that sweep.
 //
 // It is derived from the mesh as it was when built: the owner drops it when
 // the vertices or triangles change, and it refuses to serve a mesh whose
