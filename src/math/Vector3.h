@@ -60,12 +60,13 @@ public:
         z = static_cast<float>(z * factor);
     }
 
-    double DistanceTo(Vector3 p) const
+    double DistanceTo(Vector3 p) const { return std::sqrt(SquaredDistanceTo(p)); }
+    double SquaredDistanceTo(Vector3 p) const
     {
         const double dx = static_cast<double>(p.x) - x;
         const double dy = static_cast<double>(p.y) - y;
         const double dz = static_cast<double>(p.z) - z;
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
+        return dx * dx + dy * dy + dz * dz;
     }
 
     // Exact compare, no epsilon; -0.0 counts as zero.

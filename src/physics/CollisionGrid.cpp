@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "math/Vector3Lanes.h"
 #include "physics/SweepTriangle.h"
 #include "platform/ParallelFor.h"
 #include "scene/SceneObject.h"
@@ -36,13 +37,6 @@ constexpr int64_t kTriangleBlock = 4096;
 constexpr int64_t kBlocksAWorker = 4;
 constexpr int32_t kNoCell = -1;        // a corner outside the vertices: never tested
 constexpr int32_t kEverywhere = -2;    // tested at every sweep
-
-// x, y, z and 0, reading no further than the vertex.
-inline __m128 LoadCorner(const Vector3& v)
-{
-    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
-    return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
-}
 
 // (x + y) + z in the lowest lane.
 inline __m128 SumOfThree(__m128 v)
@@ -119,9 +113,9 @@ struct CollisionGrid::Estimator {
         // In float, the three components at once: the margin is hundreds of
         // float steps wide.
         const __m128 absolute = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-        const __m128 a = LoadCorner(corners[ia]);
-        const __m128 b = LoadCorner(corners[ib]);
-        const __m128 c = LoadCorner(corners[ic]);
+        const __m128 a = Vector3Lanes(corners[ia]);
+        const __m128 b = Vector3Lanes(corners[ib]);
+        const __m128 c = Vector3Lanes(corners[ic]);
         const __m128 centroid = _mm_mul_ps(_mm_add_ps(_mm_add_ps(a, b), c), _mm_set1_ps(1.0f / 3.0f));
         const __m128 da = _mm_mul_ps(_mm_sub_ps(a, centroid), scale);
         const __m128 db = _mm_mul_ps(_mm_sub_ps(b, centroid), scale);
@@ -182,12 +176,12 @@ inline __attribute__((always_inline)) void CollisionGrid::Estimator::Each(int64_
             continue;
         }
         const Vector3* v = estimate.corners;
-        __m128 ax = LoadCorner(v[corner[0]]), ay = LoadCorner(v[corner[3]]), az = LoadCorner(v[corner[6]]),
-               aw = LoadCorner(v[corner[9]]);
-        __m128 bx = LoadCorner(v[corner[1]]), by = LoadCorner(v[corner[4]]), bz = LoadCorner(v[corner[7]]),
-               bw = LoadCorner(v[corner[10]]);
-        __m128 cx = LoadCorner(v[corner[2]]), cy = LoadCorner(v[corner[5]]), cz = LoadCorner(v[corner[8]]),
-               cw = LoadCorner(v[corner[11]]);
+        __m128 ax = Vector3Lanes(v[corner[0]]), ay = Vector3Lanes(v[corner[3]]), az = Vector3Lanes(v[corner[6]]),
+               aw = Vector3Lanes(v[corner[9]]);
+        __m128 bx = Vector3Lanes(v[corner[1]]), by = Vector3Lanes(v[corner[4]]), bz = Vector3Lanes(v[corner[7]]),
+               bw = Vector3Lanes(v[corner[10]]);
+        __m128 cx = Vector3Lanes(v[corner[2]]), cy = Vector3Lanes(v[corner[5]]), cz = Vector3Lanes(v[corner[8]]),
+               cw = Vector3Lanes(v[corner[11]]);
         _MM_TRANSPOSE4_PS(ax, ay, az, aw);
         _MM_TRANSPOSE4_PS(bx, by, bz, bw);
         _MM_TRANSPOSE4_PS(cx, cy, cz, cw);

@@ -13,12 +13,8 @@ bool g_clipped = false;
 int g_setCount = 0;
 int g_unclipCount = 0;
 
-void Unclip(PlatformWindow* w, void*) { WindowBackEndInUse().clipCursorIn(w, nullptr); }
-
-void ClipTo(PlatformWindow* w, void* data)
-{
-    WindowBackEndInUse().clipCursorIn(w, static_cast<const Rect*>(data));
-}
+// data: the screen rectangle to confine the cursor to, or null to free it.
+void ClipIn(PlatformWindow* w, void* data) { WindowBackEndInUse().clipCursorIn(w, static_cast<const Rect*>(data)); }
 }  // namespace
 
 bool GetPlatformCursorPos(Point* position)
@@ -56,13 +52,13 @@ bool ClipPlatformCursor(const Rect* rect)
         ++g_unclipCount;
         g_clipped = false;
         if (hasCursor)
-            VisitLiveWindows(Unclip, nullptr);
+            VisitLiveWindows(ClipIn, nullptr);
         return true;
     }
     g_clipped = true;
     if (hasCursor) {
         Rect r = *rect;
-        VisitLiveWindows(ClipTo, &r);
+        VisitLiveWindows(ClipIn, &r);
     }
     return true;
 }

@@ -193,13 +193,14 @@ std::FILE* OpenFile(const char* name, const char* mode)
         // A name that opens as written is the one ResolvePath would give, so
         // the common case costs no look-up first; any failure takes the
         // resolved name, exactly as if this try had not been made.
+        const auto open = [binary](const std::string& path) {
+            return binary ? OpenRegularForReading(path) : OpenTextForReading(path);
+        };
         std::string direct = name;
         std::replace(direct.begin(), direct.end(), '\\', '/');
-        std::FILE* stream = binary ? OpenRegularForReading(direct) : OpenTextForReading(direct);
-        if (stream)
+        if (std::FILE* stream = open(direct))
             return stream;
-        const std::string path = ResolvePath(name);
-        return binary ? OpenRegularForReading(path) : OpenTextForReading(path);
+        return open(ResolvePath(name));
     }
     const std::string path = ResolvePath(name);
     std::FILE* stream = std::fopen(path.c_str(), mode);

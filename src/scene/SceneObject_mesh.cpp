@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "math/Vector3Lanes.h"
 #include "platform/ParallelFor.h"
 #include "scene/SceneObject.h"
 
@@ -69,9 +70,7 @@ void SumInOneWalk(const Vector3* vertices, const int32_t* indices, Vector3* norm
 // none), as x, y and z in the low three lanes: Vector3's division by a float.
 inline __m128 MeanOf(const Vector3& sum, int32_t uses)
 {
-    // x and y as one 8-byte load; a Vector3 is only 4-byte aligned.
-    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&sum.x));
-    const __m128 v = _mm_movelh_ps(xy, _mm_load_ss(&sum.z));
+    const __m128 v = Vector3Lanes(sum);
     return uses > 0 ? _mm_div_ps(v, _mm_set1_ps(static_cast<float>(uses))) : v;
 }
 
@@ -268,16 +267,13 @@ void SceneObject::ComputeBoundRadius()
     // The largest of the ranges' largest is the largest of all. Squared
     // distances are compared, and the root taken of the largest only: a
     // correctly rounded square root never orders two values the other way,
-    // so it is the largest of the roots, exactly what Vector3::DistanceTo
-    // gives for that vertex.
+    // so it is the largest of the roots, exactly what DistanceTo gives for
+    // that vertex.
     double largest[kMostRanges] = {};
     ParallelForRanges(vertexCount, 65536, [&](int range, int64_t begin, int64_t end) {
         double radius = 0.0;
         for (int64_t i = begin; i < end; ++i) {
-            const double dx = static_cast<double>(centre.x) - vertices[i].x;
-            const double dy = static_cast<double>(centre.y) - vertices[i].y;
-            const double dz = static_cast<double>(centre.z) - vertices[i].z;
-            const double squared = dx * dx + dy * dy + dz * dz;
+            const double squared = vertices[i].SquaredDistanceTo(centre);
             if (squared > radius)
                 radius = squared;
         }
