@@ -20,8 +20,10 @@ const float kEdgeReach = 0.99f;
 
 // Keeps the nearest contact of the sweep; ties keep the one found first. A
 // contact at distance 0 counts only for a sphere already touching what it
-// moves into: any other contact behind the start is left alone.
-void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 contact, bool touching = false)
+// moves into, and depth says how far it reaches through it there: any other
+// contact behind the start is left alone.
+void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 contact, bool touching = false,
+            double depth = 0.0)
 {
     if (!((t > 0.0 || (touching && t == 0.0)) && t <= sweepLength))
         return;
@@ -30,6 +32,7 @@ void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 conta
     packet.nearestDistance = static_cast<float>(t);
     packet.nearestObject = packet.sweptObject;
     packet.intersectionPoint = contact;
+    packet.touchDepth = depth > 0.0 ? static_cast<float>(depth) : 0.0f;
     packet.foundCollision = true;
     packet.inAir = false;
 }
@@ -54,6 +57,8 @@ void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vec
     double t;
     Vector3 onPlane;
     bool touching = false;
+    bool leaving = false;
+    double depth = 0.0;
     if (ClassifyPoint(nearest, a, n) == Behind) {
         // Already through the plane: the candidate is the penetration depth.
         t = RayPlaneDistance(nearest, n, a, n);
@@ -61,17 +66,27 @@ void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vec
     } else {
         t = RayPlaneDistance(nearest, direction, a, n);
         onPlane = nearest + direction * static_cast<float>(t);
-        if (t <= 0.0 && direction.Dot(n) < 0.0) {
+        const double into = direction.Dot(n);
+        if (into > 0.0) {
+            // Moving off the plane, to the side of its centre: a nearest point
+            // just behind the plane only leaves it, so the face holds nothing
+            // back, however soon that point crosses the plane.
+            leaving = true;
+        } else if (t <= 0.0 && into < 0.0) {
             // The sphere starts touching the plane, its nearest point within
             // the plane's slab, and moves into it: a contact where it stands.
             touching = true;
             t = 0.0;
             onPlane = nearest;
+            depth = (a - nearest).Dot(n);
         }
     }
 
     Vector3 contact = onPlane;
-    if (!PointInTriangle(onPlane, a, b, c)) {
+    if (PointInTriangle(onPlane, a, b, c)) {
+        if (leaving)
+            return;
+    } else {
         packet.edgeHit = true;
         Vector3 edgeStart;
         Vector3 edgeEnd;
@@ -89,10 +104,19 @@ void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vec
                 return;
             contact = ClosestPointOnSegment(q + v, edgeStart, edgeEnd);
         }
-        touching = false;
         t = RaySphereDistance(contact, -direction, s, kUnitRadius);
+        // Touching the plane beside the face (over a corner or past an edge),
+        // the sphere touches, where it stands, an edge point on or inside it
+        // that it moves towards; depth is how far the point is inside.
+        touching = touching && t <= 0.0 && (contact - s).Dot(direction) > 0.0;
+        if (touching) {
+            const double reach = (contact - s).Length();
+            touching = reach <= kUnitRadius;
+            t = touching ? 0.0 : t;
+            depth = kUnitRadius - reach;
+        }
     }
-    Record(packet, t, sweepLength, contact, touching);
+    Record(packet, t, sweepLength, contact, touching, depth);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ namespace {
 // stop before it counts as held: only rounding.
 const double kHeldShortfall = 0.001;
 
+// The room, in scaled space, that a collider keeps on the side of a mover
+// that waits for it: twice the distance its own moves stop short of a contact.
+const double kSqueezeRoom = 0.02;
+
 // Carries one inside another, through the groups of carried bodies.
 const int32_t kMaxCarryDepth = 8;
 
@@ -76,6 +80,8 @@ bool Scene::CarryBodies(int32_t moverIndex, bool moverMayWait)
         if (b == moverIndex || body.collisionPacket == nullptr || body.vertices == nullptr ||
             body.centreVertexIndex < 0 || body.centreVertexIndex >= body.VertexCount())
             continue;
+        if (b < static_cast<int32_t>(movedWithGroup.size()) && movedWithGroup[b] == moverIndex)
+            continue;
         CollisionPacket& packet = *body.collisionPacket;
         const Vector3 centre = body.VertexAt(body.centreVertexIndex);
         const Vector3 motion = Displacement(mover.transform, pivot, centre);
@@ -83,31 +89,36 @@ bool Scene::CarryBodies(int32_t moverIndex, bool moverMayWait)
             continue;
 
         const bool riding = packet.groundObject == moverIndex;
-        bool inTheWay = false;
-        if (!riding) {
-            // Seen from the mover, the collider moves against the motion: a
-            // contact on that path, or touching and pressed, means it is in the way.
-            CollisionPacket saved;
-            packet.CopyTo(saved);
-            packet.velocity = -motion / packet.radii;
-            packet.sourcePoint = centre / packet.radii;
-            packet.foundCollision = false;
-            packet.nearestDistance = -1.0f;
-            body.SweepAgainstObject(mover);
-            inTheWay = packet.foundCollision;
-            saved.CopyTo(packet);
+        // Seen from the mover, the collider moves against the motion: a
+        // contact on that path, or touching and pressed, means it is in the way.
+        const bool inTheWay = !riding && MeetsMover(b, moverIndex, -motion / packet.radii);
+        // A mover that may wait stops short of a collider it cannot move
+        // by the room the collider's own moves keep on either side, so a
+        // collider held between two things can still settle between them.
+        Vector3 reach = motion;
+        if (moverMayWait) {
+            Vector3 scaled = motion / packet.radii;
+            scaled.SetLength(static_cast<float>(scaled.Length() + kSqueezeRoom));
+            reach = scaled * packet.radii;
         }
+        const bool near = moverMayWait && !riding && !inTheWay && MeetsMover(b, moverIndex, -reach / packet.radii);
         // What a collider drives rides with it already.
-        if ((!riding && !inTheWay) || DrivesMember(b, moverIndex))
+        if ((!riding && !inTheWay && !near) || DrivesMember(b, moverIndex))
             continue;
 
-        const Vector3 reached = MoveCarried(b, centre, motion, moverIndex);
-        if (inTheWay && moverMayWait) {
-            // Held short of where the mover's face will be: it would be squeezed.
-            const Vector3 shortfall = (centre + motion - reached) / packet.radii;
-            if (shortfall.Length() > kHeldShortfall)
+        if (moverMayWait) {
+            // Held short of where the mover's face would be: it would be
+            // squeezed. A rider held short may only be left behind as the
+            // mover slides along under it, not run into.
+            const Vector3 reachedFar = MoveCarried(b, centre, reach, moverIndex);
+            const Vector3 shortfall = (centre + reach - reachedFar) / packet.radii;
+            if (shortfall.Length() > kHeldShortfall && (!riding || MeetsMover(b, moverIndex, -shortfall)))
                 return false;
         }
+        // Only what the motion itself meets is moved.
+        if (near)
+            continue;
+        const Vector3 reached = MoveCarried(b, centre, motion, moverIndex);
         moves.push_back(CarryMove{b, reached - centre});
     }
 
@@ -125,6 +136,22 @@ bool Scene::CarryBodies(int32_t moverIndex, bool moverMayWait)
     }
     --carryDepth;
     return true;
+}
+
+bool Scene::MeetsMover(int32_t b, int32_t moverIndex, Vector3 relative)
+{
+    SceneObject& body = objects[b];
+    CollisionPacket& packet = *body.collisionPacket;
+    CollisionPacket saved;
+    packet.CopyTo(saved);
+    packet.velocity = relative;
+    packet.sourcePoint = body.VertexAt(body.centreVertexIndex) / packet.radii;
+    packet.foundCollision = false;
+    packet.nearestDistance = -1.0f;
+    body.SweepAgainstObject(objects[moverIndex]);
+    const bool meets = packet.foundCollision;
+    saved.CopyTo(packet);
+    return meets;
 }
 
 Vector3 Scene::MoveCarried(int32_t i, Vector3 start, Vector3 motion, int32_t carrier)
@@ -181,6 +208,8 @@ void Scene::CarryGroup(int32_t i)
         member.vertices[member.scratchVertexIndex] = member.vertices[member.centreVertexIndex];
         member.vertices[member.centreVertexIndex] = parentCentre;
         NoteMoved(mi);
+        if (mi < static_cast<int32_t>(movedWithGroup.size()))
+            movedWithGroup[mi] = i;
         Matrix4 own;
         member.transform.CopyTo(own);
         m.CopyTo(member.transform);

@@ -127,6 +127,12 @@ Vector3 Scene::SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity
             Vector3 shortened = velocity;
             shortened.SetLength(static_cast<float>(packet.nearestDistance - kCloseDistance));
             stop = packet.sourcePoint + shortened;
+        } else if (packet.touchDepth > 0.0f) {
+            // Sunk a little into what it touches and pressing on: back out to
+            // where every contact is kept, so the slide leaves it clear.
+            Vector3 out = packet.sourcePoint - packet.intersectionPoint;
+            out.SetLength(static_cast<float>(static_cast<double>(packet.touchDepth) + kCloseDistance));
+            stop = packet.sourcePoint + out;
         }
 
         // Not normalised: in scaled space it is about one radius long after a

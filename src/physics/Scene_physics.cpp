@@ -47,6 +47,7 @@ void Scene::PhysicsStep()
     ObjectsChanged();
     // No object gains or loses its packet during the step.
     stepColliders.clear();
+    movedWithGroup.assign(objectCount, -1);
     for (int32_t i = 0; i < objectCount; ++i)
         if (objects[i].collisionPacket != nullptr)
             stepColliders.push_back(i);
@@ -102,6 +103,7 @@ void Scene::PhysicsStep()
     // parent's local axes; the parent itself steps without a parent frame.
     steppedTrack.assign(objectCount, -1);
     stepBefore.resize(objectCount);  // read only where a step was noted
+    movedWithGroup.assign(objectCount, -1);
     for (int32_t i = 0; i < objectCount; ++i) {
         const int32_t g = objects[i].groupIndex;
         const int32_t k = objects[i].selectedTrack;  // read once: i's own step clears it
@@ -114,6 +116,8 @@ void Scene::PhysicsStep()
                 continue;
             objects[mi].selectedTrack = k;
             NoteTrackStep(mi, k);
+            if (mi != i && k >= 0 && k < objects[mi].trackCount && objects[mi].tracks != nullptr)
+                movedWithGroup[mi] = i;
             objects[mi].ApplyTrackStep(mi == i ? nullptr : &objects[i]);
         }
     }

@@ -18,6 +18,7 @@ public:
     bool edgeHit = false;                     // scratch of the triangle loop
     float nearestDistance = 0.0f;             // along the sweep to the nearest contact // out
     Vector3 intersectionPoint;                // scaled; the nearest contact            // out
+    float touchDepth = 0.0f;                  // scaled; how far a touching contact reaches in // out
     int32_t recursionDepth = 0;               // consecutive collision steps of the move
     int32_t groundObject = -1;                // what the last move stood on, -1 for nothing // out
     int32_t sweptObject = -1;                 // the obstacle being swept against       // in

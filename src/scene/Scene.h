@@ -16,9 +16,10 @@
 //   render/Scene_frame.cpp      DrawFrame, DrawFrameImmediate
 //   render/Scene_billboards.cpp DrawBillboards
 //   render/Scene_font.cpp       BuildFont, DeleteFont, PrintText
+//   render/Scene_release.cpp    ReleaseGL
 //   physics/Scene_physics.cpp   PhysicsStep, NoteTrackStep
 //   physics/Scene_collision.cpp MoveWithCollision, SlideStep, SweepScene
-//   physics/Scene_carry.cpp     CarryBodies, CarryGroup, MoveCarried, DrivesMember
+//   physics/Scene_carry.cpp     CarryBodies, CarryGroup, MoveCarried, MeetsMover, DrivesMember
 //   physics/Scene_index.cpp     the sweep index: switching, ObjectsChanged, IndexFor, NoteMoved
 
 #include <cstdint>
@@ -131,6 +132,12 @@ public:
     void DeleteFont();
     // printf-style; at most 255 characters are drawn at the raster position.
     void PrintText(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Gives back to the context every GL object the scene holds: its buffer
+    // copies, texture names and font lists, and the light slots it lit. The
+    // context they were made in must be current; the destructor has none to
+    // call, so whoever ends a scene that drew (a reload, shut-down) calls this
+    // first. Twice is harmless.
+    void ReleaseGL();
 
     // Once per frame (physics/): gravity, collide-and-slide, group carry,
     // tracks, and every transform baked; afterwards every transform is identity.
@@ -144,9 +151,11 @@ public:
     // Before obstacle moverIndex bakes its transform about its centre vertex
     // (physics/): every collider it would run into, and every collider whose
     // last move stood on it, is moved along as far as the rest of the scene
-    // lets it. When the mover may wait and a collider in its way cannot be
-    // pushed clear (something else holds it), nothing is moved and the result
-    // is false.
+    // lets it; a member of the mover's group that has followed the mover's
+    // motion already is left where its group put it. When the mover may wait
+    // and a collider cannot be moved clear of it (one in its way pushed, or
+    // one standing on it carried, held by something else), nothing is moved
+    // and the result is false.
     bool CarryBodies(int32_t moverIndex, bool moverMayWait);
 
     // Sweeps in a scene of many objects go through an index of the obstacles'
@@ -184,6 +193,10 @@ private:
     // Moves collider i from start by motion (world) for something carrying
     // it, ignoring the carrier; leaves its packet and body as they were.
     Vector3 MoveCarried(int32_t i, Vector3 start, Vector3 motion, int32_t carrier);
+    // True if collider b, moving from its centre by relative (scaled) past
+    // obstacle moverIndex as it stands, meets it: seen from the mover, that
+    // is the mover's motion less the collider's.
+    bool MeetsMover(int32_t b, int32_t moverIndex, Vector3 relative);
     // True if object b drives a group that lists object j.
     bool DrivesMember(int32_t b, int32_t j) const;
 
@@ -206,6 +219,10 @@ private:
     int32_t sweepSkipObject = -1;  // an obstacle sweeps leave out while it carries
     std::vector<int32_t> steppedTrack;  // per object: the track this frame stepped, -1 none
     std::vector<int32_t> stepBefore;    // per object: that track's current step before
+    // Per object: the group parent whose motion it has just followed as a
+    // member (pass 1's carry, pass 2's track step), -1 none; a collider moves
+    // with its group or is carried, never both.
+    std::vector<int32_t> movedWithGroup;
     int32_t carryDepth = 0;  // carries within carries: a carried body's group pushes on
     bool inPhysicsStep = false;
     std::vector<int32_t> stepColliders;  // this step's objects with a packet, ascending
