@@ -137,6 +137,7 @@ struct Case {
     std::string line;  // text on the line it points at; empty for line 0
     std::string says = "";  // a piece of the problem or the fix
     int exitCode = -1;      // -1: 1 for an error row, 0 for a warning row
+    int elsewhere = 0;      // findings of the same check at other places
 };
 
 std::vector<Case> Cases()
@@ -250,6 +251,7 @@ std::vector<Case> Cases()
          "level.atr", "*CAMERAOBJECT"},
         {Check::GroupNumberOutOfRange, [](F f, D) { f.Replace(f.attributes, "*GROUPMEMBER 0", "*GROUPMEMBER -1"); },
          "level.atr", "*GROUPMEMBER"},
+        // 50 members fit; the 51st alone is left out.
         {Check::GroupFull,
          [](F f, D) {
              for (int i = 0; i < 51; ++i) {
@@ -298,7 +300,7 @@ std::vector<Case> Cases()
              f.objects.push_back(Points("Crate", {{1, 0, 6}}));
              f.attributes += "Crate\n{\n*COLLIDER\n}\n";
          },
-         "level.atr", "*PLAYERSPAWNPOINT", "`Crate`"},
+         "level.atr", "*PLAYERSPAWNPOINT", "`Crate`", -1, 1},
     };
     return cases;
 }
@@ -318,13 +320,20 @@ TEST(SceneCheckTest, EachMistakeIsFoundAtItsFileAndLine)
         const int line = c.file == "settings.atr" || c.file == folder.attributeName ? LineOf(text, c.line) : 0;
         ASSERT_TRUE(c.line.empty() || line > 0) << id << ": no line holds " << c.line;
         bool found = false;
+        int elsewhere = 0;
         for (const CheckFinding& f : report.findings) {
-            if (f.check == c.check && f.file == dir.File(c.file) && f.line == line &&
+            if (f.check != c.check)
+                continue;
+            if (f.file == dir.File(c.file) && f.line == line &&
                 (f.problem + " " + f.fix).find(c.says) != std::string::npos)
                 found = true;
+            else
+                ++elsewhere;
         }
         EXPECT_TRUE(found) << id << " at " << c.file << ":" << line << " saying " << c.says << "; found:\n"
                            << Describe(report);
+        EXPECT_EQ(elsewhere, c.elsewhere) << id << " away from " << c.file << ":" << line << ":\n"
+                                          << Describe(report);
         const int exitCode = c.exitCode >= 0 ? c.exitCode : RowOf(c.check).severity == CheckSeverity::Error ? 1 : 0;
         EXPECT_EQ(CheckExitCode(report), exitCode) << id << "\n" << Describe(report);
     }
