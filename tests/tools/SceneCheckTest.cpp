@@ -179,6 +179,8 @@ std::vector<Case> Cases()
          "*PLAYERCONTROLLER"},
         {Check::NoSuchPlayer, [](F f, D) { f.Replace(f.attributes, "*CAMERAOBJECT 0", "*CAMERAOBJECT 2"); },
          "level.atr", "*CAMERAOBJECT"},
+        {Check::NoSuchPlayer, [](F f, D) { f.Replace(f.attributes, "*PLAYERSPAWNPOINT 0", "*PLAYERSPAWNPOINT 1"); },
+         "level.atr", "*PLAYERSPAWNPOINT", "0 to 0"},
         {Check::StartUpWarning, [](F f, D) { f.Replace(f.settings, "}", "*MOUSESENSITIVITY 0\n}"); }, "settings.atr",
          "*MOUSESENSITIVITY", "Citlivost my\xc5\xa1i"},
         {Check::ValueOutOfRange, [](F f, D) { f.Replace(f.settings, "}", "*PLAYERCONTROLLER 0 5\n}"); },
@@ -251,6 +253,13 @@ std::vector<Case> Cases()
          "level.atr", "*CAMERAOBJECT"},
         {Check::GroupNumberOutOfRange, [](F f, D) { f.Replace(f.attributes, "*GROUPMEMBER 0", "*GROUPMEMBER -1"); },
          "level.atr", "*GROUPMEMBER"},
+        // 65535 is the largest group number.
+        {Check::GroupNumberOutOfRange,
+         [](F f, D) {
+             f.Replace(f.attributes, "*GROUPPARENT 0", "*GROUPPARENT 65535");
+             f.Replace(f.attributes, "*GROUPMEMBER 0", "*GROUPMEMBER 65536");
+         },
+         "level.atr", "*GROUPMEMBER 65536"},
         // 50 members fit; the 51st alone is left out.
         {Check::GroupFull,
          [](F f, D) {
