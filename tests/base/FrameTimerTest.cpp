@@ -105,7 +105,7 @@ TEST_F(FrameTimerTest, ScaleIsValueTimesWorkTimeOverReferenceSpeed)
     struct Case { int32_t workMs; int32_t referenceSpeed; float value; float scaled; };
     const Case cases[] = {
         {50, 200, 3.0f, 0.75f},
-        // the reference speed need not divide the work time, nor be below it
+        // the work time need not divide the reference speed, nor be below it
         {150, 200, 3.0f, 2.25f},
         {300, 200, 3.0f, 4.5f},
         {7, 3, 1.0f, 7.0f / 3.0f},

@@ -1,6 +1,7 @@
 // korvel-scene check: a clean scene folder gives no finding, each mistake of
-// the table gives its finding at its file and line, the example scenes come
-// out without errors, and the tool's exit status and JSON follow the report.
+// the table gives its finding at its file and line and that check nowhere
+// else, the example scenes come out without errors, and the tool's exit
+// status and JSON follow the report.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
