@@ -58,6 +58,11 @@ TEST(AttributeTextTest, NumbersAreReadFromWhateverFollows)
         {"1.5", "ii", {1, 5}, ""},
         {"1e-5 x", "fi", {1e-05f, -5}, " x"},
         {"1e-5", "f", {1e-05f}, "e-5"},
+        // an exponent needs no sign, and an "e" without digits is no exponent
+        {"1e5 x", "fi", {100000, 5}, " x"},
+        {"2.5E+3", "f", {2500}, "E+3"},
+        {"3e x", "f", {3}, "e x"},
+        {"4e+", "f", {4}, "e+"},
         {"12-3 4", "ii", {12, 4}, ""},
         {"-.5", "f", {-0.5}, ""},
         {"0x10", "ii", {0, 10}, ""},

@@ -102,11 +102,21 @@ TEST_F(FrameTimerTest, ScaleIsValueTimesWorkTimeOverReferenceSpeed)
     FrameTimer timer;
     EXPECT_EQ(timer.referenceSpeed, 200);
     EXPECT_EQ(timer.framePeriodMs, 100);
-    timer.workTimeMs = 50;
-    EXPECT_FLOAT_EQ(timer.Scale(3.0f), 0.75f);
-    timer.workTimeMs = 0;
-    EXPECT_EQ(timer.Scale(3.0f), 3.0f);
-    timer.workTimeMs = 50;
-    timer.referenceSpeed = 0;
-    EXPECT_EQ(timer.Scale(3.0f), 3.0f);
+    struct Case { int32_t workMs; int32_t referenceSpeed; float value; float scaled; };
+    const Case cases[] = {
+        {50, 200, 3.0f, 0.75f},
+        // the work time need not divide the reference speed, nor be below it
+        {150, 200, 3.0f, 2.25f},
+        {300, 200, 3.0f, 4.5f},
+        {7, 3, 1.0f, 7.0f / 3.0f},
+        {50, 200, -2.0f, -0.5f},
+        // either of them 0: the value unchanged
+        {0, 200, 3.0f, 3.0f},
+        {50, 0, 3.0f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        timer.workTimeMs = c.workMs;
+        timer.referenceSpeed = c.referenceSpeed;
+        EXPECT_FLOAT_EQ(timer.Scale(c.value), c.scaled) << "work " << c.workMs << " reference " << c.referenceSpeed;
+    }
 }

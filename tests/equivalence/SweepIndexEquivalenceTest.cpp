@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -13,6 +14,7 @@
 
 #include "base/Logger.h"
 #include "physics/PhysicsScene.h"
+#include "physics/SweepIndex.h"
 #include "platform/Clock.h"
 #include "scene/Scene.h"
 #include "support/TempDir.h"
@@ -220,6 +222,82 @@ TEST(SweepIndexEquivalence, SingleMovesReachTheSamePlaces)
         contacts += p.inAir ? 0 : 1;
     }
     EXPECT_GT(contacts, 400);
+}
+
+// An obstacle's box in the index is grown by the rounding margin on both
+// sides. A sweep along one axis, straight at the vertex that lies the
+// bounding radius away from the centre, touches it only in the last stretch
+// of its length; when its far end is within the margin of the box's side,
+// nothing but that growth keeps the obstacle among the candidates (the
+// sweep's own margin is smaller there, the obstacle lying farther from the
+// origin). Each axis from lower coordinates, with the radii that make the
+// bounding radius exact along it, and from higher ones.
+TEST(SweepIndexEquivalence, ObstaclesGrazedWithinTheMarginAreStillMet)
+{
+    struct Case {
+        const char* name;
+        int axis;
+        float from;  // -1: from lower coordinates, 1: from higher ones
+        Vector3 radii;
+        Vector3 centre;  // scaled; the approach axis is the largest coordinate
+    };
+    const Case cases[] = {
+        {"along x from below", 0, -1.0f, Vector3(2.0f, 2.0f, 5.0f), Vector3(100.0f, 20.0f, 4.0f)},
+        {"along y from below", 1, -1.0f, Vector3(2.0f, 2.0f, 5.0f), Vector3(-20.0f, 100.0f, 4.0f)},
+        {"along z from below", 2, -1.0f, Vector3(4.0f, 4.0f, 2.0f), Vector3(10.0f, -5.0f, 100.0f)},
+        {"along x from above", 0, 1.0f, Vector3(2.0f, 2.0f, 5.0f), Vector3(-100.0f, 20.0f, 4.0f)},
+        {"along z from above", 2, 1.0f, Vector3(4.0f, 4.0f, 2.0f), Vector3(10.0f, -5.0f, -100.0f)},
+    };
+    const float boundingRadius = 2.0f;  // scaled: the vertices lie this far out along each axis
+    const float length = 1.0f;          // scaled
+    // How far the sweep's far end lies past the box without margin: inside
+    // both margins' difference, 1e-4 * (2 * (boundingRadius + 1)) here.
+    const float into = 0.0003f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene plain;
+        Scene fast;
+        for (Scene* scene : {&plain, &fast}) {
+            scene->AddObjects(SweepIndex::kMinimumObjects + 8);
+            MakeBody(scene->objects[0], Vector3(), false);
+            scene->objects[0].collisionPacket->radii = c.radii;
+            // An octahedron about the centre, each face facing out.
+            const Vector3 centre = c.centre * c.radii;
+            const float r = boundingRadius * std::min(c.radii.x, std::min(c.radii.y, c.radii.z));
+            std::vector<Vector3> vertices;
+            for (int k = 0; k < 6; ++k) {
+                Vector3 offset;
+                (k % 3 == 0 ? offset.x : k % 3 == 1 ? offset.y : offset.z) = k < 3 ? r : -r;
+                vertices.push_back(centre + offset);
+            }
+            vertices.push_back(centre);
+            std::vector<int32_t> indices;
+            for (int octant = 0; octant < 8; ++octant) {
+                const int32_t x = octant & 1 ? 3 : 0, y = octant & 2 ? 4 : 1, z = octant & 4 ? 5 : 2;
+                const bool flipped = ((octant & 1) + (octant >> 1 & 1) + (octant >> 2 & 1)) % 2 == 1;
+                indices.insert(indices.end(), {x, flipped ? z : y, flipped ? y : z});
+            }
+            SetMesh(scene->objects[1], vertices, indices, 6);
+            ASSERT_EQ(scene->objects[1].boundingRadius, r);
+            // Enough other obstacles, far off, for the index to be used.
+            for (int32_t j = 2; j < scene->objectCount; ++j)
+                MakeMarkedObject(scene->objects[j], Vector3(-300.0f + 10.0f * j, -300.0f, 0.0f));
+        }
+        plain.SetSweepIndexEnabled(false);
+        float start[3] = {c.centre.x, c.centre.y, c.centre.z};
+        start[c.axis] += c.from * (boundingRadius + 1.0f + length - into);
+        float step[3] = {0.0f, 0.0f, 0.0f};
+        step[c.axis] = -c.from * length;
+        const Vector3 from = Vector3(start[0], start[1], start[2]) * c.radii;
+        const Vector3 motion = Vector3(step[0], step[1], step[2]) * c.radii;
+        const Vector3 a = plain.MoveWithCollision(0, from, motion);
+        const Vector3 b = fast.MoveWithCollision(0, from, motion);
+        // The graze is a contact, not a near miss.
+        EXPECT_FALSE(plain.objects[0].collisionPacket->inAir);
+        EXPECT_TRUE(SameBits(&a, &b, sizeof a)) << a.x << " " << a.y << " " << a.z << " against " << b.x << " "
+                                                << b.y << " " << b.z;
+        ExpectSamePacket(*plain.objects[0].collisionPacket, *fast.objects[0].collisionPacket);
+    }
 }
 
 }  // namespace

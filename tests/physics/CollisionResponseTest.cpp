@@ -105,8 +105,12 @@ TEST_F(CollisionResponseTest, LandingBouncesThenFrictionActsOnce)
         float bounce;
         double velocityAfter;
     };
-    // The sliding normal is about 1.01 long, so the bounce overshoots a little.
-    const Case cases[] = {{0.5f, 0.5f, 0.25}, {0.0f, 0.5f, 0.5}, {0.5f, 0.0f, 0.0}, {0.0f, 1.0f, 1.0}};
+    // The sliding normal is about 1.01 long, so the bounce overshoots a
+    // little; a factor above 1 still bounces, at the speed it came. A
+    // friction above 1 stops the body without turning it round, one below 0
+    // does not speed it up.
+    const Case cases[] = {{0.5f, 0.5f, 0.25}, {0.0f, 0.5f, 0.5}, {0.5f, 0.0f, 0.0}, {0.0f, 1.0f, 1.0},
+                          {0.0f, 2.0f, 1.0},  {1.5f, 0.5f, 0.0}, {-1.0f, 0.5f, 0.5}};
     AddObject();
     MakeFloor(AddObject(), 0.0f, -20, 20, -20, 20);
     SceneObject& body = Mover();  // taken after the growth

@@ -168,8 +168,11 @@ TEST_F(SceneAttributesTest, GroupEntriesGrowTheTableAndIgnoreNumbersNoTableHolds
 {
     Load({TriangleObject("A"), TriangleObject("B")},
          AttributeBlock("A", "*GROUPMEMBER 3\n*GROUPMEMBER -2\n*GROUPPARENT 1\n*GROUPPARENT 0") +
-             AttributeBlock("B", "*GROUPMEMBER 3\n*GROUPMEMBER 2000000000\n*GROUPPARENT -1"));
-    ASSERT_EQ(scene.groupCount, 4);
+             AttributeBlock("B", "*GROUPMEMBER 3\n*GROUPMEMBER 2000000000\n*GROUPPARENT -1\n"
+                                 "*GROUPMEMBER 65535\n*GROUPPARENT 65536"));
+    // 65535 is the largest group number.
+    ASSERT_EQ(scene.groupCount, 65536);
+    EXPECT_EQ(scene.groups[65535].memberSlots[0], 1);
     EXPECT_EQ(scene.groups[3].memberSlots[0], 0);
     EXPECT_EQ(scene.groups[3].memberSlots[1], 1);
     EXPECT_EQ(scene.groups[3].memberSlots[2], -1);

@@ -154,21 +154,28 @@ TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten
 
 TEST_F(SceneRun, TexturesArriveFromWhereverTheModelLooksForThem)
 {
-    // Three materials: one names its picture with Windows separators and in
-    // capitals, one names a picture kept deep in a subfolder, one a picture
-    // that is nowhere.
+    // Five materials: one names its picture with Windows separators and in
+    // capitals, one names a picture kept deep in a subfolder, two name theirs
+    // as URIs (an escaped space beside the model, a file URI to a folder
+    // elsewhere), and one names a picture that is nowhere.
+    TempDir elsewhere;
     dir.Write("model.obj", "mtllib model.mtl\n"
                            "o Grass\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl grass\nf 1/1 2/2 3/3\n"
                            "o Rock\nv 2 0 0\nv 3 0 0\nv 3 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl rock\nf 4/4 5/5 6/6\n"
-                           "o Gone\nv 4 0 0\nv 5 0 0\nv 5 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl gone\nf 7/7 8/8 9/9\n");
+                           "o Gone\nv 4 0 0\nv 5 0 0\nv 5 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl gone\nf 7/7 8/8 9/9\n"
+                           "o Wall\nv 6 0 0\nv 7 0 0\nv 7 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl wall\nf 10/10 11/11 12/12\n"
+                           "o Tile\nv 8 0 0\nv 9 0 0\nv 9 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl tile\nf 13/13 14/14 15/15\n");
     dir.Write("model.mtl", "newmtl grass\nmap_Kd Textures\\GRASS.PNG\nnewmtl rock\nmap_Kd C:\\work\\rock.png\n"
-                           "newmtl gone\nmap_Kd gone.png\n");
+                           "newmtl gone\nmap_Kd gone.png\nnewmtl wall\nmap_Kd my%20wall.png\n"
+                           "newmtl tile\nmap_Kd file://" + elsewhere.Path() + "/blue%2dtile%2Epng\n");
     ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(dir.File("textures")) + " " + ShellQuoted(dir.File("art/stone")) +
                              " " + ShellQuoted(dir.File("level")),
                          dir.File("mkdir.txt")),
               0);
     dir.Write("textures/grass.png", Png(4, 4, 0, 200, 0));
     dir.Write("art/stone/rock.png", Png(8, 2, 120, 120, 120));
+    dir.Write("my wall.png", Png(2, 2, 200, 100, 0));
+    elsewhere.Write("blue-tile.png", Png(2, 4, 0, 0, 255));
     ASSERT_EQ(Scene("import model.obj level/model.bin"), 0) << output;
     EXPECT_NE(output.find("texture gone.png not found"), std::string::npos) << output;
     EXPECT_NE(output.find("1 textures named by the model were not found"), std::string::npos) << output;
@@ -178,6 +185,10 @@ TEST_F(SceneRun, TexturesArriveFromWhereverTheModelLooksForThem)
     const std::vector<std::string> log = Load("level");
     EXPECT_TRUE(Logged(log, std::string(kLoadedTexture) + "model.grass.tga"));
     EXPECT_TRUE(Logged(log, std::string(kLoadedTexture) + "model.rock.tga"));
+    int loaded = 0;
+    for (const std::string& entry : log)
+        loaded += entry.rfind(kLoadedTexture, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(loaded, 4);  // the two named as URIs as well
 }
 
 TEST_F(SceneRun, EmbeddedAndGivenTexturesArrive)

@@ -1,6 +1,7 @@
 // korvel-scene check: a clean scene folder gives no finding, each mistake of
-// the table gives its finding at its file and line, the example scenes come
-// out without errors, and the tool's exit status and JSON follow the report.
+// the table gives its finding at its file and line and that check nowhere
+// else, the example scenes come out without errors, and the tool's exit
+// status and JSON follow the report.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -137,6 +138,7 @@ struct Case {
     std::string line;  // text on the line it points at; empty for line 0
     std::string says = "";  // a piece of the problem or the fix
     int exitCode = -1;      // -1: 1 for an error row, 0 for a warning row
+    int elsewhere = 0;      // findings of the same check at other places
 };
 
 std::vector<Case> Cases()
@@ -178,6 +180,8 @@ std::vector<Case> Cases()
          "*PLAYERCONTROLLER"},
         {Check::NoSuchPlayer, [](F f, D) { f.Replace(f.attributes, "*CAMERAOBJECT 0", "*CAMERAOBJECT 2"); },
          "level.atr", "*CAMERAOBJECT"},
+        {Check::NoSuchPlayer, [](F f, D) { f.Replace(f.attributes, "*PLAYERSPAWNPOINT 0", "*PLAYERSPAWNPOINT 1"); },
+         "level.atr", "*PLAYERSPAWNPOINT", "0 to 0"},
         {Check::StartUpWarning, [](F f, D) { f.Replace(f.settings, "}", "*MOUSESENSITIVITY 0\n}"); }, "settings.atr",
          "*MOUSESENSITIVITY", "Citlivost my\xc5\xa1i"},
         {Check::ValueOutOfRange, [](F f, D) { f.Replace(f.settings, "}", "*PLAYERCONTROLLER 0 5\n}"); },
@@ -250,6 +254,14 @@ std::vector<Case> Cases()
          "level.atr", "*CAMERAOBJECT"},
         {Check::GroupNumberOutOfRange, [](F f, D) { f.Replace(f.attributes, "*GROUPMEMBER 0", "*GROUPMEMBER -1"); },
          "level.atr", "*GROUPMEMBER"},
+        // 65535 is the largest group number.
+        {Check::GroupNumberOutOfRange,
+         [](F f, D) {
+             f.Replace(f.attributes, "*GROUPPARENT 0", "*GROUPPARENT 65535");
+             f.Replace(f.attributes, "*GROUPMEMBER 0", "*GROUPMEMBER 65536");
+         },
+         "level.atr", "*GROUPMEMBER 65536"},
+        // 50 members fit; the 51st alone is left out.
         {Check::GroupFull,
          [](F f, D) {
              for (int i = 0; i < 51; ++i) {
@@ -298,7 +310,7 @@ std::vector<Case> Cases()
              f.objects.push_back(Points("Crate", {{1, 0, 6}}));
              f.attributes += "Crate\n{\n*COLLIDER\n}\n";
          },
-         "level.atr", "*PLAYERSPAWNPOINT", "`Crate`"},
+         "level.atr", "*PLAYERSPAWNPOINT", "`Crate`", -1, 1},
     };
     return cases;
 }
@@ -318,13 +330,20 @@ TEST(SceneCheckTest, EachMistakeIsFoundAtItsFileAndLine)
         const int line = c.file == "settings.atr" || c.file == folder.attributeName ? LineOf(text, c.line) : 0;
         ASSERT_TRUE(c.line.empty() || line > 0) << id << ": no line holds " << c.line;
         bool found = false;
+        int elsewhere = 0;
         for (const CheckFinding& f : report.findings) {
-            if (f.check == c.check && f.file == dir.File(c.file) && f.line == line &&
+            if (f.check != c.check)
+                continue;
+            if (f.file == dir.File(c.file) && f.line == line &&
                 (f.problem + " " + f.fix).find(c.says) != std::string::npos)
                 found = true;
+            else
+                ++elsewhere;
         }
         EXPECT_TRUE(found) << id << " at " << c.file << ":" << line << " saying " << c.says << "; found:\n"
                            << Describe(report);
+        EXPECT_EQ(elsewhere, c.elsewhere) << id << " away from " << c.file << ":" << line << ":\n"
+                                          << Describe(report);
         const int exitCode = c.exitCode >= 0 ? c.exitCode : RowOf(c.check).severity == CheckSeverity::Error ? 1 : 0;
         EXPECT_EQ(CheckExitCode(report), exitCode) << id << "\n" << Describe(report);
     }
