@@ -184,6 +184,11 @@ std::vector<Case> Cases()
          "settings.atr", "*PLAYERCONTROLLER"},
         {Check::PlayerCountNotApplied, [](F f, D) { f.Replace(f.settings, "}", "*PLAYERCOUNT -2\n}"); },
          "settings.atr", "*PLAYERCOUNT -2"},
+        // The program ignores a count past 64 whole; the sum asked for is
+        // told as it is, past what an int holds.
+        {Check::PlayerCountNotApplied,
+         [](F f, D) { f.Replace(f.settings, "*PLAYERCOUNT 1\n", "*PLAYERCOUNT 2147483647\n*PLAYERCOUNT 1\n"); },
+         "settings.atr", "*PLAYERCOUNT 1", "ask for 2147483648 players, but the program makes 1"},
         {Check::NothingToShow, [](F f, D) { f.Replace(f.settings, "*LOADMESH level.bin\n", ""); }, "settings.atr", "",
          "no scene"},
         {Check::FileMissing, [](F f, D) { f.Replace(f.attributes, "floor.tga", "missing.tga"); }, "level.atr",

@@ -656,7 +656,10 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
         {"*NEARCLIPPINGPLANE", "Pozor! NEARCLIPPINGPLANE je nastavena na 0"},
         {"*FARCLIPPINGPLANE", "Pozor! FARCLIPPINGPLANE je nastavena na 0"},
     };
-    int playersAsked = 0;
+    // Each count is at most INT_MAX, so the sum, held far below INT64_MAX,
+    // cannot overflow however many entries there are.
+    constexpr int64_t kPlayersAskedCap = int64_t(1) << 62;
+    int64_t playersAsked = 0;
     int lastCountLine = 0;
     std::vector<const Entry*> scenes;
     for (const Entry& e : entries) {
@@ -685,7 +688,7 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
                 Add(Check::PlayerCountNotApplied, file.shown, e.line,
                     "*PLAYERCOUNT " + std::to_string(e.values[0].i) + " adds no players", "give the number of players to add");
             else
-                playersAsked += e.values[0].i;
+                playersAsked = std::min(playersAsked + e.values[0].i, kPlayersAskedCap);
         } else if (keyword == "*PLAYERCONTROLLER") {
             const int c = e.values[1].i;
             if (c < Player::kControllerKeyboard || c > Player::kControllerJoystick)
@@ -710,9 +713,10 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
     playerCountLine = lastCountLine;
     if (playersAsked != scene.playerCount && lastCountLine > 0) {
         Add(Check::PlayerCountNotApplied, file.shown, lastCountLine,
-            "the settings ask for " + std::to_string(playersAsked) + " players, but the program makes " +
+            "the settings ask for " + (playersAsked == kPlayersAskedCap ? "at least " : std::string()) +
+                std::to_string(playersAsked) + " players, but the program makes " +
                 std::to_string(scene.playerCount),
-            "ask for fewer players");
+            "ask for 64 players at most: a *PLAYERCOUNT that would pass 64 is ignored whole");
     }
     if (scene.playerCount == 0)
         Add(Check::NothingToShow, file.shown, 0, "there are no players, so nothing is drawn",
