@@ -16,6 +16,7 @@
 //   render/Scene_frame.cpp      DrawFrame, DrawFrameImmediate
 //   render/Scene_billboards.cpp DrawBillboards
 //   render/Scene_font.cpp       BuildFont, DeleteFont, PrintText
+//   render/Scene_release.cpp    ReleaseGL
 //   physics/Scene_physics.cpp   PhysicsStep, NoteTrackStep
 //   physics/Scene_collision.cpp MoveWithCollision, SlideStep, SweepScene
 //   physics/Scene_carry.cpp     CarryBodies, CarryGroup, MoveCarried, DrivesMember
@@ -131,6 +132,12 @@ public:
     void DeleteFont();
     // printf-style; at most 255 characters are drawn at the raster position.
     void PrintText(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Gives back to the context every GL object the scene holds: its buffer
+    // copies, texture names and font lists, and the light slots it lit. The
+    // context they were made in must be current; the destructor has none to
+    // call, so whoever ends a scene that drew (a reload, shut-down) calls this
+    // first. Twice is harmless.
+    void ReleaseGL();
 
     // Once per frame (physics/): gravity, collide-and-slide, group carry,
     // tracks, and every transform baked; afterwards every transform is identity.
