@@ -3,7 +3,12 @@
 // out without errors, and the tool's exit status and JSON follow the report.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include <functional>
 #include <map>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "SceneCheck.h"
+#include "fuzz/FolderPack.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -335,6 +341,42 @@ TEST(SceneCheckTest, EachMistakeIsFoundAtItsFileAndLine)
     }
     for (const CheckRow& row : SceneCheckTable())
         EXPECT_TRUE(covered.count(row.check)) << "no case for " << row.id;
+}
+
+// Each case's folder packs into one input of the checker's fuzz target and
+// unpacks to the same files; with KORVEL_CHECK_FUZZ_SEEDS naming a folder,
+// the packed folders are written there as the target's seeds.
+TEST(SceneCheckTest, CaseFoldersPackAsFuzzInputs)
+{
+    const char* seeds = std::getenv("KORVEL_CHECK_FUZZ_SEEDS");
+    int number = 0;
+    for (const Case& c : Cases()) {
+        TempDir dir;
+        Folder folder;
+        c.make(folder, dir);
+        folder.WriteTo(dir);
+        std::vector<PackedFile> files;
+        if (DIR* listing = ::opendir(dir.Path().c_str())) {
+            while (const dirent* entry = ::readdir(listing)) {
+                struct stat st;
+                if (::stat(dir.File(entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    files.emplace_back(entry->d_name, dir.Read(entry->d_name));
+            }
+            ::closedir(listing);
+        }
+        std::sort(files.begin(), files.end());
+        const std::string packed = PackFolder(files);
+        EXPECT_EQ(UnpackFolder(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), files)
+            << RowOf(c.check).id;
+        if (seeds) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/case-%02d", number++);
+            std::FILE* out = std::fopen((std::string(seeds) + name).c_str(), "wb");
+            ASSERT_NE(out, nullptr) << seeds << name;
+            std::fwrite(packed.data(), 1, packed.size(), out);
+            std::fclose(out);
+        }
+    }
 }
 
 TEST(SceneCheckTest, ExampleScenesAreClean)
