@@ -201,6 +201,13 @@ std::vector<Case> Cases()
          "missing.tga"},
         {Check::FileMissing, [](F f, D) { f.Replace(f.attributes, "*COLLIDER\n", "*COLLIDER\n*TEXTURE gone.rgb\n"); },
          "level.atr", "gone.rgb", "program ends"},
+        // A zero byte ends no text the program reads: the entry after it is
+        // still seen, and the scene, which would end the check, not loaded.
+        {Check::FileMissing,
+         [](F f, D) {
+             f.Replace(f.attributes, "*COLLIDER\n", std::string("*COLLIDER\n\0\n*TEXTURE gone.rgb\n", 30));
+         },
+         "level.atr", "*TEXTURE gone.rgb", "program ends"},
         {Check::NotARegularFile,
          [](F f, D d) {
              f.Replace(f.settings, "level.bin", "scenes.bin");

@@ -795,7 +795,10 @@ void Checker::CheckScene(const std::string& name, int line)
     // A missing SGI texture ends the program, and a texture that is no plain
     // file can stall the reader, so the scene is not loaded when one is named.
     if (attributes) {
+        // The program's readers go on past a zero byte, so the search does
+        // too: a zero is no name character and starts no keyword, nor does 1.
         std::vector<char> copy(attributes->text.begin(), attributes->text.end());
+        std::replace(copy.begin(), copy.end(), '\0', '\1');
         copy.push_back('\0');
         bool endsProgram = false;
         while (char* at = FindKeyword(copy.data(), "*TEXTURE ")) {
