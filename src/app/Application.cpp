@@ -203,7 +203,9 @@ void AddTestBillboards(Scene* scene)
 bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
              int showCommand)
 {
-    std::set_new_handler(OutOfMemoryHandler);
+    // A tool running the program's start-up keeps the handler it installed.
+    if (std::get_new_handler() == nullptr)
+        std::set_new_handler(OutOfMemoryHandler);
 
     gFrameTimer = new FrameTimer;
     gLogger = new Logger;

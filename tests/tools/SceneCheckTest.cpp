@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "SceneCheck.h"
+#include "scene/GeometryFile.h"
 #include "fuzz/FolderPack.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
@@ -384,6 +386,27 @@ TEST(SceneCheckTest, CaseFoldersPackAsFuzzInputs)
             std::fclose(out);
         }
     }
+}
+
+// A geometry file whose counts ask for more memory than there is ends the
+// tool with a line naming the file, not on an uncaught std::bad_alloc. The
+// file is sparse: 20 million empty objects the header announces, read under
+// a limit of the address space.
+TEST(SceneCheckTest, RunningOutOfMemoryNamesTheFileBeingLoaded)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under the limit";
+#endif
+    TempDir dir;
+    Folder folder;
+    folder.WriteTo(dir);
+    std::string count;
+    AppendGeometryInt(count, 20000000);
+    dir.Write("level.bin", count);
+    ASSERT_EQ(::truncate(dir.File("level.bin").c_str(), 4 + 20000000LL * kGeometryObjectHeaderBytes), 0);
+    const std::string tool = ShellQuoted(kTools + "/korvel-scene") + " check " + ShellQuoted(dir.Path());
+    EXPECT_EQ(RunCommand("ulimit -v 1500000 && " + tool, dir.File("out.txt")), 1);
+    EXPECT_EQ(dir.Read("out.txt"), "korvel-scene: out of memory while loading " + dir.File("level.bin") + "\n");
 }
 
 TEST(SceneCheckTest, ExampleScenesAreClean)

@@ -2,6 +2,7 @@
 // with the program's own readers, and what they did with each entry compared
 // with what the text says.
 #include "SceneCheck.h"
+#include "OutOfMemoryNote.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,6 +269,7 @@ private:
     }
     void NoteFileRead(const std::string& shown)
     {
+        NoteLoading(shown);
         if (std::find(report.filesRead.begin(), report.filesRead.end(), shown) == report.filesRead.end())
             report.filesRead.push_back(shown);
     }
