@@ -14,7 +14,7 @@ cd "$root"
 seconds="${1:-20}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(Settings Attribute Geometry Tga Sgi Replay)
+[ ${#targets[@]} -gt 0 ] || targets=(Settings Attribute Geometry Tga Sgi Replay SceneCheck)
 
 tools/install-deps.sh fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -6,8 +6,84 @@
 # 1,000 by more than 1 MiB (1024 KiB). Too long for CI at full length; a short
 # count (for example 10000) takes well under a minute.
 #
+# With --reloads, korvel itself runs a copy of the demo (or of the scene
+# folder given) with --watch, and the level's attribute file is touched again
+# after each reload, COUNT times (100 unless given): a reload takes at least
+# the watch's one-second period. It fails when the resident memory after the
+# last reload differs by more than 1 MiB from the sample after the tenth,
+# which the memory a reload does not give back (GL objects of the old scene
+# among it) soon passes.
+#
 #   tools/soak.sh [FRAMES [KORVEL-RENDER OPTIONS...]]   (build in build/, or BUILD_DIR)
+#   tools/soak.sh --reloads [COUNT [FOLDER]]
 set -euo pipefail
+
+if [ "${1:-}" = "--reloads" ]; then
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  reloads="${2:-100}"
+  folder="${3:-$root/examples/demo}"
+  build="${BUILD_DIR:-$root/build}"
+  limit_kib=1024
+  first_sample=10
+  [ "$reloads" -gt "$first_sample" ] || { echo "soak: --reloads needs more than $first_sample" >&2; exit 2; }
+  "$root/tools/install-deps.sh"
+  cmake -S "$root" -B "$build" >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target korvel >/dev/null
+
+  work="$(mktemp -d)"
+  pid=""
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+  cp -r "$folder" "$work/scene"
+  cd "$work/scene"
+  touched="$(ls ./*.atr | grep -v '^./settings.atr$' | head -n 1)"
+  rm -f defaultlog.txt
+  # The shell's process id becomes the program's.
+  launch=(sh -c 'echo $$ >korvel.pid; exec "$0" --watch' "$build/korvel")
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "${launch[@]}" >/dev/null 2>&1 &
+  else
+    "${launch[@]}" >/dev/null 2>&1 &
+  fi
+  for _ in $(seq 1 300); do
+    [ -s korvel.pid ] && [ -f defaultlog.txt ] && break
+    sleep 0.1
+  done
+  pid="$(cat korvel.pid 2>/dev/null || true)"
+  [ -n "$pid" ] || { echo "soak: korvel did not start" >&2; exit 1; }
+  resident() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
+  reloaded() { LC_ALL=C grep -a -c 'znovu: ' defaultlog.txt || true; }
+  samples="$build/soak-reloads.txt"
+  : >"$samples"
+  start=$(date +%s)
+  sleep 1.5
+  for i in $(seq 1 "$reloads"); do
+    # Touched again when a reload does not come: a touch within the reload
+    # itself is taken for the state it notes.
+    waited=0
+    touch "$touched"
+    until [ "$(reloaded)" -ge "$i" ]; do
+      kill -0 "$pid" 2>/dev/null || { echo "soak: korvel ended at reload $i" >&2; exit 1; }
+      sleep 0.1
+      waited=$((waited + 1))
+      if [ "$waited" -ge 30 ]; then touch "$touched"; waited=0; fi
+    done
+    sleep 0.2
+    echo "$i $(resident)" >>"$samples"
+  done
+  seconds=$(( $(date +%s) - start ))
+  read -r _ first_kib < <(sed -n "${first_sample}p" "$samples")
+  read -r _ last_kib < <(tail -n 1 "$samples")
+  growth=$(( last_kib - first_kib ))
+  echo "soak: $reloads reloads of $(basename "$folder") in ${seconds}s; samples in $samples"
+  echo "soak: resident ${first_kib} KiB after reload $first_sample, ${last_kib} KiB after reload $reloads" \
+       "(growth ${growth} KiB, $(( growth * 1024 / (reloads - first_sample) )) bytes a reload)"
+  if [ "${growth#-}" -gt "$limit_kib" ]; then
+    echo "soak: FAILED, resident memory moved by more than $limit_kib KiB" >&2
+    exit 1
+  fi
+  echo "soak: passed (within $limit_kib KiB)"
+  exit 0
+fi
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 frames="${1:-100000}"

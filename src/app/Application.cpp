@@ -75,24 +75,6 @@ void WriteScreenshot()
         WriteBackBufferPng(folder + name, gAppWindow->windowRect.right, gAppWindow->windowRect.bottom);
     Logger::Log(gLogger, (std::string(written ? kTextScreenshot : kTextScreenshotFailed) + name).c_str());
 }
-// A scene's GL objects: its texture names, its font's display lists and the
-// light slots it holds.
-void ReleaseSceneGL(Scene& scene)
-{
-    std::vector<GLuint> names;
-    for (int32_t t = 0; t < scene.textureCount; ++t) {
-        const GLuint name = scene.textures[t].glTextureName;
-        if (name != 0 && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
-    }
-    if (!names.empty())
-        glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
-    if (scene.fontListBase != 0)
-        scene.DeleteFont();
-    for (int32_t l = 0; l < scene.lightCount; ++l)
-        scene.lights[l].SwitchOff();
-}
-
 // The settings the settings file writes into the window and the timer, so a
 // refused reload can put them back.
 struct WindowSettings {
@@ -155,13 +137,13 @@ void ReloadScene(const std::vector<std::string>& changed)
     }
     if (loaded) {
         AddTestBillboards(fresh);
-        ReleaseSceneGL(*previous);
+        previous->ReleaseGL();
         delete previous;
         window.Resize(window.nearDistance, window.farDistance);
         gSceneWatch->Note(kSettingsFileName, *fresh);
         return;
     }
-    ReleaseSceneGL(*fresh);
+    fresh->ReleaseGL();
     delete fresh;
     gScene = previous;
     before.Restore(window);
@@ -221,7 +203,9 @@ void AddTestBillboards(Scene* scene)
 bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
              int showCommand)
 {
-    std::set_new_handler(OutOfMemoryHandler);
+    // A tool running the program's start-up keeps the handler it installed.
+    if (std::get_new_handler() == nullptr)
+        std::set_new_handler(OutOfMemoryHandler);
 
     gFrameTimer = new FrameTimer;
     gLogger = new Logger;
@@ -326,9 +310,9 @@ void ShutDown()
     ShowPlatformCursor(true);
     ClipPlatformCursor(nullptr);
     if (gAppWindow) {
-        // The scene's buffers live in the context: released while it is current.
+        // The scene's GL objects live in the context: released while it is current.
         if (gScene && gAppWindow->renderingContext)
-            gScene->objectBuffers.Release();
+            gScene->ReleaseGL();
         if (gAppWindow->renderingContext)
             DeleteRenderingContext(gAppWindow->renderingContext);
         if (gAppWindow->deviceContext)

@@ -8,8 +8,9 @@
 // the arrays, so a frame drawn from them is the frame the client arrays give.
 //
 // The copies belong to the context current when they were made; the program
-// has one. Release deletes them while it is still current; without that they
-// go with the context.
+// has one. Release deletes them while it is still current (Scene::ReleaseGL
+// calls it with the scene's other GL objects); without that they go only
+// with the context.
 //
 // The Scene holds one by value, so the class is declared beside the scene's
 // records; its members, which talk to GL, are in render/ObjectBuffers_gl.cpp.

@@ -54,6 +54,14 @@ long TableEntries(const SgiImage* image) {
     return static_cast<long>(image->ysize) * image->zsize;
 }
 
+int ChannelsRead(const SgiImage* image);
+
+// Entries of each table the reader keeps: those of the channels it reads.
+// Channels past the fourth are never read, however many the header gives.
+long EntriesKept(const SgiImage* image) {
+    return static_cast<long>(image->ysize) * ChannelsRead(image);
+}
+
 long ScratchBytes(const SgiImage* image) {
     return kScratchRowsPerPixelRow * image->xsize;
 }
@@ -74,7 +82,7 @@ bool LocateRow(const SgiImage* image, int y, int z, long& position, long& bytes)
     if (y < 0 || y >= image->ysize || z < 0) return false;
     const long k = y + static_cast<long>(z) * image->ysize;
     if (IsRunLength(image)) {
-        if (k >= TableEntries(image)) return false;
+        if (k >= EntriesKept(image)) return false;
         position = static_cast<long>(image->rowOffsets[k]);
         bytes = image->rowLengths[k];
         if (bytes < 0 || bytes > ScratchBytes(image)) return false;
@@ -166,12 +174,13 @@ SgiImage* OpenSgiImage(const char* fileName) {
 
     image->scratch = static_cast<unsigned char*>(AllocateOrExit(ScratchBytes(image)));
     if (IsRunLength(image)) {
-        const long n = TableEntries(image);
+        const long n = EntriesKept(image);
         image->rowOffsets = static_cast<uint32_t*>(AllocateOrExit(n * sizeof(uint32_t)));
         image->rowLengths = static_cast<int32_t*>(AllocateOrExit(n * sizeof(int32_t)));
         uint32_t* lengths = reinterpret_cast<uint32_t*>(image->rowLengths);
-        if (std::fseek(image->file, kSgiHeaderBytes, SEEK_SET) != 0 ||
-            !ReadTable(image->file, n, image->rowOffsets) || !ReadTable(image->file, n, lengths)) {
+        const long lengthTableAt = kSgiHeaderBytes + 4 * TableEntries(image);
+        if (std::fseek(image->file, kSgiHeaderBytes, SEEK_SET) != 0 || !ReadTable(image->file, n, image->rowOffsets) ||
+            std::fseek(image->file, lengthTableAt, SEEK_SET) != 0 || !ReadTable(image->file, n, lengths)) {
             Show(kTextTextureCannotLoad);
             CloseSgiImage(image);
             return nullptr;

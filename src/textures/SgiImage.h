@@ -25,8 +25,10 @@ struct SgiImage {
     uint16_t zsize;      // channels
     std::FILE* file;
     unsigned char* scratch;    // 256 * xsize bytes: the encoded bytes of one row
-    uint32_t* rowOffsets;      // ysize * zsize file positions; run-length files only
-    int32_t* rowLengths;       // ysize * zsize encoded byte counts; run-length files only
+    // Of the channels read (at most four): the tables hold ysize * zsize
+    // entries each, and the rest are never read. Run-length files only.
+    uint32_t* rowOffsets;      // file positions
+    int32_t* rowLengths;       // encoded byte counts
     long fileBytes;            // size of the file, for checking where rows lie
 };
 

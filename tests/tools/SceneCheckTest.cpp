@@ -4,7 +4,13 @@
 // status and JSON follow the report.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include <functional>
 #include <map>
@@ -13,6 +19,8 @@
 #include <vector>
 
 #include "SceneCheck.h"
+#include "scene/GeometryFile.h"
+#include "fuzz/FolderPack.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -188,12 +196,24 @@ std::vector<Case> Cases()
          "settings.atr", "*PLAYERCONTROLLER"},
         {Check::PlayerCountNotApplied, [](F f, D) { f.Replace(f.settings, "}", "*PLAYERCOUNT -2\n}"); },
          "settings.atr", "*PLAYERCOUNT -2"},
+        // The program ignores a count past 64 whole; the sum asked for is
+        // told as it is, past what an int holds.
+        {Check::PlayerCountNotApplied,
+         [](F f, D) { f.Replace(f.settings, "*PLAYERCOUNT 1\n", "*PLAYERCOUNT 2147483647\n*PLAYERCOUNT 1\n"); },
+         "settings.atr", "*PLAYERCOUNT 1", "ask for 2147483648 players, but the program makes 1"},
         {Check::NothingToShow, [](F f, D) { f.Replace(f.settings, "*LOADMESH level.bin\n", ""); }, "settings.atr", "",
          "no scene"},
         {Check::FileMissing, [](F f, D) { f.Replace(f.attributes, "floor.tga", "missing.tga"); }, "level.atr",
          "missing.tga"},
         {Check::FileMissing, [](F f, D) { f.Replace(f.attributes, "*COLLIDER\n", "*COLLIDER\n*TEXTURE gone.rgb\n"); },
          "level.atr", "gone.rgb", "program ends"},
+        // A zero byte ends no text the program reads: the entry after it is
+        // still seen, and the scene, which would end the check, not loaded.
+        {Check::FileMissing,
+         [](F f, D) {
+             f.Replace(f.attributes, "*COLLIDER\n", std::string("*COLLIDER\n\0\n*TEXTURE gone.rgb\n", 30));
+         },
+         "level.atr", "*TEXTURE gone.rgb", "program ends"},
         {Check::NotARegularFile,
          [](F f, D d) {
              f.Replace(f.settings, "level.bin", "scenes.bin");
@@ -349,6 +369,63 @@ TEST(SceneCheckTest, EachMistakeIsFoundAtItsFileAndLine)
     }
     for (const CheckRow& row : SceneCheckTable())
         EXPECT_TRUE(covered.count(row.check)) << "no case for " << row.id;
+}
+
+// Each case's folder packs into one input of the checker's fuzz target and
+// unpacks to the same files; with KORVEL_CHECK_FUZZ_SEEDS naming a folder,
+// the packed folders are written there as the target's seeds.
+TEST(SceneCheckTest, CaseFoldersPackAsFuzzInputs)
+{
+    const char* seeds = std::getenv("KORVEL_CHECK_FUZZ_SEEDS");
+    int number = 0;
+    for (const Case& c : Cases()) {
+        TempDir dir;
+        Folder folder;
+        c.make(folder, dir);
+        folder.WriteTo(dir);
+        std::vector<PackedFile> files;
+        if (DIR* listing = ::opendir(dir.Path().c_str())) {
+            while (const dirent* entry = ::readdir(listing)) {
+                struct stat st;
+                if (::stat(dir.File(entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    files.emplace_back(entry->d_name, dir.Read(entry->d_name));
+            }
+            ::closedir(listing);
+        }
+        std::sort(files.begin(), files.end());
+        const std::string packed = PackFolder(files);
+        EXPECT_EQ(UnpackFolder(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), files)
+            << RowOf(c.check).id;
+        if (seeds) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/case-%02d", number++);
+            std::FILE* out = std::fopen((std::string(seeds) + name).c_str(), "wb");
+            ASSERT_NE(out, nullptr) << seeds << name;
+            std::fwrite(packed.data(), 1, packed.size(), out);
+            std::fclose(out);
+        }
+    }
+}
+
+// A geometry file whose counts ask for more memory than there is ends the
+// tool with a line naming the file, not on an uncaught std::bad_alloc. The
+// file is sparse: 20 million empty objects the header announces, read under
+// a limit of the address space.
+TEST(SceneCheckTest, RunningOutOfMemoryNamesTheFileBeingLoaded)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under the limit";
+#endif
+    TempDir dir;
+    Folder folder;
+    folder.WriteTo(dir);
+    std::string count;
+    AppendGeometryInt(count, 20000000);
+    dir.Write("level.bin", count);
+    ASSERT_EQ(::truncate(dir.File("level.bin").c_str(), 4 + 20000000LL * kGeometryObjectHeaderBytes), 0);
+    const std::string tool = ShellQuoted(kTools + "/korvel-scene") + " check " + ShellQuoted(dir.Path());
+    EXPECT_EQ(RunCommand("ulimit -v 1500000 && " + tool, dir.File("out.txt")), 1);
+    EXPECT_EQ(dir.Read("out.txt"), "korvel-scene: out of memory while loading " + dir.File("level.bin") + "\n");
 }
 
 TEST(SceneCheckTest, ExampleScenesAreClean)

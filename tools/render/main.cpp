@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../scene/OutOfMemoryNote.h"
 #include "KeptFrame.h"
 #include "KeyScript.h"
 #include "MemoryProbe.h"
@@ -78,6 +79,9 @@ int main(int argc, char** argv)
         std::perror(options.folder.c_str());
         return 2;
     }
+    // Kept by start-up, which installs the program's own handler only when
+    // none is installed.
+    InstallOutOfMemoryNote("korvel-render", "the scene folder " + options.folder);
     MemoryProbe memory;
     if (!memoryFileName.empty() && !memory.Open(memoryFileName))
         return 1;

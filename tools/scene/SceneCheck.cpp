@@ -2,6 +2,7 @@
 // with the program's own readers, and what they did with each entry compared
 // with what the text says.
 #include "SceneCheck.h"
+#include "OutOfMemoryNote.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,6 +269,7 @@ private:
     }
     void NoteFileRead(const std::string& shown)
     {
+        NoteLoading(shown);
         if (std::find(report.filesRead.begin(), report.filesRead.end(), shown) == report.filesRead.end())
             report.filesRead.push_back(shown);
     }
@@ -656,7 +658,10 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
         {"*NEARCLIPPINGPLANE", "Pozor! NEARCLIPPINGPLANE je nastavena na 0"},
         {"*FARCLIPPINGPLANE", "Pozor! FARCLIPPINGPLANE je nastavena na 0"},
     };
-    int playersAsked = 0;
+    // Each count is at most INT_MAX, so the sum, held far below INT64_MAX,
+    // cannot overflow however many entries there are.
+    constexpr int64_t kPlayersAskedCap = int64_t(1) << 62;
+    int64_t playersAsked = 0;
     int lastCountLine = 0;
     std::vector<const Entry*> scenes;
     for (const Entry& e : entries) {
@@ -685,7 +690,7 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
                 Add(Check::PlayerCountNotApplied, file.shown, e.line,
                     "*PLAYERCOUNT " + std::to_string(e.values[0].i) + " adds no players", "give the number of players to add");
             else
-                playersAsked += e.values[0].i;
+                playersAsked = std::min(playersAsked + e.values[0].i, kPlayersAskedCap);
         } else if (keyword == "*PLAYERCONTROLLER") {
             const int c = e.values[1].i;
             if (c < Player::kControllerKeyboard || c > Player::kControllerJoystick)
@@ -710,9 +715,10 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
     playerCountLine = lastCountLine;
     if (playersAsked != scene.playerCount && lastCountLine > 0) {
         Add(Check::PlayerCountNotApplied, file.shown, lastCountLine,
-            "the settings ask for " + std::to_string(playersAsked) + " players, but the program makes " +
+            "the settings ask for " + (playersAsked == kPlayersAskedCap ? "at least " : std::string()) +
+                std::to_string(playersAsked) + " players, but the program makes " +
                 std::to_string(scene.playerCount),
-            "ask for fewer players");
+            "ask for 64 players at most: a *PLAYERCOUNT that would pass 64 is ignored whole");
     }
     if (scene.playerCount == 0)
         Add(Check::NothingToShow, file.shown, 0, "there are no players, so nothing is drawn",
@@ -791,7 +797,10 @@ void Checker::CheckScene(const std::string& name, int line)
     // A missing SGI texture ends the program, and a texture that is no plain
     // file can stall the reader, so the scene is not loaded when one is named.
     if (attributes) {
+        // The program's readers go on past a zero byte, so the search does
+        // too: a zero is no name character and starts no keyword, nor does 1.
         std::vector<char> copy(attributes->text.begin(), attributes->text.end());
+        std::replace(copy.begin(), copy.end(), '\0', '\1');
         copy.push_back('\0');
         bool endsProgram = false;
         while (char* at = FindKeyword(copy.data(), "*TEXTURE ")) {

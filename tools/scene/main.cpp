@@ -9,6 +9,7 @@
 #include "ExampleScenes.h"
 #include "ModelImport.h"
 #include "SceneCheck.h"
+#include "OutOfMemoryNote.h"
 #include "SceneCommands.h"
 #include "SceneInfo.h"
 
@@ -86,6 +87,13 @@ int main(int argc, char** argv)
         std::printf("korvel-scene %s\n", KORVEL_VERSION);
         return 0;
     }
+    std::string loading = "the input of " + command;
+    for (int i = 2; i < argc; ++i)
+        loading += std::string(" ") + argv[i];
+    // import keeps std::bad_alloc: the model library reports a ceiling of
+    // AllocationLimit it reaches as a failed read.
+    if (command != "import")
+        InstallOutOfMemoryNote("korvel-scene", loading);
     if (command == "check")
         return RunCheckCommand(argc - 2, argv + 2);
     if (command == "import")
