@@ -312,6 +312,11 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
     // The size printed leaves the designated vertices (a unit off the middle) out.
     EXPECT_NE(output.find("size 60 x 60 x 0, bounds (-30, -30, 2) to (30, 30, 2)"), std::string::npos) << output;
     ASSERT_EQ(Scene("level level --players 2 --controllers keyboard,mouse"), 0) << output;
+    const std::string levelOutput = output;
+    // What the tools wrote checks clean, their own stamp lines included.
+    EXPECT_EQ(Scene("check level"), 0) << output;
+    EXPECT_NE(output.find("no problems found"), std::string::npos) << output;
+    output = levelOutput;
     const std::string settings = dir.Read("level/settings.atr");
     for (const char* entry : {"*PLAYERCOUNT 2\n", "*PLAYERVIEWPORT 0 0 0 400 600\n", "*PLAYERVIEWPORT 1 400 0 400 600\n",
                               "*PLAYERCONTROLLER 1 1\n", "*FRAMERATELIMIT 60\n", "*LOADMESH terrain.bin\n*LOADMESH players.bin\n"})

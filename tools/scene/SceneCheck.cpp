@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "SceneInfo.h"
+#include "WrittenStamp.h"
 #include "base/AppWindow.h"
 #include "base/AttributeText.h"
 #include "base/FrameTimer.h"
@@ -861,6 +862,12 @@ void Checker::CheckAttributes(const TextFile& file, const std::string& geometryN
                 ++i;
             if (i >= t.size())
                 break;
+            // The tools' own last line: the program passes over it, as the
+            // tools mean it to.
+            if (const std::size_t stamp = StampLineAt(t, i)) {
+                i += stamp;
+                continue;
+            }
             const std::size_t nameAt = i;
             while (i < t.size() && !IsBlank(t[i]) && t[i] != '{')
                 ++i;

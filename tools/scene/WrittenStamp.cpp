@@ -1,5 +1,6 @@
 #include "WrittenStamp.h"
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -42,6 +43,27 @@ StampState StampStateOf(const std::string& fileName)
     const std::string body = text.substr(0, stamp);
     const std::string expected = kStampStart + Checksum(body) + "\n";
     return text.compare(stamp, std::string::npos, expected) == 0 ? StampState::Unchanged : StampState::Edited;
+}
+
+std::size_t StampLineAt(const std::string& text, std::size_t at)
+{
+    const std::size_t startLength = sizeof kStampStart - 1;
+    if (text.compare(at, startLength, kStampStart) != 0)
+        return 0;
+    std::size_t end = at + startLength;
+    std::size_t digits = 0;
+    while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) {
+        ++end;
+        ++digits;
+    }
+    if (digits != 16)
+        return 0;
+    // A file written on Windows, or edited there, ends its lines with CR LF.
+    if (end < text.size() && text[end] == '\r')
+        ++end;
+    if (end < text.size() && text[end] != '\n')
+        return 0;
+    return end < text.size() ? end + 1 - at : end - at;
 }
 
 bool MayReplace(const std::string& fileName, bool force)

@@ -4,6 +4,7 @@
 // everything above it. It stands after the last block (or the settings'
 // closing "}"), where the program reads nothing.
 
+#include <cstddef>
 #include <string>
 
 // The text with its stamp line appended.
@@ -15,6 +16,10 @@ enum class StampState {
     Edited,     // changed since, or not written by the tools at all
 };
 StampState StampStateOf(const std::string& fileName);
+
+// The length of the stamp line (its line end included) that starts at `at`
+// in text, whatever checksum it holds; 0 when no stamp line starts there.
+std::size_t StampLineAt(const std::string& text, std::size_t at);
 
 // Whether a run may replace the file, saying why not on stderr: an edited
 // file is kept unless `force`.
