@@ -255,6 +255,9 @@ std::vector<Case> Cases()
          [](F f, D) { f.attributes = f.attributes.substr(0, f.attributes.find("GLOBALS")); }, "level.atr", ""},
         {Check::TextureNotImageName, [](F f, D) { f.Replace(f.attributes, "floor.tga", "floor.png"); }, "level.atr",
          "floor.png"},
+        // A TGA named with its extension in capitals is a TGA: what is wrong is the case.
+        {Check::TextureNotImageName, [](F f, D) { f.Replace(f.attributes, "floor.tga", "floor.TGA"); }, "level.atr",
+         "floor.TGA", "write the name as `floor.tga`"},
         {Check::TextureRefused, [](F f, D) { f.files["floor.tga"] = TgaFile(3, 3, 24); }, "level.atr", "floor.tga",
          "each side"},
         {Check::TextureRefused, [](F f, D) { f.files["floor.tga"] = TgaFile(4, 4, 16); }, "level.atr", "floor.tga",

@@ -1099,6 +1099,25 @@ void Checker::CheckTextures()
         const bool sgi = r.name.find(".rgb") != std::string::npos;
         const bool tga = !sgi && r.name.find(".tga") != std::string::npos;
         if (!sgi && !tga) {
+            // Only the lower-case extensions choose a reader; the file itself
+            // is found whatever the case of its name.
+            std::string lower = r.name;
+            for (char& ch : lower)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            for (const char* extension : {".tga", ".rgb"}) {
+                const std::size_t at = lower.rfind(extension);
+                if (at == std::string::npos)
+                    continue;
+                std::string named = r.name;
+                named.replace(at, 4, extension);
+                Add(Check::TextureNotImageName, r.file->shown, r.line,
+                    "the texture " + Quoted(r.name) + " writes its extension as \"" + r.name.substr(at, 4) +
+                        "\", and only \"" + extension + "\" in lower case is read, so nothing is loaded for it",
+                    "write the name as " + Quoted(named) + ": the file is found whatever the case of its own name");
+                break;
+            }
+            if (lower.find(".tga") != std::string::npos || lower.find(".rgb") != std::string::npos)
+                continue;
             Add(Check::TextureNotImageName, r.file->shown, r.line,
                 "the texture " + Quoted(r.name) + " holds neither \".tga\" nor \".rgb\", so nothing is loaded for it",
                 "convert the image to a .tga file and name that");
