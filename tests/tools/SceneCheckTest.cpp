@@ -255,6 +255,18 @@ std::vector<Case> Cases()
          [](F f, D) { f.attributes = f.attributes.substr(0, f.attributes.find("GLOBALS")); }, "level.atr", ""},
         {Check::TextureNotImageName, [](F f, D) { f.Replace(f.attributes, "floor.tga", "floor.png"); }, "level.atr",
          "floor.png"},
+        // Eight lights are lit; the ninth, here one a second scene would
+        // add, is told.
+        {Check::TooManyLights,
+         [](F f, D) {
+             const std::string light = "*LIGHT 0.1 0.1 0.1 1  1 1 1 1  0 0 0 1  0 0 10 1  0 0 -1  0 180  1 0 0\n";
+             std::string more;
+             for (int i = 0; i < 8; ++i)
+                 more += light;
+             f.Replace(f.attributes, "GLOBALS\n{\n", "GLOBALS\n{\n" + more + "*LIGHT 0.9");
+             f.Replace(f.attributes, "*LIGHT 0.9*LIGHT 0.1", "*LIGHT 0.9");
+         },
+         "level.atr", "*LIGHT 0.9", "light 9 of the level"},
         // A TGA named with its extension in capitals is a TGA: what is wrong is the case.
         {Check::TextureNotImageName, [](F f, D) { f.Replace(f.attributes, "floor.tga", "floor.TGA"); }, "level.atr",
          "floor.TGA", "write the name as `floor.tga`"},

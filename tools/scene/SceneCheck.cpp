@@ -33,6 +33,8 @@ namespace {
 
 const char kSettingsFileName[] = "settings.atr";
 const char kGlobalBlockName[] = "GLOBALS";
+// The lights every GL offers; a driver may offer more.
+const int kLightsGLOffers = 8;
 constexpr int kLargestGroupNumber = 65535;
 constexpr int kGroupSlots = 50;
 constexpr int kDefaultViewportSize = 100;
@@ -307,6 +309,7 @@ private:
     std::vector<bool> bodyBound;  // by player, as the attribute loader goes
     std::map<int, int> groupMembers;
     std::vector<TextureRequest> textureRequests;
+    int lightsSeen = 0;  // *LIGHT entries of the GLOBALS blocks read so far
     // Every text file read, kept for the findings that point into them.
     std::vector<std::unique_ptr<TextFile>> textFiles;
 };
@@ -962,6 +965,14 @@ void Checker::CheckAttributes(const TextFile& file, const std::string& geometryN
         for (const Entry& e : entries) {
             if (Trimmed(e.rule->keyword) == "*TEXTURE")
                 textureRequests.push_back(TextureRequest{e.values[0].name, &file, e.line});
+            // Each light takes the first free GL light; past the ones the GL
+            // offers (8 is all it must) a light takes none and lights nothing.
+            if (Trimmed(e.rule->keyword) == "*LIGHT" && ++lightsSeen > kLightsGLOffers)
+                Add(Check::TooManyLights, file.shown, e.line,
+                    "this is light " + std::to_string(lightsSeen) + " of the level, in the order its scenes load, and GL "
+                    "offers " + std::to_string(kLightsGLOffers) + " at the least, so it may light nothing",
+                    "keep " + std::to_string(kLightsGLOffers) + " lights or fewer: each import writes one, so remove "
+                    "the *LIGHT entries of the models that need none");
         }
     }
 

@@ -44,6 +44,7 @@ enum class Check {
     TextureNotImageName,
     TextureRefused,
     TextureContainment,
+    TooManyLights,
     SpawnBeforeBody,
     CameraVertexMissing,
     GroupNumberOutOfRange,

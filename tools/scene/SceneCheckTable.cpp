@@ -36,6 +36,7 @@ const std::vector<CheckRow> kRows = {
     {Check::TextureNotImageName, "texture-not-image-name", S::Error, "a texture name without .tga or .rgb"},
     {Check::TextureRefused, "texture-refused", S::Error, "a texture of an unsupported type or size"},
     {Check::TextureContainment, "texture-containment", S::Error, "a texture name containing an earlier one"},
+    {Check::TooManyLights, "too-many-lights", S::Warning, "a light past the eight GL promises"},
     {Check::SpawnBeforeBody, "spawn-before-body", S::Error, "a spawn point read before its player's body"},
     {Check::CameraVertexMissing, "camera-vertex-missing", S::Error, "a camera eye or target the object lacks"},
     {Check::GroupNumberOutOfRange, "group-number-out-of-range", S::Error, "a group number below 0 or past 65535"},
