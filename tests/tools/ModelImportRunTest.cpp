@@ -5,6 +5,7 @@
 // the floor.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -354,7 +355,79 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
     EXPECT_NE(dir.Read("level/settings.atr").find("*LOADMESH platform.bin\n*LOADMESH terrain.bin\n*LOADMESH players.bin\n"),
               std::string::npos);
     EXPECT_EQ(Scene("level level --at 100 100"), 1);
-    EXPECT_NE(output.find("no floor under (100, 100)"), std::string::npos) << output;
+    EXPECT_NE(output.find("does not fit at (100, 100): there is no floor under it"), std::string::npos) << output;
+}
+
+// An STL of quads (a, b, c, d), each two triangles facing (b - a) x (c - a).
+std::string StlQuads(const std::vector<std::vector<float>>& quads)
+{
+    std::string out = "solid s\n";
+    const auto vertex = [](const std::vector<float>& q, int k) {
+        return "vertex " + std::to_string(q[3 * k]) + " " + std::to_string(q[3 * k + 1]) + " " +
+               std::to_string(q[3 * k + 2]) + "\n";
+    };
+    static const int kTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const std::vector<float>& q : quads)
+        for (const auto& t : kTriangles)
+            out += "facet normal 0 0 0\nouter loop\n" + vertex(q, t[0]) + vertex(q, t[1]) + vertex(q, t[2]) +
+                   "endloop\nendfacet\n";
+    return out + "endsolid s\n";
+}
+
+// A level stands each player where its body fits, and checks clean: on a
+// floor under its whole footprint, clear of what hangs over it; where no
+// floor is wide enough it is refused with what to do; and the level, not
+// each import, gives the lights.
+TEST_F(SceneRun, LevelStandsEachPlayerWhereItsBodyFits)
+{
+    const std::vector<float> floor = {-20, -20, 0, 20, -20, 0, 20, 20, 0, -20, 20, 0};
+    // Facing down, 6 over the floor's middle: no body stands under it.
+    const std::vector<float> lowCeiling = {-6, -6, 6, -6, 6, 6, 6, 6, 6, 6, -6, 6};
+    const struct Case {
+        const char* name;
+        std::vector<std::vector<float>> quads;
+        const char* options;
+        const char* says;  // a refusal; empty where the level is made
+    } cases[] = {
+        {"a floor smaller than the body", {{-0.8f, -0.55f, 0, 0.8f, -0.55f, 0, 0.8f, 0.55f, 0, -0.8f, 0.55f, 0}}, "",
+         "the largest floor is 1.6 x 1.1, smaller than the body (4 x 4): import with --scale 5 or add a floor"},
+        {"a low ceiling over the floor's middle", {floor, lowCeiling}, "", ""},
+        {"two players beside a low ceiling", {floor, lowCeiling}, "--players 2", ""},
+        {"a spot given under the low ceiling", {floor, lowCeiling}, "--at 0 0", "something reaches into the body"},
+        {"a spot given on the floor's edge", {floor}, "--at 19.5 0", "smaller than the body (4 x 4) or not level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunCommand("rm -rf " + ShellQuoted(dir.File("level")) + " && mkdir " + ShellQuoted(dir.File("level")),
+                             dir.File("mkdir.txt")),
+                  0);
+        dir.Write("model.stl", StlQuads(c.quads));
+        ASSERT_EQ(Scene("import model.stl level/model.bin --up z"), 0) << output;
+        EXPECT_EQ(dir.Read("level/model.atr").find("*LIGHT"), std::string::npos) << "the import lights nothing";
+        const int code = Scene(std::string("level level ") + c.options);
+        if (*c.says) {
+            EXPECT_EQ(code, 1) << output;
+            EXPECT_NE(output.find(c.says), std::string::npos) << output;
+            EXPECT_FALSE(Exists("level/settings.atr"));
+            continue;
+        }
+        ASSERT_EQ(code, 0) << output;
+        const std::string lights = dir.Read("level/players.atr");
+        EXPECT_NE(lights.find("*LIGHT"), std::string::npos) << lights;
+        EXPECT_NE(lights.find("*LIGHT", lights.find("*LIGHT") + 1), std::string::npos) << "a key and a fill light";
+        EXPECT_EQ(Scene("check level"), 0) << output;
+        EXPECT_NE(output.find("no problems found"), std::string::npos) << output;
+        // After 300 frames without input every body still stands on the floor.
+        Load("level", 300);
+        const std::string report = dir.Read("report.json");
+        const int players = std::strstr(c.options, "--players 2") != nullptr ? 2 : 1;
+        for (int p = 0; p < players; ++p) {
+            const Point3 centre = PlayerCentre(report, p);
+            ASSERT_TRUE(centre.present) << report;
+            EXPECT_NEAR(centre.z, 5.0, 0.1) << report;
+            EXPECT_GT(std::max(std::fabs(centre.x), std::fabs(centre.y)), 6.0 + 2.0 - 1e-3) << "clear of the ceiling";
+        }
+    }
 }
 
 }  // namespace

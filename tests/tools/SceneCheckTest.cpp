@@ -340,6 +340,21 @@ std::vector<Case> Cases()
         // Within the contact slab the collision lifts it out onto the floor.
         {Check::BodyTouchingGeometry, [](F f, D) { f.Object("Spawn").vertices[0].z = 4.99f; }, "level.atr",
          "*PLAYERSPAWNPOINT", "settles"},
+        // Over the floor's corner, over a floor narrower than the body, and
+        // beside the floor: it slides off or falls.
+        {Check::BodyWithoutFooting,
+         [](F f, D) {
+             f.Object("Spawn").vertices[0].x = 19.0f;
+             f.Object("Spawn").vertices[0].y = 19.0f;
+         },
+         "level.atr", "*PLAYERSPAWNPOINT", "slides off"},
+        {Check::BodyWithoutFooting,
+         [](F f, D) {
+             f.Object("Floor").vertices = {{-0.8f, -0.55f, 0}, {0.8f, -0.55f, 0}, {0.8f, 0.55f, 0}, {-0.8f, 0.55f, 0}};
+         },
+         "level.atr", "*PLAYERSPAWNPOINT", "4 x 4"},
+        {Check::BodyWithoutFooting, [](F f, D) { f.Object("Spawn").vertices[0].x = 30.0f; }, "level.atr",
+         "*PLAYERSPAWNPOINT", "falls for ever"},
         {Check::BodiesInsideEachOther,
          [](F f, D) {
              f.objects.push_back(Points("Crate", {{1, 0, 6}}));

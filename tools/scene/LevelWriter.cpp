@@ -8,6 +8,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "BodyFit.h"
 #include "OutputFolder.h"
 #include "SceneWriter.h"
 #include "WrittenStamp.h"
@@ -17,27 +18,22 @@ namespace {
 
 constexpr int kWindowWidth = 800, kWindowHeight = 600;
 constexpr float kEyeAboveCentre = 3.5f;
-// A surface whose normal rises at least this much (slopes up to 60 degrees)
-// can be stood on; one whose normal sinks as much faces down.
-constexpr double kFloorNormalZ = 0.5;
-constexpr double kInsideTolerance = 1e-9;
 constexpr float kLeastFarPlane = 500.0f;
+// Ambient, diffuse and specular rgba, a direction (w 0), spot direction,
+// exponent and cutoff, and the three attenuations.
+constexpr char kKeyLight[] = "*LIGHT 0.25 0.25 0.25 1  0.6 0.6 0.6 1  0 0 0 1  0.3 -0.5 1 0  0 0 -1  0 180  1 0 0";
+constexpr char kFillLight[] = "*LIGHT 0 0 0 1  0.25 0.25 0.27 1  0 0 0 1  -0.5 0.6 0.4 0  0 0 -1  0 180  1 0 0";
+// Spots tried for a player beyond the first choice: the middles of the
+// largest surfaces that face up, then a grid over each of the largest floors.
+constexpr std::size_t kSpotsTried = 96;
+constexpr int kGridSide = 7;
+constexpr std::size_t kFloorsGridded = 3;
 
-struct Surface {
-    Vector3 a, b, c;
+struct Surface : FitTriangle {
     int file = 0;
     std::string object;
     int component = -1;
 };
-
-double NormalZ(const Surface& s)
-{
-    const double ux = double(s.b.x) - s.a.x, uy = double(s.b.y) - s.a.y, uz = double(s.b.z) - s.a.z;
-    const double vx = double(s.c.x) - s.a.x, vy = double(s.c.y) - s.a.y, vz = double(s.c.z) - s.a.z;
-    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    return length > 0.0 ? nz / length : 0.0;
-}
 
 double Area(const Surface& s)
 {
@@ -48,20 +44,6 @@ double Area(const Surface& s)
 }
 
 // The height of the triangle's plane over (x, y), when the point lies over it.
-bool HeightAt(const Surface& s, double x, double y, double& z)
-{
-    const double d = (double(s.b.y) - s.c.y) * (double(s.a.x) - s.c.x) + (double(s.c.x) - s.b.x) * (double(s.a.y) - s.c.y);
-    if (std::fabs(d) < 1e-12)
-        return false;
-    const double l1 = ((double(s.b.y) - s.c.y) * (x - s.c.x) + (double(s.c.x) - s.b.x) * (y - s.c.y)) / d;
-    const double l2 = ((double(s.c.y) - s.a.y) * (x - s.c.x) + (double(s.a.x) - s.c.x) * (y - s.c.y)) / d;
-    const double l3 = 1.0 - l1 - l2;
-    if (l1 < -kInsideTolerance || l2 < -kInsideTolerance || l3 < -kInsideTolerance)
-        return false;
-    z = l1 * s.a.z + l2 * s.b.z + l3 * s.c.z;
-    return true;
-}
-
 // The triangles of a geometry file the loader accepts, designated vertices
 // aside; surfaces of connected triangles share a component number.
 void ReadSurfaces(const std::string& bytes, int file, std::vector<Surface>& out, int& components, Vector3& low,
@@ -116,7 +98,13 @@ void ReadSurfaces(const std::string& bytes, int file, std::vector<Surface>& out,
                 idx[i] = GeometryInt(corners + kGeometryTripleBytes * std::size_t(t) + 4 * i);
             if (idx[0] < 0 || idx[1] < 0 || idx[2] < 0 || idx[0] >= vertices || idx[1] >= vertices || idx[2] >= vertices)
                 continue;
-            Surface s{position(idx[0]), position(idx[1]), position(idx[2]), file, name, idx[0]};
+            Surface s;
+            s.a = position(idx[0]);
+            s.b = position(idx[1]);
+            s.c = position(idx[2]);
+            s.file = file;
+            s.object = name;
+            s.component = idx[0];
             if (NormalZ(s) >= kFloorNormalZ) {
                 parent[root(idx[1])] = root(idx[0]);
                 parent[root(idx[2])] = root(idx[0]);
@@ -183,6 +171,128 @@ bool Fail(const std::string& folder, const std::string& why)
 {
     std::fprintf(stderr, "%s: %s; nothing was written\n", folder.c_str(), why.c_str());
     return false;
+}
+
+// The middles of the largest surfaces that face up, then a grid over each
+// of the largest floors: where else a body may be put.
+std::vector<std::pair<double, double>> OtherSpots(const std::vector<Surface>& surfaces, int components)
+{
+    std::vector<const Surface*> up;
+    std::vector<double> area(static_cast<std::size_t>(components), 0.0);
+    std::vector<Vector3> low(area.size()), high(area.size());
+    std::vector<bool> any(area.size(), false);
+    for (const Surface& s : surfaces) {
+        if (NormalZ(s) < kFloorNormalZ)
+            continue;
+        up.push_back(&s);
+        const std::size_t c = static_cast<std::size_t>(s.component);
+        area[c] += Area(s);
+        for (const Vector3& v : {s.a, s.b, s.c}) {
+            low[c] = any[c] ? Vector3(std::min(low[c].x, v.x), std::min(low[c].y, v.y), 0) : v;
+            high[c] = any[c] ? Vector3(std::max(high[c].x, v.x), std::max(high[c].y, v.y), 0) : v;
+            any[c] = true;
+        }
+    }
+    std::stable_sort(up.begin(), up.end(), [](const Surface* a, const Surface* b) { return Area(*a) > Area(*b); });
+    std::vector<std::pair<double, double>> spots;
+    const std::size_t gridded = std::min(kFloorsGridded, area.size());
+    const std::size_t middles = kSpotsTried - gridded * kGridSide * kGridSide;
+    for (std::size_t k = 0; k < up.size() && k < middles; ++k)
+        spots.emplace_back((double(up[k]->a.x) + up[k]->b.x + up[k]->c.x) / 3.0,
+                           (double(up[k]->a.y) + up[k]->b.y + up[k]->c.y) / 3.0);
+    std::vector<std::size_t> order(area.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return area[a] > area[b]; });
+    for (std::size_t k = 0; k < gridded; ++k) {
+        const std::size_t c = order[k];
+        if (!any[c])
+            continue;
+        for (int i = 0; i < kGridSide; ++i)
+            for (int j = 0; j < kGridSide; ++j)
+                spots.emplace_back(low[c].x + (high[c].x - low[c].x) * (i + 0.5) / kGridSide,
+                                   low[c].y + (high[c].y - low[c].y) * (j + 0.5) / kGridSide);
+    }
+    return spots;
+}
+
+// The extent along x and y of the largest floor, the connected surfaces
+// facing up of the greatest area.
+void LargestFloor(const std::vector<Surface>& surfaces, int components, double& width, double& depth)
+{
+    std::vector<double> area(static_cast<std::size_t>(components), 0.0);
+    for (const Surface& s : surfaces)
+        if (NormalZ(s) >= kFloorNormalZ)
+            area[static_cast<std::size_t>(s.component)] += Area(s);
+    const int largest = static_cast<int>(std::max_element(area.begin(), area.end()) - area.begin());
+    bool any = false;
+    double lowX = 0, highX = 0, lowY = 0, highY = 0;
+    for (const Surface& s : surfaces) {
+        if (s.component != largest || NormalZ(s) < kFloorNormalZ)
+            continue;
+        for (const Vector3& v : {s.a, s.b, s.c}) {
+            lowX = any ? std::min<double>(lowX, v.x) : v.x;
+            highX = any ? std::max<double>(highX, v.x) : v.x;
+            lowY = any ? std::min<double>(lowY, v.y) : v.y;
+            highY = any ? std::max<double>(highY, v.y) : v.y;
+            any = true;
+        }
+    }
+    width = highX - lowX;
+    depth = highY - lowY;
+}
+
+std::string BodySize()
+{
+    return Number(2.0 * kLevelBodyRadius) + " x " + Number(2.0 * kLevelBodyRadius);
+}
+
+// What a level with no room for a body anywhere should do.
+std::string NoRoomAnywhere(const std::vector<Surface>& surfaces, int components)
+{
+    double width, depth;
+    LargestFloor(surfaces, components, width, depth);
+    const double need = 2.0 * kLevelBodyRadius / std::max(1e-6, std::min(width, depth));
+    // The first of 2, 5, 10, 20, 50, ... that makes it wide enough.
+    double scale = 1.0;
+    for (double decade = 1.0; scale < need; decade *= 10.0)
+        for (const double step : {2.0, 5.0, 10.0}) {
+            scale = decade * step;
+            if (scale >= need)
+                break;
+        }
+    char size[96];
+    std::snprintf(size, sizeof size, "%.2g x %.2g", width, depth);
+    if (need > 1.0)
+        return std::string("the largest floor is ") + size + ", smaller than the body (" + BodySize() +
+               "): import with --scale " + Number(scale) + " or add a floor";
+    return std::string("no floor facing up has room for the body (") + BodySize() + " across, " +
+           Number(2.0 * kLevelBodyHalfHeight) + " high) on it, level under its whole footprint and clear of "
+           "everything above: add a floor, or import with a larger --scale";
+}
+
+// Why a body does not fit at (x, y).
+std::string WhyNoFit(BodyFit fit, const std::vector<Surface>& surfaces, double x, double y)
+{
+    switch (fit) {
+    case BodyFit::NoFloor: {
+        for (const Surface& s : surfaces) {
+            double z;
+            if (NormalZ(s) <= -kFloorNormalZ && HeightAt(s, x, y, z))
+                return "there is no floor under it, and the surface there faces down: import that model again with "
+                       "--flip-winding";
+        }
+        return "there is no floor under it";
+    }
+    case BodyFit::TooNarrow:
+        return "the floor under it is smaller than the body (" + BodySize() + ") or not level under its footprint, "
+               "so it would slide off: choose another --at";
+    case BodyFit::Obstructed:
+        return "something reaches into the body standing there (" + BodySize() + " across, " +
+               Number(2.0 * kLevelBodyHalfHeight) + " high): choose another --at";
+    case BodyFit::Fits:
+        break;
+    }
+    return "";
 }
 
 }  // namespace
@@ -277,44 +387,62 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
         }
     }
 
-    // Each player on the highest up-facing surface under its own place.
-    const auto floorAt = [&](double x, double y, double& z, bool& downOnly) {
-        bool found = false;
-        downOnly = false;
-        for (const Surface& s : surfaces) {
-            double h;
-            if (!HeightAt(s, x, y, h))
-                continue;
-            const double n = NormalZ(s);
-            if (n >= kFloorNormalZ && (!found || h > z)) {
-                z = h;
-                found = true;
-            } else if (n <= -kFloorNormalZ) {
-                downOnly = true;
-            }
-        }
-        downOnly = downOnly && !found;
-        return found;
+    // Each player stands where its body fits: first beside the others under
+    // the chosen spot, then, without a spot given, wherever else it fits.
+    const std::vector<FitTriangle> triangles(surfaces.begin(), surfaces.end());
+    const Vector3 radii(kLevelBodyRadius, kLevelBodyRadius, kLevelBodyHalfHeight);
+    const double anyHeight = HUGE_VAL;
+    std::vector<std::pair<double, double>> spots;
+    if (!options.spotGiven)
+        spots = OtherSpots(surfaces, components);
+    const auto rowX = [&](double middle, int p) { return middle + (p - (options.players - 1) / 2.0) * kLevelPlayerSpacing; };
+    // The row of players side by side under the spot, or under the first
+    // other spot where the whole row fits.
+    std::vector<Vector3> centres(static_cast<std::size_t>(options.players));
+    const auto rowFits = [&](double middleX, double middleY) {
+        for (int p = 0; p < options.players; ++p)
+            if (FitBody(triangles, rowX(middleX, p), middleY, anyHeight, radii, kLevelSpawnGap, centres[p]) !=
+                BodyFit::Fits)
+                return false;
+        return true;
     };
-    double mainZ = 0.0;
-    bool downOnly = false;
-    if (!floorAt(spotX, spotY, mainZ, downOnly))
-        return Fail(shown, "there is no floor under (" + Number(spotX) + ", " + Number(spotY) + ")" +
-                               (downOnly ? ": the surface there faces down; " + flipHint : ""));
+    bool row = rowFits(spotX, spotY);
+    for (std::size_t k = 0; k < spots.size() && !row; ++k)
+        row = rowFits(spots[k].first, spots[k].second);
+    // Else each player where it fits, apart from those placed before.
+    for (int p = 0; p < options.players && !row; ++p) {
+        const auto apart = [&](double px, double py) {
+            for (int q = 0; q < p; ++q)
+                if (std::hypot(centres[q].x - px, centres[q].y - py) < kLevelPlayerSpacing - 1e-3)
+                    return false;
+            return true;
+        };
+        const double x = rowX(spotX, p);
+        const BodyFit fit = FitBody(triangles, x, spotY, anyHeight, radii, kLevelSpawnGap, centres[p]);
+        bool placed = fit == BodyFit::Fits && apart(x, spotY);
+        for (std::size_t k = 0; k < spots.size() && !placed; ++k)
+            placed = apart(spots[k].first, spots[k].second) &&
+                     FitBody(triangles, spots[k].first, spots[k].second, anyHeight, radii, kLevelSpawnGap,
+                             centres[p]) == BodyFit::Fits;
+        if (placed)
+            continue;
+        if (options.spotGiven)
+            return Fail(shown, "player " + std::to_string(p) + " does not fit at (" + Number(x) + ", " +
+                                   Number(spotY) + "): " + WhyNoFit(fit, surfaces, x, spotY));
+        return Fail(shown, "there is no room for player " + std::to_string(p) + ": " +
+                               NoRoomAnywhere(surfaces, components));
+    }
 
     SceneDescription players;
+    // The level's one set of lights: a key light from above and in front,
+    // which also gives the ambient, and a weaker fill from behind, together
+    // short of white on any surface.
+    players.globals = {kKeyLight, kFillLight};
     result = LevelResult();
-    result.floorZ = static_cast<float>(mainZ);
+    result.floorZ = centres[0].z - kLevelBodyHalfHeight - kLevelSpawnGap;
     for (int p = 0; p < options.players; ++p) {
-        const double x = spotX + (p - (options.players - 1) / 2.0) * kLevelPlayerSpacing;
-        double z = mainZ;
-        bool down;
-        if (!floorAt(x, spotY, z, down))
-            z = mainZ;
-        const Vector3 centre(static_cast<float>(x), static_cast<float>(spotY),
-                             static_cast<float>(z + kLevelBodyHalfHeight + kLevelSpawnGap));
-        AddPlayer(players, p, centre);
-        result.bodyCentres.push_back(centre);
+        AddPlayer(players, p, centres[p]);
+        result.bodyCentres.push_back(centres[p]);
     }
     MakeObjectNamesSafe(players, contents.objectNames);
 

@@ -34,6 +34,8 @@ inline constexpr int kLargestLevelPlayers = 4;
 // The body's ellipsoid reaches this far below its centre, and starts this
 // far above the floor, so that it begins free of it and settles.
 inline constexpr float kLevelBodyHalfHeight = 5.0f;
+// And this far to each side: its footprint is a disc of this radius.
+inline constexpr float kLevelBodyRadius = 2.0f;
 inline constexpr float kLevelSpawnGap = 0.5f;
 // Players stand side by side along x, this far apart.
 inline constexpr float kLevelPlayerSpacing = 6.0f;

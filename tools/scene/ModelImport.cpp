@@ -28,10 +28,6 @@
 
 namespace {
 
-// A plain white light from above and in front, so an imported model is lit
-// the moment it loads; its values are meant to be edited.
-const char kSkeletonLight[] = "*LIGHT 0.3 0.3 0.3 1  1 1 1 1  0 0 0 1  0.3 -0.5 1 0  0 0 -1  0 180  1 0 0";
-
 // Counts in the geometry file are int32 and arrays of triples; the writer
 // adds five designated vertices and a spare coordinate.
 constexpr unsigned kLargestMeshVertices = INT32_MAX / 3 - 8;
@@ -653,7 +649,6 @@ bool ImportModelScene(const aiScene* scene, const ImportOptions& options, Import
 
     std::set<std::string> taken = folder.objectNames;
     MakeObjectNamesSafe(description, taken);
-    description.globals.push_back(kSkeletonLight);
 
     for (const PendingTexture& texture : importer.pending) {
         if (!WriteFileBytes(FolderOf(options.geometryFileName) + texture.fileName, EncodeTga(texture.picture)))

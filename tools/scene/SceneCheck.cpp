@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "BodyFit.h"
 #include "SceneInfo.h"
 #include "WrittenStamp.h"
 #include "base/AppWindow.h"
@@ -1214,37 +1215,35 @@ void Checker::CheckPlayers()
     }
 }
 
-// How far the unit sphere about s stands from the scaled triangle: negative
-// when it reaches into it. Triangles are met from either side.
-double SphereGap(Vector3 s, Vector3 a, Vector3 b, Vector3 c, bool& valid)
+
+namespace {
+
+// Whether the highest floor under start, below bottom, holds the footprint.
+bool FootprintHeldBelow(const std::vector<FitTriangle>& obstacles, Vector3 start, double bottom, Vector3 radii,
+                        double& floor)
 {
-    valid = false;
-    const Vector3 e1 = b - a, e2 = c - a;
-    if (e1.IsZero() || e2.IsZero())
-        return 0.0;  // the sweep skips these too
-    Vector3 n = e1.Cross(e2);
-    n.Normalize();
-    if (n.IsZero())
-        return 0.0;
-    valid = true;
-    if ((s - a).Dot(n) < 0.0)
-        n = -n;
-    const double height = (s - a).Dot(n);
-    if (PointInTriangle(s - n * static_cast<float>(height), a, b, c))
-        return height - 1.0;
-    double nearest = -1.0;
-    const Vector3 corners[3] = {a, b, c};
-    for (int k = 0; k < 3; ++k) {
-        const double d = (s - ClosestPointOnSegment(s, corners[k], corners[(k + 1) % 3])).Length();
-        if (nearest < 0.0 || d < nearest)
-            nearest = d;
-    }
-    return nearest - 1.0;
+    return FloorUnder(obstacles, start.x, start.y, bottom, floor) &&
+           FootprintHeld(obstacles, start.x, start.y, floor, radii);
 }
+
+}  // namespace
 
 void Checker::CheckBodies()
 {
     notes.resize(static_cast<std::size_t>(scene.objectCount));
+    // The triangles bodies stand on, in world space.
+    std::vector<FitTriangle> obstacles;
+    for (int32_t j = 0; j < scene.objectCount; ++j) {
+        const SceneObject& other = scene.objects[j];
+        if (other.collisionPacket || other.attributeSlots[SceneObject::kColliderFlagSlot] == SceneObject::kNotCollider)
+            continue;
+        for (int32_t t = 0; t < other.TriangleCount(); ++t) {
+            const int32_t* idx = other.indices + 3 * t;
+            if (idx[0] >= 0 && idx[1] >= 0 && idx[2] >= 0 && idx[0] < other.VertexCount() &&
+                idx[1] < other.VertexCount() && idx[2] < other.VertexCount())
+                obstacles.push_back(FitTriangle{other.vertices[idx[0]], other.vertices[idx[1]], other.vertices[idx[2]]});
+        }
+    }
     for (int32_t i = 0; i < scene.objectCount; ++i) {
         const SceneObject& body = scene.objects[i];
         if (!body.collisionPacket || body.centreVertexIndex < 0 || body.centreVertexIndex >= body.VertexCount())
@@ -1320,6 +1319,21 @@ void Checker::CheckBodies()
                     "start it a little higher, such as 0.05 world units above a floor");
                 reported = true;
             }
+        }
+        // A body that falls needs a floor under its whole footprint: on a
+        // smaller one, or a rounded one, it slides off.
+        double floor = 0.0;
+        const double bottom = static_cast<double>(start.z) - radii.z + kSlab * radii.z;
+        if (!reported && falls && !FootprintHeldBelow(obstacles, start, bottom, radii, floor)) {
+            char footprint[64];
+            std::snprintf(footprint, sizeof footprint, "%g x %g", 2.0 * radii.x, 2.0 * radii.y);
+            Add(Check::BodyWithoutFooting, file, line,
+                Quoted(body.name) + " starts " + where +
+                    (FloorUnder(obstacles, start.x, start.y, bottom, floor)
+                         ? " over a floor smaller than its footprint (" + std::string(footprint) +
+                               ") or not level under it: it slides off and falls"
+                         : std::string(" over no floor: it falls for ever")),
+                "start it over a floor at least " + std::string(footprint) + " wide, or add one under it");
         }
     }
 }

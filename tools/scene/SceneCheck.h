@@ -58,6 +58,7 @@ enum class Check {
     ViewportOutsideWindow,
     BodyInsideGeometry,
     BodyTouchingGeometry,
+    BodyWithoutFooting,
     BodiesInsideEachOther,
     Count
 };

@@ -50,6 +50,7 @@ const std::vector<CheckRow> kRows = {
     {Check::ViewportOutsideWindow, "viewport-outside-window", S::Error, "a viewport reaching outside the window"},
     {Check::BodyInsideGeometry, "body-inside-geometry", S::Error, "a body that starts inside geometry"},
     {Check::BodyTouchingGeometry, "body-touching-geometry", S::Warning, "a body that starts touching geometry"},
+    {Check::BodyWithoutFooting, "body-without-footing", S::Warning, "a body with no floor under its whole footprint"},
     {Check::BodiesInsideEachOther, "bodies-inside-each-other", S::Error, "two bodies that start inside each other"},
 };
 
