@@ -37,9 +37,12 @@ constexpr int kExitNoWindow = 2;
 constexpr int kExitQuit = 1;
 constexpr int kAdditiveBillboard = 3;
 constexpr int kExitReplayRefused = 2;
+// A recording or a screenshot could not be written.
+constexpr int kExitWriteFailed = 3;
 
 const char kTextScreenshot[] = "Sn\xedmek obrazovky: ";
 const char kTextScreenshotFailed[] = "Sn\xedmek obrazovky se nepoda\xf8ilo ulo\x9eit: ";
+const char kTextRecordingFailed[] = "Z\xe1znam vstupu se nepoda\xf8ilo ulo\x9eit: ";
 
 const char kTextReloading[] = "Zm\xecn\xecn soubor, sc\xe9na se na\xe8\xedt\xe1 znovu: ";
 const char kTextReloadRefused[] = "Sc\xe9na z\xf9st\xe1v\xe1 p\xf8" "edchoz\xed";
@@ -49,6 +52,27 @@ SceneWatch* gSceneWatch = nullptr;
 uint8_t gScreenshotKey = 0;
 bool gScreenshotKeyWasDown = false;
 int gScreenshotCount = 0;
+// Writes of this run that failed; each was told as it failed.
+int gFailedWrites = 0;
+
+// In the log and on standard error at once, so a user who plays on learns
+// it while the run goes; the run then ends with kExitWriteFailed.
+void TellFailedWrite(const char* logText, const char* what, const std::string& name, const std::string& reason)
+{
+    ++gFailedWrites;
+    Logger::Log(gLogger, (logText + name + " (" + reason + ")").c_str());
+    std::fprintf(stderr, "cannot write the %s %s: %s\n", what, name.c_str(), reason.c_str());
+}
+
+// A recording that failed to write stops at its failure; told once.
+void TellTapeFailure()
+{
+    if (gAppWindow == nullptr || gAppWindow->tape == nullptr)
+        return;
+    std::string name, reason;
+    if (gAppWindow->tape->TakeWriteFailure(name, reason))
+        TellFailedWrite(kTextRecordingFailed, "recording", name, reason);
+}
 
 // True in the frame the key goes down: holding it writes one picture.
 bool ScreenshotKeyWentDown()
@@ -71,9 +95,11 @@ void WriteScreenshot()
     std::string folder = gLogger ? gLogger->FileName() : "";
     const std::size_t slash = folder.rfind('/');
     folder = slash == std::string::npos ? "" : folder.substr(0, slash + 1);
-    const bool written =
-        WriteBackBufferPng(folder + name, gAppWindow->windowRect.right, gAppWindow->windowRect.bottom);
-    Logger::Log(gLogger, (std::string(written ? kTextScreenshot : kTextScreenshotFailed) + name).c_str());
+    std::string reason;
+    if (WriteBackBufferPng(folder + name, gAppWindow->windowRect.right, gAppWindow->windowRect.bottom, reason))
+        Logger::Log(gLogger, (std::string(kTextScreenshot) + name).c_str());
+    else
+        TellFailedWrite(kTextScreenshotFailed, "screenshot", folder + name, reason);
 }
 // The settings the settings file writes into the window and the timer, so a
 // refused reload can put them back.
@@ -206,6 +232,7 @@ bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const cha
     // A tool running the program's start-up keeps the handler it installed.
     if (std::get_new_handler() == nullptr)
         std::set_new_handler(OutOfMemoryHandler);
+    gFailedWrites = 0;
 
     gFrameTimer = new FrameTimer;
     gLogger = new Logger;
@@ -261,6 +288,7 @@ bool RunTurn(bool show)
     // A replay that went another way than its recording ends there.
     if (gAppWindow->tape && !gAppWindow->tape->CheckFrame(*gScene))
         PostWindowMessage(gAppWindow->window, WM_DESTROY, 0, 0);
+    TellTapeFailure();
     // The renderers swap only on a device context, so without one the frame
     // stays in the back buffer: until a screenshot has read it, or for good
     // when it is not to be shown.
@@ -321,8 +349,10 @@ void ShutDown()
         gAppWindow->deviceContext = nullptr;
     }
     PostQuitMessage(0);
-    if (gAppWindow && gAppWindow->tape)
+    if (gAppWindow && gAppWindow->tape) {
         gAppWindow->tape->FinishRecording(gScene);
+        TellTapeFailure();
+    }
     delete gAppWindow;
     gAppWindow = nullptr;
     delete gScene;
@@ -404,7 +434,14 @@ int KorvelRun(const RunOptions& options)
     }
     SetScreenshotKey(0);
     ReleaseWindowSystem();
-    if (exitCode == kExitNoWindow || !tape.Replaying())
+    if (exitCode == kExitNoWindow)
         return exitCode;
-    return ReportReplay(tape, options.replayFile, "korvel");
+    if (tape.Replaying())
+        exitCode = ReportReplay(tape, options.replayFile, "korvel");
+    return WritesFailed() ? kExitWriteFailed : exitCode;
+}
+
+bool WritesFailed()
+{
+    return gFailedWrites > 0;
 }

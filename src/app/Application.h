@@ -19,8 +19,14 @@ int KorvelMain(InstanceHandle instance, InstanceHandle previousInstance, const c
 // KorvelMain with what the command line asked for: a recording is started or
 // a replay read (and refused, with exit code 2, before any window opens when
 // it cannot be), screenshots are taken with the key, the scene is watched.
-// A replay ends with 0 when every digest matched, 1 when one did not.
+// A replay ends with 0 when every digest matched, 1 when one did not; a run
+// where the recording or a screenshot could not be written ends with 3.
 int KorvelRun(const RunOptions& options);
+
+// Whether a write of the run since StartUp failed: the recording or a
+// screenshot. Each failure was logged and told on standard error, naming
+// the file and the system's reason, when it happened.
+bool WritesFailed();
 
 // After a replay: says on standard error whether it matched, with the frame
 // and object where it did not. The exit code: 0 matched, 1 diverged.

@@ -45,7 +45,8 @@ const char kUsage[] =
     "             korvel-DATE-TIME-N.png beside the log; default 123, F12\n"
     "\n"
     "Exit status 1 after the program has run, 2 when no window could be made\n"
-    "or for a command line or replay file it cannot use.\n";
+    "or for a command line or replay file it cannot use, 3 when the recording\n"
+    "or a screenshot could not be written.\n";
 
 // What the command line asks for.
 struct CommandLine {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -56,8 +57,9 @@ bool ReadNumber(const std::string& text, int base, long long low, long long high
     if (text.empty())
         return false;
     char* end = nullptr;
+    errno = 0;
     value = std::strtoll(text.c_str(), &end, base);
-    return *end == '\0' && value >= low && value <= high;
+    return *end == '\0' && errno == 0 && value >= low && value <= high;
 }
 
 bool ReadHex64(const std::string& text, uint64_t& value)
@@ -67,6 +69,65 @@ bool ReadHex64(const std::string& text, uint64_t& value)
     char* end = nullptr;
     value = std::strtoull(text.c_str(), &end, 16);
     return *end == '\0';
+}
+
+// Printable ASCII as it is, every other byte as \xNN: bytes of a damaged
+// file reach the terminal as text, never as its control codes.
+std::string Escaped(const std::string& text)
+{
+    std::string shown;
+    for (const char ch : text) {
+        const unsigned char byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += ch;
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            shown += code;
+        }
+    }
+    return shown;
+}
+
+// The whole lines of the file, a CR before the LF left out; what follows the
+// last line end was cut off mid-write and is not read. False with the reason
+// and the number (from 1) of the line when one is longer than the longest
+// line or the file cannot be read.
+bool ReadLines(std::FILE* file, std::vector<std::string>& lines, std::string& why, std::size_t& number)
+{
+    const auto tooLong = [&]() {
+        why = "the line is longer than " + std::to_string(InputTape::kLongestLine) + " bytes";
+        number = lines.size() + 1;
+        return false;
+    };
+    std::string line;
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        for (std::size_t at = 0; at < got;) {
+            const char* end = static_cast<const char*>(std::memchr(buffer + at, '\n', got - at));
+            const std::size_t stop = end ? static_cast<std::size_t>(end - buffer) : got;
+            // One byte more than the longest line may be the CR of its line end.
+            if (line.size() + (stop - at) > InputTape::kLongestLine + 1)
+                return tooLong();
+            line.append(buffer + at, stop - at);
+            if (end == nullptr)
+                break;
+            at = stop + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.size() > InputTape::kLongestLine)
+                return tooLong();
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (std::ferror(file)) {
+        why = std::strerror(errno);
+        number = 0;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -118,15 +179,52 @@ bool InputTape::StartRecording(const std::string& fileName, const std::vector<st
         problem = fileName + ": " + std::strerror(errno);
         return false;
     }
-    std::fprintf(out_, "%s %d\n", kMagic, kVersion);
+    recordName_ = fileName;
+    writeFailure_.clear();
+    failureTaken_ = false;
+    std::string header = std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
     for (const std::string& name : sceneFiles) {
         long long size = 0;
         uint64_t digest = 0;
         DigestFile(name, size, digest);
-        std::fprintf(out_, "file %s %lld %016" PRIx64 "\n", name.c_str(), size, digest);
+        char entry[64];
+        std::snprintf(entry, sizeof entry, " %lld %016" PRIx64 "\n", size, digest);
+        header += "file " + name + entry;
     }
-    std::fputs("frames\n", out_);
-    std::fflush(out_);
+    header += "frames\n";
+    if (!Put(header)) {
+        problem = fileName + ": " + writeFailure_;
+        writeFailure_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool InputTape::Put(const std::string& text)
+{
+    if (out_ == nullptr)
+        return false;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fflush(out_) == 0)
+        return true;
+    StopRecording(errno != 0 ? errno : EIO);
+    return false;
+}
+
+void InputTape::StopRecording(int error)
+{
+    writeFailure_ = std::strerror(error);
+    std::fclose(out_);
+    out_ = nullptr;
+}
+
+bool InputTape::TakeWriteFailure(std::string& fileName, std::string& reason)
+{
+    if (writeFailure_.empty() || failureTaken_)
+        return false;
+    failureTaken_ = true;
+    fileName = recordName_;
+    reason = writeFailure_;
     return true;
 }
 
@@ -164,8 +262,8 @@ void InputTape::RecordFrame(const FrameInput& input)
         add(token);
     }
     line += '\n';
-    std::fputs(line.c_str(), out_);
-    std::fflush(out_);
+    if (!Put(line))
+        return;
     recorded_ = input;
     ++recordedFrames_;
 }
@@ -173,12 +271,15 @@ void InputTape::RecordFrame(const FrameInput& input)
 void InputTape::WriteDigests(const Scene& scene)
 {
     const std::vector<uint32_t> digests = DigestObjects(scene);
-    std::fprintf(out_, "= %ld %zu", recordedFrames_, digests.size());
-    for (uint32_t d : digests)
-        std::fprintf(out_, " %08" PRIx32, d);
-    std::fputc('\n', out_);
-    std::fflush(out_);
-    lastDigest_ = recordedFrames_;
+    std::string line = "= " + std::to_string(recordedFrames_) + " " + std::to_string(digests.size());
+    for (uint32_t d : digests) {
+        char digest[16];
+        std::snprintf(digest, sizeof digest, " %08" PRIx32, d);
+        line += digest;
+    }
+    line += '\n';
+    if (Put(line))
+        lastDigest_ = recordedFrames_;
 }
 
 void InputTape::FinishRecording(const Scene* scene)
@@ -187,9 +288,13 @@ void InputTape::FinishRecording(const Scene* scene)
         return;
     if (scene != nullptr && recordedFrames_ > lastDigest_)
         WriteDigests(*scene);
-    std::fprintf(out_, "end %ld\n", recordedFrames_);
-    std::fclose(out_);
+    if (!Put("end " + std::to_string(recordedFrames_) + "\n"))
+        return;
+    errno = 0;
+    const bool closed = std::fclose(out_) == 0;
     out_ = nullptr;
+    if (!closed)
+        writeFailure_ = std::strerror(errno != 0 ? errno : EIO);
 }
 
 bool InputTape::ApplyLine(const std::string& line, FrameInput& state, FrameInput& frame)
@@ -242,22 +347,22 @@ bool InputTape::ApplyLine(const std::string& line, FrameInput& state, FrameInput
 
 bool InputTape::StartReplay(const std::string& fileName, std::string& problem)
 {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    // Only a regular file: a device or a pipe could be read without end or
+    // wait for ever.
+    std::FILE* file = OpenFile(fileName.c_str(), "rb");
     if (file == nullptr) {
-        problem = fileName + ": " + std::strerror(errno);
+        problem = fileName + ": " + LastOpenFailure();
         return false;
     }
-    std::string text;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    std::fclose(file);
-
-    // Whole lines only: what follows the last line end was cut off mid-write.
     std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-        lines.push_back(text.substr(at, end - at));
+    std::string why;
+    std::size_t number = 0;
+    const bool read = ReadLines(file, lines, why, number);
+    std::fclose(file);
+    if (!read) {
+        problem = fileName + (number > 0 ? ":" + std::to_string(number) : std::string()) + ": " + why;
+        return false;
+    }
 
     auto damaged = [&](std::size_t index, const std::string& what) {
         problem = fileName + ":" + std::to_string(index + 1) + ": " + what;
@@ -267,7 +372,7 @@ bool InputTape::StartReplay(const std::string& fileName, std::string& problem)
         return damaged(0, "not a replay file (it starts with something else than \"korvel-replay\")");
     long long version = 0;
     if (!ReadNumber(Words(lines[0])[1], 10, 0, INT32_MAX, version) || version != kVersion)
-        return damaged(0, "replay format version " + Words(lines[0])[1] + ", this program reads version " +
+        return damaged(0, "replay format version " + Escaped(Words(lines[0])[1]) + ", this program reads version " +
                               std::to_string(kVersion));
 
     std::size_t index = 1;
@@ -278,7 +383,7 @@ bool InputTape::StartReplay(const std::string& fileName, std::string& problem)
         uint64_t digest = 0;
         if (words.size() != 4 || words[0] != "file" || !ReadNumber(words[2], 10, -1, INT64_MAX, size) ||
             !ReadHex64(words[3], digest))
-            return damaged(index, "cannot read the file entry `" + lines[index] + "`");
+            return damaged(index, "cannot read the file entry `" + Escaped(lines[index]) + "`");
         long long nowSize = 0;
         uint64_t nowDigest = 0;
         DigestFile(words[1], nowSize, nowDigest);
@@ -290,7 +395,7 @@ bool InputTape::StartReplay(const std::string& fileName, std::string& problem)
     if (!changed.empty()) {
         problem = fileName + ": recorded with other scene files; changed since: ";
         for (std::size_t i = 0; i < changed.size(); ++i)
-            problem += (i ? ", " : "") + changed[i];
+            problem += (i ? ", " : "") + Escaped(changed[i]);
         return false;
     }
 
@@ -299,6 +404,15 @@ bool InputTape::StartReplay(const std::string& fileName, std::string& problem)
     for (++index; index < lines.size(); ++index) {
         const std::string& line = lines[index];
         if (line.compare(0, 4, "end ") == 0) {
+            // The count is the recorder's own: one that is not the frames
+            // read means lines were lost or added.
+            const std::vector<std::string> words = Words(line);
+            long long count = 0;
+            if (words.size() != 2 || !ReadNumber(words[1], 10, 0, INT64_MAX, count))
+                return damaged(index, "cannot read the end line `" + Escaped(line) + "`");
+            if (count != static_cast<long long>(lines_.size()))
+                return damaged(index, "the end line counts " + words[1] + " frames, the file holds " +
+                                          std::to_string(lines_.size()));
             cutShort_ = false;
             break;
         }
@@ -321,7 +435,7 @@ bool InputTape::StartReplay(const std::string& fileName, std::string& problem)
             continue;
         }
         if (!ApplyLine(line, state, frame))
-            return damaged(index, "cannot read the frame `" + line + "`");
+            return damaged(index, "cannot read the frame `" + Escaped(line) + "`");
         lines_.push_back(line);
     }
     replaying_ = true;

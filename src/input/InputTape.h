@@ -20,6 +20,7 @@
 // nothing changed. Digests are FNV-1a: 64 bits over a file's bytes, 32 bits
 // over an object's centre and, for a body, its velocity (the floats' bytes).
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -34,6 +35,9 @@ class InputTape {
 public:
     static constexpr int kVersion = 1;
     static constexpr long kDigestPeriod = 60;
+    // Bytes in a line of a replay file, its line end left out: room for the
+    // digest line of a scene of over 100,000 objects.
+    static constexpr std::size_t kLongestLine = 1 << 20;
 
     InputTape() = default;
     // A recording still open is finished without a last digest.
@@ -43,12 +47,22 @@ public:
 
     // Creates the file and writes the header naming each file with its size
     // and digest (a file that cannot be read is named with size -1). False,
-    // with the reason in problem, when the file cannot be written.
+    // with the file and the system's reason in problem, when the header
+    // cannot be written.
+    //
+    // The recording is written under its own name as the run goes, not
+    // beside it to be renamed at the end: a run that is killed or a disk that
+    // fills up still leaves every whole line before it, and that replays.
     bool StartRecording(const std::string& fileName, const std::vector<std::string>& sceneFiles,
                         std::string& problem);
-    // Reads the whole file. False, with the reason in problem, when it cannot
-    // be read, is damaged (the line is named), has another version, or names
-    // scene files that are not as they were recorded (each one is named).
+    // Reads the whole file, line by line. False, with the reason in problem,
+    // when it cannot be read or is no regular file (a folder, a device, a
+    // pipe), is damaged (the line is named: one it cannot read, one longer
+    // than kLongestLine, an end line whose count is not that of the frames),
+    // has another version, or names scene files that are not as they were
+    // recorded (each one is named). The bytes of the file shown in problem
+    // are printable ASCII, every other byte written as \xNN. A CR before a
+    // line end is read as part of the line end.
     bool StartReplay(const std::string& fileName, std::string& problem);
 
     // Both may be started: the frames read are then written again, with the
@@ -57,7 +71,8 @@ public:
     bool Replaying() const { return replaying_; }
 
     // Recording: one frame's input, written as its changes and flushed, so a
-    // run that is killed keeps every frame before it.
+    // run that is killed keeps every frame before it. A write that fails
+    // stops the recording there (see TakeWriteFailure).
     void RecordFrame(const FrameInput& input);
     // Replay: the next frame's input; false when the file has no more.
     bool NextFrame(FrameInput& input);
@@ -72,6 +87,12 @@ public:
     // Recording: the last frame's digests (when the scene is there) and the
     // end line; the file is closed.
     void FinishRecording(const Scene* scene);
+    // Recording: a write, flush or close of the file failed. Recording()
+    // turns false then; the file keeps what was written before.
+    bool WriteFailed() const { return !writeFailure_.empty(); }
+    // The file and the system's reason of that failure, the first time it
+    // is asked for after it happened; false when there is none to tell.
+    bool TakeWriteFailure(std::string& fileName, std::string& reason);
 
     long FramesDone() const { return replaying_ ? frame_ : recordedFrames_; }
     long FramesInFile() const { return static_cast<long>(lines_.size()); }
@@ -87,10 +108,16 @@ public:
 
 private:
     void WriteDigests(const Scene& scene);
+    // Writes and flushes the text; on a failure the recording stops there.
+    bool Put(const std::string& text);
+    void StopRecording(int error);
     // Applies one frame line to state; false when a token cannot be read.
     static bool ApplyLine(const std::string& line, FrameInput& state, FrameInput& frame);
 
     std::FILE* out_ = nullptr;
+    std::string recordName_;
+    std::string writeFailure_;        // the system's reason, empty while writes succeed
+    bool failureTaken_ = false;
     FrameInput recorded_;             // recording: the state the next line changes
     FrameInput last_;                 // replay: the state the next line changes
     bool replaying_ = false;

@@ -273,3 +273,78 @@ bool FileStamp(const char* name, long long& modifiedNs, long long& size)
     size = static_cast<long long>(info.st_size);
     return true;
 }
+
+namespace {
+
+// Writes every byte and closes the descriptor; 0, or errno of the first step
+// that failed (the descriptor is closed all the same).
+int WriteAllAndClose(int descriptor, const void* bytes, std::size_t size)
+{
+    const unsigned char* at = static_cast<const unsigned char*>(bytes);
+    int error = 0;
+    while (size > 0) {
+        const ssize_t put = ::write(descriptor, at, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            error = put < 0 ? errno : EIO;
+            break;
+        }
+        at += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    if (::close(descriptor) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& name, const void* bytes, std::size_t size, std::string& reason)
+{
+    const auto fail = [&reason](int error) {
+        reason = std::strerror(error);
+        return false;
+    };
+    if (name.empty())
+        return fail(ENOENT);
+    struct stat st;
+    const bool exists = ::stat(name.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return fail(EISDIR);
+    if (exists && !S_ISREG(st.st_mode)) {
+        const int descriptor = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0)
+            return fail(errno);
+        const int error = WriteAllAndClose(descriptor, bytes, size);
+        return error == 0 || fail(error);
+    }
+
+    std::string path = name;
+    if (exists) {
+        if (char* real = ::realpath(name.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
+    // Whatever a run that was killed left under the temporary name goes
+    // first, so the exclusive create below meets no stale file or link.
+    const std::string temporary = path + ".tmp";
+    ::unlink(temporary.c_str());
+    const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+    if (descriptor < 0)
+        return fail(errno);
+    // The create narrowed the old file's permissions by the umask.
+    if (exists)
+        (void)::fchmod(descriptor, mode);
+    int error = WriteAllAndClose(descriptor, bytes, size);
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return fail(error);
+    }
+    reason.clear();
+    return true;
+}

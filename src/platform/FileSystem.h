@@ -39,3 +39,13 @@ bool FileStamp(const char* name, long long& modifiedNs, long long& size);
 // in pieces on every core: the buffer of a big scene is fresh memory, whose
 // first writes cost more than the copying.
 std::size_t ReadStream(std::FILE* file, void* into, std::size_t length);
+
+// Writes the bytes as the whole of the named file. A regular file, or a name
+// not taken yet, is written as NAME.tmp beside it and renamed over the name
+// once every byte is written and the file closed, so the name holds the old
+// file or the whole new one and never a part; the temporary file is removed
+// when a step fails. A link is followed: its file is the one replaced, with
+// its permissions. A device or a pipe under the name is written as it is.
+// False, with the system's reason ("No space left on device") in reason,
+// when the file cannot be written.
+bool WriteWholeFile(const std::string& name, const void* bytes, std::size_t size, std::string& reason);

@@ -3,8 +3,9 @@
 #include <GL/gl.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -44,10 +45,13 @@ void PutChunk(std::vector<unsigned char>& out, const char* type, const std::vect
 
 }  // namespace
 
-bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgb)
+bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgb,
+                  std::string& reason)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
+        reason = "the picture has no pixels";
         return false;
+    }
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
 
     // The image data: each row (top first) after its filter byte 0, in
@@ -87,20 +91,18 @@ bool WritePngFile(const std::string& fileName, int width, int height, const unsi
     PutChunk(png, "IDAT", zlib);
     PutChunk(png, "IEND", {});
 
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && written;
+    return WriteWholeFile(fileName, png.data(), png.size(), reason);
 }
 
-bool WriteBackBufferPng(const std::string& fileName, int width, int height)
+bool WriteBackBufferPng(const std::string& fileName, int width, int height, std::string& reason)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
+        reason = "the window has no picture";
         return false;
+    }
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return WritePngFile(fileName, width, height, pixels.data());
+    return WritePngFile(fileName, width, height, pixels.data(), reason);
 }

@@ -5,8 +5,10 @@
 #include <string>
 
 // rgb holds width x height pixels of three bytes, the bottom row first (as
-// GL reads them). False when the file cannot be written.
-bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgb);
+// GL reads them). The file is written whole or not at all (WriteWholeFile);
+// false, with the reason in reason, when it cannot be written.
+bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgb,
+                  std::string& reason);
 
 // The window's back buffer as glReadPixels gives it, written as a PNG.
-bool WriteBackBufferPng(const std::string& fileName, int width, int height);
+bool WriteBackBufferPng(const std::string& fileName, int width, int height, std::string& reason);

@@ -1,5 +1,6 @@
 // The program itself, started in an empty folder: its window under the
 // virtual display, its log, and the ways it ends.
+#include "support/FileSizeLimit.h"
 #include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -497,6 +499,44 @@ TEST_F(KorvelProgramTest, F12WritesTheFrameAsAPngBesideTheLog)
     };
     EXPECT_EQ(bigEndian(16), 800u);
     EXPECT_EQ(bigEndian(20), 600u);
+}
+
+// A screenshot the disk has no room for is logged and told on standard error
+// with the system's reason, leaves no file behind, and the run ends with 3.
+TEST_F(KorvelProgramTest, AScreenshotThatCannotBeWrittenIsToldAndTheRunEndsWithThree)
+{
+    CopyExample("demo", dir);
+    {
+        // Room for the log, none for a picture of the window.
+        FileSizeLimit full(64 << 10);
+        pid = StartProgram(dir, server.Name().c_str());
+    }
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    SendKey(window, XK_F12, true);
+    const std::string logged = "Sn\xedmek obrazovky se nepoda\xf8ilo ulo\x9eit: ";
+    while (Running() && dir.Read("defaultlog.txt").find(logged) == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SendKey(window, XK_F12, false);
+    SendKey(window, XK_Escape, true);
+    EXPECT_EQ(WaitForExit(pid, &server), 3) << dir.Read("stderr.txt");
+    pid = -1;
+    SendKey(window, XK_Escape, false);
+
+    const std::string log = dir.Read("defaultlog.txt");
+    const size_t at = log.find(logged);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    EXPECT_NE(line.find(".png (File too large)"), std::string::npos) << line;
+    const std::string errors = dir.Read("stderr.txt");
+    EXPECT_NE(errors.find("cannot write the screenshot korvel-"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(".png: File too large\n"), std::string::npos) << errors;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string extension = entry.path().extension().string();
+        EXPECT_TRUE(extension != ".png" && extension != ".tmp") << entry.path();
+    }
 }
 
 // An edit to an attribute file shows in the running program within about a

@@ -1,10 +1,13 @@
 // korvel-render itself, on a small scene the test writes: a run is the
 // program's frame loop exactly (checked against the same scene stepped in
 // this process), the key script reaches the controllers in the frames it
-// names, and Escape ends the run the way it ends the program.
+// names, Escape ends the run the way it ends the program, and an output that
+// cannot be written fails the run.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -150,6 +154,48 @@ TEST(KorvelRenderTest, EscapeEndsTheRunAfterItsFrameWhichIsKept)
     const std::vector<std::string> log = LogEntries(dir.File("defaultlog.txt"));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("Destructing Korvel", log.back());
+}
+
+// A picture, report or memory file that cannot be written fails the run,
+// naming the file and the system's reason; a file already under the name
+// stays as it was, and no temporary file is left beside it.
+TEST(KorvelRenderTest, AnOutputThatCannotBeWrittenFailsTheRunSayingWhy)
+{
+    REQUIRE_TOOL();
+    TempDir dir;
+    WriteWalkScene(dir);
+    const struct {
+        const char* option;
+        std::string name;
+        long long sizeLimit;  // 0: none
+        const char* reason;
+    } cases[] = {
+        {"--png", "/dev/full", 0, "No space left on device"},
+        {"--json", "/dev/full", 0, "No space left on device"},
+        {"--memory", "/dev/full", 0, "No space left on device"},
+        {"--png", dir.File("out/kept.png"), 100, "File too large"},
+        {"--json", dir.File("out/report.json"), 100, "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.name);
+        const bool old = c.name.compare(0, 5, "/dev/") != 0;
+        if (old)
+            dir.Write(c.name.substr(dir.Path().size() + 1), "old");
+        const std::string command = ShellQuoted(KORVEL_RENDER) + " " + ShellQuoted(dir.Path()) + " --frames 5 " +
+                                    c.option + " " + ShellQuoted(c.name);
+        int exitCode = 0;
+        {
+            std::unique_ptr<FileSizeLimit> limit(c.sizeLimit ? new FileSizeLimit(c.sizeLimit) : nullptr);
+            exitCode = RunCommand(command, dir.File("output.txt"));
+        }
+        const std::string output = dir.Read("output.txt");
+        EXPECT_EQ(1, exitCode) << output;
+        EXPECT_NE(std::string::npos, output.find(c.name + ": " + c.reason)) << output;
+        if (old) {
+            EXPECT_EQ("old", dir.Read(c.name.substr(dir.Path().size() + 1)));
+            EXPECT_FALSE(std::filesystem::exists(c.name + ".tmp"));
+        }
+    }
 }
 
 }  // namespace

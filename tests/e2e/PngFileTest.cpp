@@ -3,6 +3,7 @@
 // larger than one stored deflate block.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include <stb/stb_image.h>
@@ -22,7 +23,8 @@ TEST(PngFileTest, DecodesToThePixelsWrittenTopRowFirst)
         for (size_t i = 0; i < rgb.size(); ++i)
             rgb[i] = static_cast<unsigned char>(i * 7 + i / 251);
         TempDir dir;
-        ASSERT_TRUE(WritePngFile(dir.File("p.png"), c.width, c.height, rgb.data()));
+        std::string reason;
+        ASSERT_TRUE(WritePngFile(dir.File("p.png"), c.width, c.height, rgb.data(), reason)) << reason;
         int width = 0, height = 0, channels = 0;
         unsigned char* read = stbi_load(dir.File("p.png").c_str(), &width, &height, &channels, 3);
         ASSERT_NE(read, nullptr) << stbi_failure_reason();
@@ -36,8 +38,25 @@ TEST(PngFileTest, DecodesToThePixelsWrittenTopRowFirst)
         EXPECT_TRUE(same);
         stbi_image_free(read);
     }
+}
+
+TEST(PngFileTest, AFileThatCannotBeWrittenSaysWhy)
+{
     TempDir dir;
     const unsigned char pixel[3] = {1, 2, 3};
-    EXPECT_FALSE(WritePngFile(dir.File("missing/p.png"), 1, 1, pixel));
-    EXPECT_FALSE(WritePngFile(dir.File("p.png"), 0, 1, pixel));
+    const struct {
+        std::string name;
+        int width;
+        const char* reason;
+    } cases[] = {
+        {dir.File("missing/p.png"), 1, "No such file or directory"},
+        {"/dev/full", 1, "No space left on device"},
+        {dir.File("p.png"), 0, "the picture has no pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        EXPECT_FALSE(WritePngFile(c.name, c.width, 1, pixel, reason));
+        EXPECT_EQ(c.reason, reason);
+    }
 }

@@ -1,22 +1,31 @@
 // Replay files through korvel-render: the recorded walks of the example
 // scenes replay with every digest matching, a fresh recording replays bit for
 // bit with and without a display, and damaged, cut, diverging or out-of-date
-// files are told apart. tools/record-replays.sh writes the recorded walks
-// again after the examples changed on purpose.
+// files are told apart, in both programs what is no regular file is refused
+// at once, and a recording that cannot be written says so. tools/record-
+// replays.sh writes the recorded walks again after the examples changed on
+// purpose.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <string>
 
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
 #ifndef KORVEL_RENDER
 #define KORVEL_RENDER ""
 #endif
+#ifndef KORVEL_PROGRAM
+#define KORVEL_PROGRAM ""
+#endif
 
 namespace {
 
 const std::string kRender = KORVEL_RENDER;
+const std::string kProgram = KORVEL_PROGRAM;
 const std::string kSource = KORVEL_SOURCE_DIR;
 
 #define REQUIRE_TOOL()                                         \
@@ -137,6 +146,13 @@ TEST(ReplayTest, DamagedCutDivergingAndForeignFilesAreToldApart)
     // The digest of object 0 follows the frame and the count.
     const size_t first = foreignDigest.find(' ', digests + 7) + 1;
     foreignDigest[first] = foreignDigest[first] == '0' ? '1' : '0';
+    std::string crLf;
+    for (const char ch : walk)
+        crLf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    int endLine = 0;
+    for (const char ch : walk)
+        endLine += ch == '\n';
+    const std::string endAt = "walk.replay:" + std::to_string(endLine) + ": ";
 
     struct Case {
         const char* what;
@@ -148,6 +164,16 @@ TEST(ReplayTest, DamagedCutDivergingAndForeignFilesAreToldApart)
         {"cut short", cutText, 0, "matched, " + std::to_string(wholeFrames) + " frames (the recording was cut short"},
         {"cut in the header", walk.substr(0, 40), 2, ":2: the file ends before its first frame"},
         {"a frame it cannot read", WithLine(walk, 100, "+ZZ"), 2, "walk.replay:100: cannot read the frame `+ZZ`"},
+        {"control bytes in a frame", WithLine(walk, 100, "+\x1b[2J\xe9"), 2,
+         "walk.replay:100: cannot read the frame `+\\x1B[2J\\xE9`"},
+        {"a line too long", WithLine(walk, 100, std::string(2 << 20, 'x')), 2,
+         "walk.replay:100: the line is longer than 1048576 bytes"},
+        {"CR LF line ends", crLf, 0, "matched, 1150 frames\n"},
+        {"a negative end", WithLine(walk, endLine, "end -5"), 2, endAt + "cannot read the end line `end -5`"},
+        {"an end past any count", WithLine(walk, endLine, "end 99999999999999999999"), 2,
+         endAt + "cannot read the end line `end 99999999999999999999`"},
+        {"an end of other frames", WithLine(walk, endLine, "end 1149"), 2,
+         endAt + "the end line counts 1149 frames, the file holds 1150"},
         {"another version", WithLine(walk, 1, "korvel-replay 7"), 2, "version 7, this program reads version 1"},
         {"not a replay", "P6\n1 1 255\n", 2, "not a replay file"},
         {"other input", WithLine(walk, 300, "+27"), 1, "frame 300: object Player (number 15) diverged"},
@@ -159,9 +185,73 @@ TEST(ReplayTest, DamagedCutDivergingAndForeignFilesAreToldApart)
         CopyExample("demo", dir);
         dir.Write("walk.replay", c.text);
         const ToolResult run = Render(dir, "--replay @walk.replay");
-        EXPECT_EQ(c.exitCode, run.exitCode) << run.output;
-        EXPECT_NE(std::string::npos, run.output.find(c.said)) << run.output;
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.output.substr(0, 2000);
+        EXPECT_NE(std::string::npos, run.output.find(c.said)) << run.output.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.output.find('\x1b')) << "no control byte reaches the terminal";
     }
+}
+
+// What either program cannot read or write as a replay is refused before it
+// starts: a pipe would block it for ever, a device or a folder would be read
+// without end or fail late, a full disk would lose the recording unsaid.
+TEST(ReplayTest, BothProgramsRefuseAReplayThatIsNoFileAndARecordingTheyCannotWrite)
+{
+    REQUIRE_TOOL();
+    TempDir dir;
+    CopyExample("demo", dir);
+    ASSERT_EQ(0, ::mkfifo(dir.File("pipe.replay").c_str(), 0644));
+    const struct {
+        std::string arguments;
+        std::string said;
+    } cases[] = {
+        {"--replay @pipe.replay", "the replay is refused: " + dir.File("pipe.replay") + ": not a regular file"},
+        {"--replay /dev/zero", "the replay is refused: /dev/zero: not a regular file"},
+        {"--replay " + ShellQuoted(dir.Path()), "the replay is refused: " + dir.Path() + ": not a regular file"},
+        {"--record /dev/full", "cannot record: /dev/full: No space left on device"},
+    };
+    for (const std::string& program : {kRender, kProgram}) {
+        if (program.empty())
+            continue;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(program + " " + c.arguments);
+            std::string arguments = c.arguments;
+            if (arguments.compare(0, 9, "--replay ") == 0 && arguments[9] == '@')
+                arguments = "--replay " + ShellQuoted(dir.File(arguments.substr(10)));
+            const std::string command = ShellQuoted(program) + " " + ShellQuoted(dir.Path()) + " " + arguments;
+            const int exitCode = RunCommand(command, dir.File("output.txt"));
+            const std::string output = dir.Read("output.txt");
+            EXPECT_NE(0, exitCode) << output;
+            EXPECT_NE(std::string::npos, output.find(c.said)) << output;
+        }
+    }
+}
+
+// A disk that fills up mid-run: the failure is told with the file and the
+// system's reason, the run ends with 1, and what was written replays as a
+// recording cut short.
+TEST(ReplayTest, ARecordingThatFailsMidRunSaysSoAndWhatItWroteReplays)
+{
+    REQUIRE_TOOL();
+    TempDir dir;
+    CopyExample("demo", dir);
+    // The header and the first digests fit; 600 frames do not.
+    const long long limit = 1024;
+    ToolResult recorded;
+    {
+        FileSizeLimit full(limit);
+        recorded = Render(dir, "--frames 600 --hold up:5-150 --record @walk.replay");
+    }
+    EXPECT_EQ(1, recorded.exitCode) << recorded.output;
+    EXPECT_NE(std::string::npos,
+              recorded.output.find("cannot write the recording " + dir.File("walk.replay") + ": File too large"))
+        << recorded.output;
+    const std::string replay = dir.Read("walk.replay");
+    EXPECT_EQ(static_cast<size_t>(limit), replay.size());
+    EXPECT_EQ(std::string::npos, replay.find("\nend ")) << replay;
+
+    const ToolResult replayed = Render(dir, "--replay @walk.replay");
+    EXPECT_EQ(0, replayed.exitCode) << replayed.output;
+    EXPECT_NE(std::string::npos, replayed.output.find("(the recording was cut short after them)")) << replayed.output;
 }
 
 TEST(ReplayTest, AReplayOfAnEditedSceneIsRefusedNamingTheFilesThatDiffer)

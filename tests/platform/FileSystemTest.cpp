@@ -1,8 +1,11 @@
 #include "platform/FileSystem.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -159,4 +162,64 @@ TEST(FileSystemTest, UnreadableFileIsNotReportedAsMissing)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A whole file lands under its name or nothing does: the old file stays when
+// a write fails, no temporary file is left, and the reason is the system's.
+TEST(FileSystemTest, WholeFileWritesLandWholeOrNotAtAllAndSayWhy)
+{
+    TempDir dir;
+    const std::string bytes(3000, 'n');
+    dir.Write("old.bin", "old");
+    ASSERT_EQ(::chmod(dir.File("old.bin").c_str(), 0640), 0);
+    dir.Write("target.bin", "old");
+    ASSERT_EQ(::symlink(dir.File("target.bin").c_str(), dir.File("link.bin").c_str()), 0);
+    // What a killed run left under the temporary name, here a link that a
+    // write through it would follow.
+    dir.Write("elsewhere.bin", "keep");
+    ASSERT_EQ(::symlink(dir.File("elsewhere.bin").c_str(), dir.File("stale.bin.tmp").c_str()), 0);
+    dir.Write("full.bin", "old");
+    dir.Write("folder/inside", "x");
+    const struct {
+        std::string name;
+        long long sizeLimit;  // 0: none
+        const char* reason;   // null: written
+        std::string after;    // what the name holds afterwards
+    } cases[] = {
+        {dir.File("new.bin"), 0, nullptr, bytes},
+        {dir.File("old.bin"), 0, nullptr, bytes},
+        {dir.File("link.bin"), 0, nullptr, bytes},
+        {dir.File("stale.bin"), 0, nullptr, bytes},
+        {"/dev/null", 0, nullptr, ""},
+        {"/dev/full", 0, "No space left on device", ""},
+        {dir.File("full.bin"), 1000, "File too large", "old"},
+        {dir.File("cut.bin"), 1000, "File too large", ""},
+        {dir.File("missing/new.bin"), 0, "No such file or directory", ""},
+        {dir.File("folder"), 0, "Is a directory", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reason = "unchanged";
+        bool written = false;
+        {
+            std::unique_ptr<FileSizeLimit> limit(c.sizeLimit ? new FileSizeLimit(c.sizeLimit) : nullptr);
+            written = WriteWholeFile(c.name, bytes.data(), bytes.size(), reason);
+        }
+        EXPECT_EQ(written, c.reason == nullptr) << reason;
+        if (c.reason) {
+            EXPECT_EQ(reason, c.reason);
+        }
+        if (c.name.compare(0, 5, "/dev/") != 0 && c.name != dir.File("folder")) {
+            EXPECT_EQ(dir.Read(c.name.substr(dir.Path().size() + 1)), c.after);
+        }
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(c.name + ".tmp")));
+    }
+    struct stat st;
+    ASSERT_EQ(::stat(dir.File("old.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
+    ASSERT_EQ(::lstat(dir.File("link.bin").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays, its file is replaced";
+    EXPECT_EQ(dir.Read("target.bin"), bytes);
+    EXPECT_EQ(dir.Read("elsewhere.bin"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }

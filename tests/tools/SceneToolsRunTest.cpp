@@ -1,14 +1,17 @@
 // korvel-scene run as a user runs it: models written here are imported and
 // the program (through korvel-render) loads the result with the counts the
-// model gives; `info` names the damage in a file and where it is.
+// model gives; `info` names the damage in a file and where it is; a file the
+// disk has no room for fails the command and leaves no part of itself.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/FileSizeLimit.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -132,6 +135,41 @@ TEST_F(ToolRun, InfoNamesTheDamageAndItsOffset)
     EXPECT_NE(out.find("centre 9999 is outside"), std::string::npos) << out;
     EXPECT_NE(out.find("at byte 62 (object 1)"), std::string::npos) << out;
     EXPECT_NE(out.find("loader: "), std::string::npos) << out;
+}
+
+// Each command that writes files, on a disk that fills up at once: exit 1
+// with the file and the system's reason, the file that was there before
+// kept, and no temporary file left.
+TEST_F(ToolRun, AFileTheDiskHasNoRoomForFailsTheCommandAndLeavesNoPart)
+{
+    WriteObjModel(dir);
+    dir.Write("level/level.bin", ReadWholeFile(kExamples + "demo/level.bin"));
+    dir.Write("imported.bin", "old");
+    dir.Write("level/settings.atr", "old");
+    const struct {
+        std::string arguments;
+        std::string kept;  // a file that was there before, "" for none
+    } cases[] = {
+        {"import " + ShellQuoted(dir.File("model.obj")) + " " + ShellQuoted(dir.File("imported.bin")), "imported.bin"},
+        {"level " + ShellQuoted(dir.File("level")) + " --force", "level/settings.atr"},
+        {"examples " + ShellQuoted(dir.File("examples")), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        int exitCode = 0;
+        {
+            FileSizeLimit full(100);
+            exitCode = RunCommand(ShellQuoted(kTools + "/korvel-scene") + " " + c.arguments, dir.File("out.txt"));
+        }
+        const std::string out = dir.Read("out.txt");
+        EXPECT_EQ(exitCode, 1) << out;
+        EXPECT_NE(out.find(": File too large\n"), std::string::npos) << out;
+        if (!c.kept.empty()) {
+            EXPECT_EQ(dir.Read(c.kept), "old");
+        }
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 class KeptFrame {
 public:
     // Reads width x height pixels of the back buffer and writes them as a
-    // compressed RGB PNG. False after the failure was written to standard
-    // error; a size of 0 is the window having no picture.
+    // compressed RGB PNG, whole or not at all (WriteWholeFile). False after
+    // the failure, with the system's reason, was written to standard error;
+    // a size of 0 is the window having no picture.
     static bool WritePng(const std::string& fileName, int width, int height);
 };

@@ -3,6 +3,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // Heap in use in KiB: what the process (the GL driver included) holds from
@@ -33,6 +36,8 @@ MemoryProbe::~MemoryProbe()
 
 bool MemoryProbe::Open(const std::string& fileName)
 {
+    fileName_ = fileName;
+    failed_ = false;
     file_ = std::fopen(fileName.c_str(), "w");
     if (file_ == nullptr) {
         std::perror(fileName.c_str());
@@ -41,17 +46,31 @@ bool MemoryProbe::Open(const std::string& fileName)
     return true;
 }
 
+void MemoryProbe::Fail()
+{
+    std::fprintf(stderr, "%s: %s\n", fileName_.c_str(), std::strerror(errno != 0 ? errno : EIO));
+    failed_ = true;
+}
+
 void MemoryProbe::Note(long frame)
 {
     if (file_ == nullptr)
         return;
-    std::fprintf(file_, "%ld %ld %ld\n", frame, ResidentKiB(), HeapInUseKiB());
-    std::fflush(file_);
+    errno = 0;
+    if (std::fprintf(file_, "%ld %ld %ld\n", frame, ResidentKiB(), HeapInUseKiB()) < 0 || std::fflush(file_) != 0) {
+        Fail();
+        std::fclose(file_);
+        file_ = nullptr;
+    }
 }
 
-void MemoryProbe::Close()
+bool MemoryProbe::Close()
 {
-    if (file_ != nullptr)
-        std::fclose(file_);
+    if (file_ != nullptr) {
+        errno = 0;
+        if (std::fclose(file_) != 0)
+            Fail();
+    }
     file_ = nullptr;
+    return !failed_;
 }

@@ -1,34 +1,55 @@
 #include "RenderReport.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/FileSystem.h"
 #include "scene/Scene.h"
 
 namespace {
 
-void PutVector(FILE* out, const Vector3* v)
+// fprintf onto the end of the text.
+void Printf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void Printf(std::string& out, const char* format, ...)
+{
+    va_list arguments, again;
+    va_start(arguments, format);
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    if (length > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(&out[at], static_cast<std::size_t>(length) + 1, format, again);
+        out.resize(at + static_cast<std::size_t>(length));
+    }
+    va_end(again);
+}
+
+void PutVector(std::string& out, const Vector3* v)
 {
     // %.9g gives every float back bit for bit; JSON has no NaN or infinity.
     if (v == nullptr || v->x != v->x || v->y != v->y || v->z != v->z ||
         v->x - v->x != 0.0f || v->y - v->y != 0.0f || v->z - v->z != 0.0f)
-        std::fputs("null", out);
+        out += "null";
     else
-        std::fprintf(out, "[%.9g, %.9g, %.9g]", v->x, v->y, v->z);
+        Printf(out, "[%.9g, %.9g, %.9g]", v->x, v->y, v->z);
 }
 
-void PutString(FILE* out, const std::string& text)
+void PutString(std::string& out, const std::string& text)
 {
-    std::fputc('"', out);
+    out += '"';
     for (unsigned char ch : text) {
         if (ch == '"' || ch == '\\')
-            std::fprintf(out, "\\%c", ch);
+            Printf(out, "\\%c", ch);
         else if (ch < 0x20)
-            std::fprintf(out, "\\u%04x", ch);
+            Printf(out, "\\u%04x", ch);
         else
-            std::fputc(ch, out);
+            out += ch;
     }
-    std::fputc('"', out);
+    out += '"';
 }
 
 // Null when the object or the vertex is not there.
@@ -47,40 +68,41 @@ const Vector3* VertexOf(const Scene& scene, int32_t objectIndex, int32_t vertexI
 bool RenderReport::Write(const std::string& fileName, const Scene& scene, long framesRun, bool quit,
                          const std::vector<CapturedMessage>& messages)
 {
-    FILE* out = std::fopen(fileName.c_str(), "w");
-    if (out == nullptr) {
-        std::perror(fileName.c_str());
-        return false;
-    }
-    std::fprintf(out, "{\n  \"frames\": %ld,\n  \"quit\": %s,\n  \"players\": [", framesRun,
-                 quit ? "true" : "false");
+    std::string out;
+    Printf(out, "{\n  \"frames\": %ld,\n  \"quit\": %s,\n  \"players\": [", framesRun,
+           quit ? "true" : "false");
     for (int32_t p = 0; p < scene.playerCount; ++p) {
         const Player& player = scene.players[p];
         const int32_t body = player.playerObjectIndex;
-        std::fprintf(out, "%s\n    {\"index\": %d, \"objectCentre\": ", p ? "," : "", p);
+        Printf(out, "%s\n    {\"index\": %d, \"objectCentre\": ", p ? "," : "", p);
         PutVector(out, body >= 0 && body < scene.objectCount
                            ? VertexOf(scene, body, scene.objects[body].centreVertexIndex)
                            : nullptr);
-        std::fputs(", \"cameraEye\": ", out);
+        out += ", \"cameraEye\": ";
         PutVector(out, VertexOf(scene, player.cameraObjectIndex, player.eyeVertexIndex));
-        std::fputs(", \"cameraTarget\": ", out);
+        out += ", \"cameraTarget\": ";
         PutVector(out, VertexOf(scene, player.cameraObjectIndex, player.targetVertexIndex));
-        std::fputs("}", out);
+        out += "}";
     }
-    std::fputs(scene.playerCount ? "\n  ],\n  \"objects\": [" : "],\n  \"objects\": [", out);
+    out += scene.playerCount ? "\n  ],\n  \"objects\": [" : "],\n  \"objects\": [";
     for (int32_t i = 0; i < scene.objectCount; ++i) {
         const SceneObject& object = scene.objects[i];
-        std::fprintf(out, "%s\n    {\"name\": ", i ? "," : "");
+        Printf(out, "%s\n    {\"name\": ", i ? "," : "");
         PutString(out, Cp1250ToUtf8(object.name));
-        std::fputs(", \"centre\": ", out);
+        out += ", \"centre\": ";
         PutVector(out, VertexOf(scene, i, object.centreVertexIndex));
-        std::fputs("}", out);
+        out += "}";
     }
-    std::fputs(scene.objectCount ? "\n  ],\n  \"messages\": [" : "],\n  \"messages\": [", out);
+    out += scene.objectCount ? "\n  ],\n  \"messages\": [" : "],\n  \"messages\": [";
     for (std::size_t m = 0; m < messages.size(); ++m) {
-        std::fputs(m ? ", " : "", out);
+        out += m ? ", " : "";
         PutString(out, Cp1250ToUtf8(messages[m].text.c_str()));
     }
-    std::fputs("]\n}\n", out);
-    return std::fclose(out) == 0;
+    out += "]\n}\n";
+    std::string reason;
+    if (!WriteWholeFile(fileName, out.data(), out.size(), reason)) {
+        std::fprintf(stderr, "%s: %s\n", fileName.c_str(), reason.c_str());
+        return false;
+    }
+    return true;
 }

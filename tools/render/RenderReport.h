@@ -13,8 +13,9 @@ class Scene;
 
 class RenderReport {
 public:
-    // Writes the report on scene as it is now. False after the failure was
-    // written to standard error.
+    // Writes the report on scene as it is now, whole or not at all
+    // (WriteWholeFile). False after the failure, with the system's reason,
+    // was written to standard error.
     static bool Write(const std::string& fileName, const Scene& scene, long framesRun, bool quit,
                       const std::vector<CapturedMessage>& messages);
 };

@@ -167,11 +167,13 @@ int main(int argc, char** argv)
         ShutDown();
     EndMessageCapture();
     ReleaseWindowSystem();
-    memory.Close();
+    ok = memory.Close() && ok;
     if (!started) {
         std::fprintf(stderr, "the window could not be created\n");
         return 1;
     }
+    // A failed write of the recording was told as it happened.
+    ok = !WritesFailed() && ok;
     if (tape.Replaying() && ReportReplay(tape, options.replayFileName, "korvel-render") != 0)
         return 1;
     return ok ? 0 : 1;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/FileSystem.h"
 #include "scene/GeometryFile.h"
 
 namespace {
@@ -165,15 +166,9 @@ void MakeObjectNamesSafe(SceneDescription& scene, const std::set<std::string>& t
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::perror(path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::fprintf(stderr, "%s: could not write the file\n", path.c_str());
+    std::string reason;
+    if (!WriteWholeFile(path, bytes.data(), bytes.size(), reason)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
         return false;
     }
     return true;

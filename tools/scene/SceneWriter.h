@@ -34,7 +34,8 @@ std::string EncodeAttributes(const SceneDescription& scene, bool blocksForAll);
 void MakeObjectNamesSafe(SceneDescription& scene);
 void MakeObjectNamesSafe(SceneDescription& scene, const std::set<std::string>& taken);
 
-// Writes bytes to a file; false with a message on stderr when it fails.
+// Writes bytes as the whole file, whole or not at all (WriteWholeFile); false
+// after the file and the system's reason were written to stderr.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // The attribute file name the engine derives from a geometry file name.
