@@ -236,6 +236,25 @@ protected:
         XFlush(display);
     }
 
+    // Presses F12 in the focused window, holds it until the log shows
+    // `logged`, then holds Escape until the program ends; returns its exit
+    // status and where the log held the text.
+    int ScreenshotThenEscape(Window window, const std::string& logged, size_t& at)
+    {
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        SendKey(window, XK_F12, true);
+        at = std::string::npos;
+        while (Running() && (at = dir.Read("defaultlog.txt").find(logged)) == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        SendKey(window, XK_F12, false);
+        SendKey(window, XK_Escape, true);
+        const int status = WaitForExit(pid, &server);
+        pid = -1;
+        SendKey(window, XK_Escape, false);
+        return status;
+    }
+
     void ExpectStartAndEndEntries()
     {
         const std::vector<std::string> log = Entries(dir.Read("defaultlog.txt"));
@@ -470,18 +489,9 @@ TEST_F(KorvelProgramTest, F12WritesTheFrameAsAPngBesideTheLog)
     pid = StartProgram(dir, server.Name().c_str());
     const Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
-    SendKey(window, XK_F12, true);
     const std::string logged = "Sn\xedmek obrazovky: ";
-    size_t at = std::string::npos;
-    while (Running() && (at = dir.Read("defaultlog.txt").find(logged)) == std::string::npos)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    SendKey(window, XK_F12, false);
-    SendKey(window, XK_Escape, true);
-    EXPECT_EQ(WaitForExit(pid, &server), 1);
-    pid = -1;
-    SendKey(window, XK_Escape, false);
+    size_t at;
+    EXPECT_EQ(ScreenshotThenEscape(window, logged, at), 1);
 
     const std::string log = dir.Read("defaultlog.txt");
     ASSERT_NE(at, std::string::npos) << log;
@@ -513,20 +523,11 @@ TEST_F(KorvelProgramTest, AScreenshotThatCannotBeWrittenIsToldAndTheRunEndsWithT
     }
     const Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
-    SendKey(window, XK_F12, true);
     const std::string logged = "Sn\xedmek obrazovky se nepoda\xf8ilo ulo\x9eit: ";
-    while (Running() && dir.Read("defaultlog.txt").find(logged) == std::string::npos)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    SendKey(window, XK_F12, false);
-    SendKey(window, XK_Escape, true);
-    EXPECT_EQ(WaitForExit(pid, &server), 3) << dir.Read("stderr.txt");
-    pid = -1;
-    SendKey(window, XK_Escape, false);
+    size_t at;
+    EXPECT_EQ(ScreenshotThenEscape(window, logged, at), 3) << dir.Read("stderr.txt");
 
     const std::string log = dir.Read("defaultlog.txt");
-    const size_t at = log.find(logged);
     ASSERT_NE(at, std::string::npos) << log;
     const std::string line = log.substr(at, log.find('\n', at) - at);
     EXPECT_NE(line.find(".png (File too large)"), std::string::npos) << line;
