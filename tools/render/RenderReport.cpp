@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/Cp1250.h"
 #include "scene/Scene.h"
 
 namespace {
