@@ -6,7 +6,7 @@
 #include "platform/FileSystem.h"
 #include "scene/Scene.h"
 
-SceneWatch::Stamp SceneWatch::Look(const std::string& name)
+SceneWatch::Stamp SceneWatch::StampNow(const std::string& name)
 {
     Stamp stamp{name, false, 0, 0};
     stamp.present = FileStamp(name.c_str(), stamp.modifiedNs, stamp.size);
@@ -25,7 +25,7 @@ void SceneWatch::Note(const char* settingsFileName, const Scene& scene)
         const bool known = std::any_of(stamps_.begin(), stamps_.end(),
                                        [&name](const Stamp& s) { return s.name == name; });
         if (!known)
-            stamps_.push_back(Look(name));
+            stamps_.push_back(StampNow(name));
     }
 }
 
@@ -37,7 +37,7 @@ std::vector<std::string> SceneWatch::Changed(uint32_t nowMs)
     looked_ = true;
     lastLookMs_ = nowMs;
     for (Stamp& stamp : stamps_) {
-        const Stamp now = Look(stamp.name);
+        const Stamp now = StampNow(stamp.name);
         if (now.present != stamp.present || now.modifiedNs != stamp.modifiedNs || now.size != stamp.size)
             changed.push_back(stamp.name);
         stamp = now;

@@ -28,7 +28,7 @@ private:
         long long modifiedNs;
         long long size;
     };
-    static Stamp Look(const std::string& name);
+    static Stamp StampNow(const std::string& name);
 
     std::vector<Stamp> stamps_;
     uint32_t lastLookMs_ = 0;

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
+#include "platform/Cp1250.h"
 #include "scene/PhysicsBody.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"

@@ -84,9 +84,7 @@ void Matrix4::PreMultiply(const Matrix4& b)
 void Matrix4::Translate(float x, float y, float z)
 {
     Matrix4 t;
-    t.m[3] = x;
-    t.m[7] = y;
-    t.m[11] = z;
+    t.SetTranslation(Vector3(x, y, z));
     PreMultiply(t);
 }
 

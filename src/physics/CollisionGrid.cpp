@@ -50,7 +50,7 @@ struct ScaledBox {
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
 
     bool Empty() const { return !(minX <= maxX) || !(minY <= maxY); }
-    void Take(const ScaledBox& b)
+    void Enclose(const ScaledBox& b)
     {
         minX = std::min(minX, b.minX);
         maxX = std::max(maxX, b.maxX);
@@ -80,7 +80,7 @@ ScaledBox BoundsOf(const Vector3* vertices, int32_t vertexCount, double ix, doub
     });
     ScaledBox box;
     for (const ScaledBox& range : ranges)
-        box.Take(range);
+        box.Enclose(range);
     return box;
 }
 
@@ -99,7 +99,7 @@ struct CollisionGrid::Estimator {
     // The estimates of triangles [begin, end) in order, handed to
     // place(triangle, inside, sx, sy, r).
     template <typename Place>
-    void Each(int64_t begin, int64_t end, Place&& place) const;
+    void EstimateTriangles(int64_t begin, int64_t end, Place&& place) const;
 
     // False for a triangle with a corner outside the vertices, which is never
     // tested; r is infinite for one whose estimate is not finite.
@@ -144,8 +144,9 @@ struct CollisionGrid::Estimator {
 // finite makes r infinite either way, whatever its NaN holds); the rest, and
 // runs of four with a corner outside the vertices, one at a time.
 template <typename Place>
-inline __attribute__((always_inline)) void CollisionGrid::Estimator::Each(int64_t begin, int64_t end,
-                                                                         Place&& place) const
+inline __attribute__((always_inline)) void CollisionGrid::Estimator::EstimateTriangles(int64_t begin,
+                                                                                      int64_t end,
+                                                                                      Place&& place) const
 {
     const Estimator& estimate = *this;
     const __m128 third = _mm_set1_ps(1.0f / 3.0f);
@@ -317,7 +318,7 @@ void CollisionGrid::FillInOneWalk(const Estimator& estimateOf, const Placement& 
     // Uninitialised: every entry is written before it is read.
     const std::unique_ptr<int32_t[]> cellOf(new int32_t[static_cast<size_t>(totalTriangles)]);
     double largest = 0.0;
-    estimate.Each(0, totalTriangles, [&](int64_t i, bool inside, double sx, double sy, double r) {
+    estimate.EstimateTriangles(0, totalTriangles, [&](int64_t i, bool inside, double sx, double sy, double r) {
         cellOf[i] = kNoCell;
         if (!inside)
             return;
@@ -380,7 +381,8 @@ void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& pla
             int32_t high = -1;
             bool large = false;
             const int64_t end = std::min<int64_t>(totalTriangles, (block + 1) * kTriangleBlock);
-            estimate.Each(block * kTriangleBlock, end, [&](int64_t i, bool inside, double sx, double sy, double r) {
+            const int64_t begin = block * kTriangleBlock;
+            estimate.EstimateTriangles(begin, end, [&](int64_t i, bool inside, double sx, double sy, double r) {
                 cells[i] = kNoCell;
                 if (!inside)
                     return;

@@ -26,17 +26,15 @@ void KeepFinite(SceneObject& object)
 {
     Matrix4& m = object.transform;
     Vector3& velocity = object.physicsBody->velocity;
-    bool finite = IsFinite(velocity) && std::isfinite(m.m[3]) && std::isfinite(m.m[7]) && std::isfinite(m.m[11]);
+    bool finite = IsFinite(velocity) && IsFinite(m.Translation());
     if (finite && object.HasVertex(object.centreVertexIndex)) {
         const Vector3 centre = object.VertexAt(object.centreVertexIndex);
-        finite = IsFinite(centre + Vector3(m.m[3], m.m[7], m.m[11]));
+        finite = IsFinite(centre + m.Translation());
     }
     if (finite)
         return;
     velocity = Vector3();
-    m.m[3] = 0.0f;
-    m.m[7] = 0.0f;
-    m.m[11] = 0.0f;
+    m.SetTranslation(Vector3());
 }
 
 }  // namespace
@@ -63,21 +61,17 @@ void Scene::PhysicsStep()
         if (object.physicsBody != nullptr && !spawned) {
             Vector3& velocity = object.physicsBody->velocity;
             velocity.z = static_cast<float>(velocity.z - static_cast<double>(object.physicsBody->gravity) * kGravityPerFrame);
-            m.m[3] += velocity.x;
-            m.m[7] += velocity.y;
-            m.m[11] += velocity.z;
+            m.AddTranslation(velocity);
             KeepFinite(object);
         }
 
         if (object.collisionPacket != nullptr && !m.IsIdentity() && !spawned) {
-            const Vector3 motion(m.m[3], m.m[7], m.m[11]);
+            const Vector3 motion = m.Translation();
             const Vector3 centre = object.VertexAt(object.centreVertexIndex);
             const Vector3 reached = MoveWithCollision(i, centre, motion);
             // Only the translation is corrected; a controller's turn stays.
             const Vector3 corrected = reached - centre;
-            m.m[3] = corrected.x;
-            m.m[7] = corrected.y;
-            m.m[11] = corrected.z;
+            m.SetTranslation(corrected);
         }
 
         if (spawned)

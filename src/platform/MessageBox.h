@@ -1,7 +1,8 @@
 #pragma once
-// Modal message boxes with no owner window and an OK button.
-// Texts and captions are Windows-1250 bytes; the box converts them to UTF-8
-// for display. Tests capture boxes instead of showing them, so no test blocks.
+// Modal message boxes with no owner window and an OK button, shown by the
+// window back end in use. Texts and captions are Windows-1250 bytes; the box
+// converts them to UTF-8 for display (Cp1250.h). Tests capture boxes instead
+// of showing them, so no test blocks.
 
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@ struct CapturedMessage {
 };
 
 // Returns only after the box is closed. A null caption shows the system
-// default "Error". Without a display the text goes to standard error and the
-// call returns as if OK had been pressed.
+// default "Error". Where no box can be shown (no display, or the window
+// stand-in in use) the caption and text go to standard error and the call
+// returns as if OK had been pressed.
 void ShowMessageBox(const char* text, const char* caption, MessageIcon icon);
 
 // While capturing, boxes are recorded here instead of being shown.
@@ -25,6 +27,3 @@ void BeginMessageCapture();
 void EndMessageCapture();
 bool IsCapturingMessages();
 std::vector<CapturedMessage>& CapturedMessages();
-
-// Windows-1250 to UTF-8, for anything that displays the program's own texts.
-std::string Cp1250ToUtf8(const char* text);

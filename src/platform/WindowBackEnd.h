@@ -2,16 +2,18 @@
 // The operations in which the window system (sdl/) and the stand-in that
 // opens no display (standin/) differ. The parts of this folder keep what
 // every back end shares (the window records, the message queue, the
-// cursor's display count, the rendering-context list, the fake joystick)
-// and reach a back end only through this table. Each back end fills one
-// table and knows nothing of the other; WindowBackEndInUse.h hands out the
-// one in use.
+// cursor's display count, the rendering-context list, the fake joystick,
+// the message boxes' capture and text conversion) and reach a back end only
+// through this table. Each back end fills one table and knows nothing of the
+// other; WindowBackEndInUse.h hands out the one in use, and its source is the
+// only file outside the back ends that names them.
 //
 // Back ends work on the records of PlatformWindow.h; a record's native
 // window is theirs to make and destroy.
 
 #include <cstdint>
 
+#include "platform/MessageIcon.h"
 #include "platform/WindowTypes.h"
 
 struct DisplayModeInfo {
@@ -87,4 +89,9 @@ struct WindowBackEnd {
     bool (*joystickPresent)();
     bool (*describeJoystick)(char* name, int nameBytes, uint32_t* buttons, uint32_t* axes);
     bool (*readJoystick)(uint32_t axes[6], uint32_t* buttons);
+
+    // A modal box with no owner window and an OK button, texts in UTF-8;
+    // returns once it is closed. False when no box could be shown (no
+    // display, or the stand-in): the text then goes to standard error.
+    bool (*showMessageBox)(MessageIcon icon, const char* caption, const char* text);
 };

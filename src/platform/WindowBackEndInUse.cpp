@@ -1,6 +1,8 @@
 #include "platform/WindowBackEndInUse.h"
 
+#include "platform/Window.h"
 #include "platform/sdl/SdlWindowBackEnd.h"
+#include "platform/standin/StandInWindowBackEnd.h"
 
 namespace {
 const WindowBackEnd* g_inUse = nullptr;  // null: the window system
@@ -8,6 +10,14 @@ const WindowBackEnd* g_inUse = nullptr;  // null: the window system
 
 const WindowBackEnd& WindowBackEndInUse() { return g_inUse ? *g_inUse : SdlWindowBackEnd(); }
 
-void UseWindowBackEnd(const WindowBackEnd& backEnd) { g_inUse = &backEnd; }
-
 bool StartWindowBackEnd() { return WindowBackEndInUse().start(); }
+
+void ReleaseEveryWindowBackEnd()
+{
+    SdlWindowBackEnd().release();
+    StandInWindowBackEnd().release();
+}
+
+void UseWindowStandIn(bool standIn) { g_inUse = standIn ? &StandInWindowBackEnd() : &SdlWindowBackEnd(); }
+
+bool IsUsingWindowStandIn() { return &WindowBackEndInUse() == &StandInWindowBackEnd(); }

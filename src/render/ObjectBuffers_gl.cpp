@@ -52,7 +52,7 @@ bool VersionAtLeast(int wantedMajor, int wantedMinor)
 }
 
 template <typename Proc>
-bool Look(Proc* proc, const char* name, const char* suffix)
+bool FindEntryPoint(Proc* proc, const char* name, const char* suffix)
 {
     char full[64];
     std::snprintf(full, sizeof full, "%s%s", name, suffix);
@@ -78,7 +78,7 @@ std::ptrdiff_t Bytes(int32_t count, size_t elementSize)
 
 }  // namespace
 
-ObjectBuffers::Choice ObjectBuffers::Decide()
+ObjectBuffers::Choice ObjectBuffers::ChooseBuffersOrClientArrays()
 {
     if (choice != Choice::Undecided)
         return choice;
@@ -93,10 +93,12 @@ ObjectBuffers::Choice ObjectBuffers::Decide()
         suffix = "ARB";
     if (suffix == nullptr)
         return choice;
-    const bool found = Look(&genBuffers, "glGenBuffers", suffix) && Look(&deleteBuffers, "glDeleteBuffers", suffix) &&
-                       Look(&bindBuffer, "glBindBuffer", suffix) && Look(&bufferData, "glBufferData", suffix) &&
-                       Look(&bufferSubData, "glBufferSubData", suffix) &&
-                       Look(&getBufferParameter, "glGetBufferParameteriv", suffix);
+    const bool found = FindEntryPoint(&genBuffers, "glGenBuffers", suffix) &&
+                       FindEntryPoint(&deleteBuffers, "glDeleteBuffers", suffix) &&
+                       FindEntryPoint(&bindBuffer, "glBindBuffer", suffix) &&
+                       FindEntryPoint(&bufferData, "glBufferData", suffix) &&
+                       FindEntryPoint(&bufferSubData, "glBufferSubData", suffix) &&
+                       FindEntryPoint(&getBufferParameter, "glGetBufferParameteriv", suffix);
     if (found)
         choice = Choice::Buffers;
     return choice;
@@ -104,7 +106,7 @@ ObjectBuffers::Choice ObjectBuffers::Decide()
 
 bool ObjectBuffers::Available()
 {
-    return Decide() == Choice::Buffers;
+    return ChooseBuffersOrClientArrays() == Choice::Buffers;
 }
 
 void ObjectBuffers::UseClientArrays()

@@ -119,7 +119,8 @@ private:
     static constexpr int32_t kSharedVertexLimit = 1 << 15;
     static constexpr int32_t kSharedIndexLimit = 3 << 15;
 
-    Choice Decide();
+    // Buffers or client arrays, chosen at the first call (see Available).
+    Choice ChooseBuffersOrClientArrays();
     bool MadeFrom(const Copy& copy, const SceneObject& object) const;
     bool Shares(const Copy& copy, const SceneObject& object) const;
     void Upload(Copy& copy, const SceneObject& object);

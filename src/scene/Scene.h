@@ -117,7 +117,7 @@ public:
     // within one reading of attribute blocks: no record was written since
     // but those its entries added, so records that had no name then are not
     // looked at again, and many entries without a name stay linear.
-    int32_t FindTextureAfterOwnEntries(const char* fileName) const;
+    int32_t FindTextureTakingInOnlyAdded(const char* fileName) const;
 
     // GL state, frame drawing and the font (render/). Need a current context.
     void InitGLState();
@@ -175,14 +175,16 @@ private:
     // the object array once per object. The block comes from attributes when
     // it holds fileName (the loader reads each attribute file once), and
     // otherwise from a fresh stream on the file; the public readers pass null.
-    // texturesSearched is false until a texture entry has searched every
-    // record; from then on, until the caller clears it, only the entries
-    // read through it may have written texture records, so later entries
-    // search only those (one load of a scene file keeps it for all blocks).
+    // onlyOwnTexturesSinceFullSearch is false until a texture entry has
+    // searched every record; from then on, until the caller clears it, only
+    // the entries read through it may have written texture records, so later
+    // entries search only those (one load of a scene file keeps it for all
+    // blocks).
     bool LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, const AttributeFileIndex* attributes,
-                                bool& texturesSearched);
+                                bool& onlyOwnTexturesSinceFullSearch);
     // LoadGlobalAttributes, its block found the same way.
-    bool LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIndex* attributes, bool& texturesSearched);
+    bool LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIndex* attributes,
+                                  bool& onlyOwnTexturesSinceFullSearch);
 
     // Bakes object i's pending transform into the members of the group it
     // drives, about i's centre; each member keeps its own pending motion.

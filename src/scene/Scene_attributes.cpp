@@ -73,12 +73,13 @@ char* ReadNamedBlock(Logger* logger, const AttributeFileIndex* attributes, const
 // reason it would not open, if that was it; a name that is neither an SGI
 // nor a TGA file loads nothing and is logged so. Returns the new record's
 // index. The first entry a reader meets searches every record; later ones
-// know that only the entries read since wrote records (texturesSearched is
-// then set).
-int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText, bool& texturesSearched)
+// know that only the entries read since wrote records
+// (onlyOwnTexturesSinceFullSearch is then set).
+int32_t AddTextureEntry(Scene& scene, const char* name, const char* loadedText, bool& onlyOwnTexturesSinceFullSearch)
 {
-    const int32_t found = texturesSearched ? scene.FindTextureAfterOwnEntries(name) : scene.FindTexture(name);
-    texturesSearched = true;
+    const int32_t found =
+        onlyOwnTexturesSinceFullSearch ? scene.FindTextureTakingInOnlyAdded(name) : scene.FindTexture(name);
+    onlyOwnTexturesSinceFullSearch = true;
     scene.AddTextures(1);
     // take the record after AddTextures: it moved the array
     const int32_t added = scene.textureCount - 1;
@@ -174,7 +175,7 @@ void ApplySpawnPoint(Scene& scene, int32_t o, int32_t p)
     player.transform.Translate(d.x, d.y, d.z);
 }
 
-void ApplyObjectBlock(Scene& scene, int32_t o, char* block, bool& texturesSearched)
+void ApplyObjectBlock(Scene& scene, int32_t o, char* block, bool& onlyOwnTexturesSinceFullSearch)
 {
     // Each keyword's entries in turn, the block read once for each keyword.
     char* at;
@@ -197,7 +198,8 @@ void ApplyObjectBlock(Scene& scene, int32_t o, char* block, bool& texturesSearch
     while ((at = FindNextKeyword(block, from, kKeyTexture))) {
         char name[Texture::kNameCapacity];
         ReadTextureName(at, name);
-        scene.objects[o].textureIndex = AddTextureEntry(scene, name, kTextTextureLoaded, texturesSearched);
+        scene.objects[o].textureIndex =
+            AddTextureEntry(scene, name, kTextTextureLoaded, onlyOwnTexturesSinceFullSearch);
     }
     from = block;
     while ((at = FindNextKeyword(block, from, kKeyPhysics))) {
@@ -243,7 +245,7 @@ void ApplyObjectBlock(Scene& scene, int32_t o, char* block, bool& texturesSearch
 }  // namespace
 
 bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, const AttributeFileIndex* attributes,
-                                   bool& texturesSearched)
+                                   bool& onlyOwnTexturesSinceFullSearch)
 {
     if (objectIndex < 0 || objectIndex >= objectCount)
         return false;
@@ -252,7 +254,7 @@ bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, co
                                  objectName.c_str());
     if (!block)
         return false;
-    ApplyObjectBlock(*this, objectIndex, block, texturesSearched);
+    ApplyObjectBlock(*this, objectIndex, block, onlyOwnTexturesSinceFullSearch);
     delete[] block;
     return true;
 }
@@ -260,18 +262,18 @@ bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, co
 bool Scene::LoadObjectAttributes(const char* fileName, const char* objectName)
 {
     // Names are unique, so this is the object stored under the name.
-    bool texturesSearched = false;
-    return LoadObjectAttributesAt(fileName, FindObject(objectName), nullptr, texturesSearched);
+    bool onlyOwnTexturesSinceFullSearch = false;
+    return LoadObjectAttributesAt(fileName, FindObject(objectName), nullptr, onlyOwnTexturesSinceFullSearch);
 }
 
 bool Scene::LoadGlobalAttributes(const char* fileName)
 {
-    bool texturesSearched = false;
-    return LoadGlobalAttributesFrom(fileName, nullptr, texturesSearched);
+    bool onlyOwnTexturesSinceFullSearch = false;
+    return LoadGlobalAttributesFrom(fileName, nullptr, onlyOwnTexturesSinceFullSearch);
 }
 
 bool Scene::LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIndex* attributes,
-                                     bool& texturesSearched)
+                                     bool& onlyOwnTexturesSinceFullSearch)
 {
     char* block = ReadNamedBlock(logger, attributes, fileName, kGlobalBlockName, kTextNoGlobalAttributes, fileName);
     if (!block)
@@ -281,7 +283,7 @@ bool Scene::LoadGlobalAttributesFrom(const char* fileName, const AttributeFileIn
     while ((at = FindNextKeyword(block, from, kKeyTexture))) {
         char name[Texture::kNameCapacity];
         ReadTextureName(at, name);
-        AddTextureEntry(*this, name, kTextGlobalTextureLoaded, texturesSearched);
+        AddTextureEntry(*this, name, kTextGlobalTextureLoaded, onlyOwnTexturesSinceFullSearch);
     }
     from = block;
     while ((at = FindNextKeyword(block, from, kKeyLight)))

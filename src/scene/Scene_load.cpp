@@ -305,14 +305,14 @@ bool Scene::LoadScene(const char* fileName)
     // Nothing but this file's texture entries writes texture records until
     // the load ends, so after the first entry's search each one searches
     // only what the entries before it added.
-    bool texturesSearched = false;
+    bool onlyOwnTexturesSinceFullSearch = false;
     for (int32_t i = first; i < first + objectsInFile; ++i) {
         ReadObject(in, objects[i], names, vertexTotal, triangleTotal);
         if (hasAttributeFile)
-            LoadObjectAttributesAt(attributeFileName.c_str(), i, attributes, texturesSearched);
+            LoadObjectAttributesAt(attributeFileName.c_str(), i, attributes, onlyOwnTexturesSinceFullSearch);
     }
     if (hasAttributeFile)
-        LoadGlobalAttributesFrom(attributeFileName.c_str(), attributes, texturesSearched);
+        LoadGlobalAttributesFrom(attributeFileName.c_str(), attributes, onlyOwnTexturesSinceFullSearch);
 
     // Obstacles get their collision grids while the scene loads; movers are
     // met as cylinders, and objects the others pass through are never swept

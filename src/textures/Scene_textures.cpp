@@ -17,7 +17,7 @@ int32_t Scene::FindTexture(const char* fileName) const {
     return textureNameIndex->Find(fileName);
 }
 
-int32_t Scene::FindTextureAfterOwnEntries(const char* fileName) const {
+int32_t Scene::FindTextureTakingInOnlyAdded(const char* fileName) const {
     if (textureCount < 1) return -1;
     assert(fileName);
     if (textureNameIndex == nullptr) textureNameIndex = new TextureNameIndex();

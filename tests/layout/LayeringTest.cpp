@@ -144,3 +144,22 @@ TEST(Layering, OnlyThePlatformSeesTheSystemLibraries)
                                                                   << include.text;
     }
 }
+
+// The back ends are reached through their table: only the file that chooses
+// the one in use names them, so nothing else can go around the table.
+TEST(Layering, OnlyTheBackEndChoiceNamesTheBackEnds)
+{
+    const std::regex backEnd(R"re(^#include "platform/(sdl|standin)/)re");
+    for (const fs::path& file : SourceFiles()) {
+        const std::string relative = fs::relative(file, kSourceRoot).string();
+        if (relative == "platform/WindowBackEndInUse.cpp")
+            continue;
+        for (const Include& include : IncludesIn(file)) {
+            std::smatch m;
+            if (!std::regex_search(include.text, m, backEnd))
+                continue;
+            EXPECT_EQ(relative.rfind("platform/" + m[1].str() + "/", 0), 0u)
+                << include.file << ":" << include.line << " " << include.text;
+        }
+    }
+}

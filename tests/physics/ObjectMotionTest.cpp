@@ -171,7 +171,7 @@ TEST(ObjectMotionTest, TrackStepWithAParentReadsInTheParentsAxes)
     GiveTrack(member, {{Vector3(0, 2, 0), Vector3(0, 1, 0), kHalfPi}});
     member.selectedTrack = 0;
     member.ApplyTrackStep(&parent);
-    ExpectNearVector(Vector3(2, 0, 0), Vector3(member.transform.m[3], member.transform.m[7], member.transform.m[11]));
+    ExpectNearVector(Vector3(2, 0, 0), member.transform.Translation());
     // The turn is about world +x as well, which takes the z marker's +z to +y.
     member.BakeTransform();
     ExpectNearVector(Vector3(7, 6, 5), member.vertices[3]);

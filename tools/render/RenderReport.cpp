@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/FileSystem.h"
+#include "platform/Cp1250.h"
 #include "scene/Scene.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "app/Globals.h"
 #include "input/InputTape.h"
 #include "platform/Clock.h"
+#include "platform/Cp1250.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"

@@ -22,6 +22,7 @@
 #include "base/FrameTimer.h"
 #include "app/Globals.h"
 #include "physics/Intersection.h"
+#include "platform/Cp1250.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "scene/AttributeFileIndex.h"

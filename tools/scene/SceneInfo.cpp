@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/MessageBox.h"  // Cp1250ToUtf8
+#include "platform/Cp1250.h"
 #include "scene/GeometryFile.h"
 
 namespace {

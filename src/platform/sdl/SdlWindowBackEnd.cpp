@@ -5,6 +5,7 @@
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlGLContext.h"
 #include "platform/sdl/SdlJoystick.h"
+#include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -57,6 +58,8 @@ WindowBackEnd MakeTable()
     t.joystickPresent = SdlJoystickPresent;
     t.describeJoystick = DescribeSdlJoystick;
     t.readJoystick = ReadSdlJoystick;
+
+    t.showMessageBox = ShowSdlMessageBox;
     return t;
 }
 }  // namespace

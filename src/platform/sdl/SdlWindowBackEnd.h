@@ -1,5 +1,5 @@
 #pragma once
-// The window system's back-end table: SDL2 video, GL and joystick.
+// The window system's back-end table: SDL2 video, GL, joystick and message boxes.
 
 #include "platform/WindowBackEnd.h"
 

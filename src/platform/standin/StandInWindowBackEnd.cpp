@@ -75,6 +75,9 @@ void* NoGLProcedure(const char*) { return nullptr; }
 bool NoJoystickDescribed(char*, int, uint32_t*, uint32_t*) { return false; }
 bool NoJoystickRead(uint32_t[6], uint32_t*) { return false; }
 
+// No box: its text goes to standard error, as where the window system has no display.
+bool NoMessageBox(MessageIcon, const char*, const char*) { return false; }
+
 WindowBackEnd MakeTable()
 {
     WindowBackEnd t{};
@@ -114,6 +117,8 @@ WindowBackEnd MakeTable()
     t.joystickPresent = Never;
     t.describeJoystick = NoJoystickDescribed;
     t.readJoystick = NoJoystickRead;
+
+    t.showMessageBox = NoMessageBox;
     return t;
 }
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The stand-in's back-end table: windows that are records only, no display,
-// no events of their own, no cursor, no GL and no joystick. Tests place its
-// windows, its focus and its display modes through the stand-in controls
-// (StandInMoveWindow and the others in Window.h and DisplayMode.h).
+// no events of their own, no cursor, no GL, no joystick and no message box.
+// Tests place its windows, its focus and its display modes through the
+// stand-in controls (StandInMoveWindow and the others in Window.h and
+// DisplayMode.h).
 
 #include "platform/WindowBackEnd.h"
 
