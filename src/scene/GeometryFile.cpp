@@ -13,8 +13,12 @@ namespace {
 // must stay inside int32.
 constexpr int64_t kLargestElementCount = INT32_MAX / 3;
 
-// What a stream is read in before its length is known to reach further.
+// What a stream without a length is first read into.
 constexpr std::size_t kFirstRead = std::size_t(1) << 16;
+// The most of a file's length the buffer is first given. Untouched pages of
+// it cost nothing resident, and a file of many small objects up to this size
+// is read without the buffer ever being moved.
+constexpr std::size_t kFirstReserve = std::size_t(64) << 20;
 
 unsigned char* Grow(unsigned char* block, std::size_t size)
 {
@@ -115,7 +119,7 @@ bool GeometryWalker::Fill(std::size_t end)
         if (buffer->size == buffer->capacity) {
             std::size_t wanted = std::max(buffer->capacity * 2, kFirstRead);
             if (lengthKnown)
-                wanted = std::min(std::max(wanted, end), std::max(end, limit));
+                wanted = std::min(std::max({wanted, end, kFirstReserve}), std::max(end, limit));
             buffer->data.reset(Grow(buffer->data.release(), wanted));
             buffer->capacity = wanted;
         }
@@ -195,6 +199,10 @@ bool GeometryWalker::Walk()
         fault.arrayAt = position;
         return Fail(GeometryProblem::DoesNotFit, GeometryField::ObjectCount, 0, objectCount);
     }
+    // Once the count has been measured against the file, a record of the
+    // layout for each costs a few times its 90 bytes of header.
+    if (lengthKnown)
+        layout.objects.reserve(std::size_t(objectCount));
     for (int32_t k = 0; k < objectCount; ++k) {
         fault.objectNumber = k + 1;
         fault.objectName.clear();
