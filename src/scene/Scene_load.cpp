@@ -61,7 +61,7 @@ private:
     std::unordered_map<std::string, int> nextCounter;
 };
 
-// Reads a validated geometry file front to back.
+// Reads the fields of a walked geometry file from a place the walk found.
 class GeometryCursor {
 public:
     explicit GeometryCursor(const unsigned char* bytes) : at(bytes) {}
@@ -84,12 +84,6 @@ public:
         const float y = Float();
         const float z = Float();
         return Vector3(x, y, z);
-    }
-    std::string Name()
-    {
-        std::string name = GeometryObjectName(at);
-        at += kGeometryNameBytes;
-        return name;
     }
     // count triples of 32-bit fields into a packed array of three 4-byte
     // members (Vector3, or three int32 of a triangle): on a little-endian
@@ -130,61 +124,10 @@ private:
     const unsigned char* at;
 };
 
-// The bytes of a whole file. Left uninitialised until read: a scene of
-// millions of triangles would otherwise be written twice.
-struct FileBytes {
-    std::unique_ptr<unsigned char[]> data;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
-
-    void Reserve(std::size_t wanted)
-    {
-        if (wanted <= capacity)
-            return;
-        std::unique_ptr<unsigned char[]> grown(new unsigned char[wanted]);
-        if (size > 0)
-            std::memcpy(grown.get(), data.get(), size);
-        data = std::move(grown);
-        capacity = wanted;
-    }
-};
-
-void ReadWholeFile(std::FILE* file, FileBytes& bytes)
-{
-    // Sized once from the file's length, so a big scene is not copied over
-    // and over as the buffer grows; whatever the length said, the end of
-    // the stream decides.
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        length = std::ftell(file);
-        std::rewind(file);
-    }
-    if (length > 0) {
-        bytes.Reserve(static_cast<std::size_t>(length));
-        bytes.size = ReadStream(file, bytes.data.get(), bytes.capacity);
-    }
-    unsigned char chunk[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (bytes.size + got > bytes.capacity)
-            bytes.Reserve(std::max(bytes.size + got, 2 * bytes.capacity));
-        std::memcpy(bytes.data.get() + bytes.size, chunk, got);
-        bytes.size += got;
-    }
-}
-
 void Report(Logger* logger, const std::string& text)
 {
     Logger::Log(logger, text.c_str());
     ShowMessageBox(text.c_str(), kCaptionSad, MessageIcon::Stop);
-}
-
-std::string DamageText(const char* fileName, const GeometryFileFault& fault)
-{
-    std::string text = std::string(kTextDamagedSceneFile) + fileName;
-    if (fault.objectNumber > 0)
-        text += std::string(kTextDamagedObject) + std::to_string(fault.objectNumber) + " (" + fault.objectName + ")";
-    return text + ": " + fault.problem;
 }
 
 void StoreName(SceneObject& object, const std::string& name)
@@ -194,47 +137,49 @@ void StoreName(SceneObject& object, const std::string& name)
     object.name[length] = '\0';
 }
 
-// Fills one object from its record and adds its vertex and triangle counts,
-// as the file gives them (before any renumbering), to the totals.
-void ReadObject(GeometryCursor& in, SceneObject& o, UniqueNames& names, int64_t& vertexTotal,
-                int64_t& triangleTotal)
+// Fills one object from its record, where the walk found its parts, and adds
+// its vertex and triangle counts, as the file gives them (before any
+// renumbering), to the totals.
+void ReadObject(const unsigned char* bytes, const GeometryObjectLayout& record, SceneObject& o, UniqueNames& names,
+                int64_t& vertexTotal, int64_t& triangleTotal)
 {
-    const std::string unique = names.Make(in.Name());
+    const std::string unique = names.Make(record.name);
     names.Rename(o.name, unique);
     StoreName(o, unique);
 
-    const int32_t vertexCount = in.Int();
+    const int32_t vertexCount = record.vertexCount;
     // Every vertex and colour is read from the file below.
     o.ResizeVerticesUnfilled(vertexCount);
     vertexTotal += vertexCount;
-    const int32_t triangleCount = in.Int();
+    const int32_t triangleCount = record.triangleCount;
     o.ResizeTriangles(triangleCount);
     triangleTotal += triangleCount;
 
-    o.centreVertexIndex = in.Int();
-    o.scratchVertexIndex = in.Int();
-    o.xMarkerVertexIndex = in.Int();
-    o.yMarkerVertexIndex = in.Int();
-    o.zMarkerVertexIndex = in.Int();
+    o.centreVertexIndex = record.designated[0];
+    o.scratchVertexIndex = record.designated[1];
+    o.xMarkerVertexIndex = record.designated[2];
+    o.yMarkerVertexIndex = record.designated[3];
+    o.zMarkerVertexIndex = record.designated[4];
 
-    const int32_t texCoordCount = in.Int();
+    const int32_t texCoordCount = record.texCoordCount;
     if (texCoordCount != 0)
         o.ResizeTexCoords(texCoordCount);
-    const int32_t texTriangleCount = in.Int();
+    const int32_t texTriangleCount = record.texTriangleCount;
     if (texTriangleCount != 0)
         o.ResizeTexTriangles(texTriangleCount);
-    const int32_t trackCount = in.Int();
+    const int32_t trackCount = record.trackCount;
     // New tracks start empty: each gets its step count from the file below, and
     // 100 fresh steps apiece would let 4 bytes of file cost 4 KB of memory.
     if (trackCount != 0)
         o.ResizeTracks(trackCount, 0);
 
-    in.Triples(o.vertices, vertexCount);
-    in.Triples(o.indices, triangleCount);
-    in.Triples(o.texCoords, texCoordCount);
-    in.Triples(o.texIndices, texTriangleCount);
-    in.Triples(o.colours, vertexCount);
+    GeometryCursor(bytes + record.verticesAt).Triples(o.vertices, vertexCount);
+    GeometryCursor(bytes + record.trianglesAt).Triples(o.indices, triangleCount);
+    GeometryCursor(bytes + record.texCoordsAt).Triples(o.texCoords, texCoordCount);
+    GeometryCursor(bytes + record.texTrianglesAt).Triples(o.texIndices, texTriangleCount);
+    GeometryCursor(bytes + record.coloursAt).Triples(o.colours, vertexCount);
 
+    GeometryCursor in(bytes + record.tracksAt);
     for (int32_t j = 0; j < trackCount; ++j) {
         MotionTrack& track = o.tracks[j];
         const int32_t stepCount = in.Int();
@@ -279,19 +224,20 @@ bool Scene::LoadScene(const char* fileName)
     if (!hasAttributeFile)
         Logger::Log(logger, (std::string(kTextNoAttributeFileName) + fileName).c_str());
 
-    // The whole file is checked before anything is appended, so a damaged one
-    // leaves the scene as it was; its length bounds every count in it.
-    FileBytes bytes;
-    ReadWholeFile(file, bytes);
-    std::fclose(file);
+    // The whole file is walked before anything is appended, so a damaged one
+    // leaves the scene as it was; only what its headers describe is read,
+    // each count measured against the file's length first.
+    GeometryFileBytes bytes;
+    GeometryFileLayout layout;
     GeometryFileFault fault;
-    if (!CheckGeometryFile(bytes.data.get(), bytes.size, fault)) {
-        Report(logger, DamageText(fileName, fault));
+    const bool sound = ReadGeometryFile(file, bytes, layout, fault);
+    std::fclose(file);
+    if (!sound) {
+        Report(logger, GeometryDamageText(fileName, fault));
         return false;
     }
 
-    GeometryCursor in(bytes.data.get());
-    const int32_t objectsInFile = in.Int();
+    const int32_t objectsInFile = layout.objectCount;
     const int32_t first = objectCount;
     AddObjects(objectsInFile);
     UniqueNames names(*this);
@@ -307,7 +253,7 @@ bool Scene::LoadScene(const char* fileName)
     // only what the entries before it added.
     bool onlyOwnTexturesSinceFullSearch = false;
     for (int32_t i = first; i < first + objectsInFile; ++i) {
-        ReadObject(in, objects[i], names, vertexTotal, triangleTotal);
+        ReadObject(bytes.data.get(), layout.objects[i - first], objects[i], names, vertexTotal, triangleTotal);
         if (hasAttributeFile)
             LoadObjectAttributesAt(attributeFileName.c_str(), i, attributes, onlyOwnTexturesSinceFullSearch);
     }

@@ -157,5 +157,40 @@ int main(int argc, char** argv)
     WriteSeed(root + "/Geometry", "two-objects",
               GeometrySeed(AttributeBlock("Box", "*TEXTURE wall.tga\n*COLLIDER"), EncodeSceneFile(two)));
     WriteSeed(root + "/Geometry", "all-roles", GeometrySeed(kAttributes, SeedGeometryFile()));
+
+    // Damaged files, one for each kind of fault the loader reports, so the
+    // fuzzer starts from every refusal and the corpus test has each to compare.
+    FixtureObject tracked = TexturedQuadObject("Box");
+    FixtureTrack track;
+    track.steps.resize(2);
+    tracked.tracks = {track};
+    const FixtureScene sound = SceneOf({TriangleObject("Floor"), tracked});
+    const std::string soundBytes = EncodeSceneFile(sound);
+    const std::string boxAttributes = AttributeBlock("Box", "*TEXTURE wall.tga\n*COLLIDER");
+    const struct {
+        const char* name;
+        void (*damage)(FixtureScene&);
+    } damages[] = {
+        {"damaged-negative-vertex-count", [](FixtureScene& s) { s.objects[1].vertexCount = -5; }},
+        {"damaged-triangles-past-end", [](FixtureScene& s) { s.objects[0].triangleCount = 40; }},
+        {"damaged-object-count", [](FixtureScene& s) { s.objectCount = 3; }},
+        {"damaged-triangle-vertex", [](FixtureScene& s) { s.objects[0].triangles[0].c = 3; }},
+        {"damaged-fewer-texture-triangles", [](FixtureScene& s) { s.objects[1].texTriangles.pop_back(); }},
+        {"damaged-step-count", [](FixtureScene& s) { s.objects[1].tracks[0].stepCount = -2; }},
+        {"damaged-marker", [](FixtureScene& s) { s.objects[0].zMarker = 7; }},
+    };
+    for (const auto& d : damages) {
+        FixtureScene s = sound;
+        d.damage(s);
+        WriteSeed(root + "/Geometry", d.name, GeometrySeed(boxAttributes, EncodeSceneFile(s)));
+    }
+    // Cut inside the second object's header, and two bytes into the step
+    // count of a second, empty track, which ends the file.
+    WriteSeed(root + "/Geometry", "damaged-cut-header", GeometrySeed(boxAttributes, soundBytes.substr(0, 200)));
+    FixtureScene twoTracks = sound;
+    twoTracks.objects[1].tracks.emplace_back();
+    const std::string twoTrackBytes = EncodeSceneFile(twoTracks);
+    WriteSeed(root + "/Geometry", "damaged-cut-step-count",
+              GeometrySeed(boxAttributes, twoTrackBytes.substr(0, twoTrackBytes.size() - 2)));
     return 0;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,6 +183,55 @@ TEST_F(SceneLoaderDamageTest, HarmlessExcessIsAccepted)
     EXPECT_EQ(scene.objectCount, 3);
     EXPECT_EQ(scene.objects[2].VertexCount(), 10);
     EXPECT_EQ(scene.objects[2].tracks[0].stepCount, 2);
+}
+
+// Read from a stream, the walk takes only what the headers describe and
+// finds what it finds in memory: from a file, whose length bounds the counts
+// before anything is read, and from a pipe, which has no length and is read
+// only as far as it reaches (the program opens no pipes, but the walk takes
+// any stream).
+TEST(GeometryFileReadTest, AStreamIsReadAsFarAsTheHeadersReachWithTheFaultsOfTheBytes)
+{
+    TempDir dir;
+    const std::string sound = EncodeSceneFile(SoundScene());
+    std::vector<std::string> files = {sound + std::string(100000, 'x')};
+    for (std::size_t length = 0; length < sound.size(); length += 7)
+        files.push_back(sound.substr(0, length));
+    FixtureScene lying = SoundScene();
+    lying.objects[1].vertexCount = 100000000;
+    files.push_back(EncodeSceneFile(lying));
+    for (const std::string& bytes : files) {
+        GeometryFileLayout expectedLayout;
+        GeometryFileFault expected;
+        const bool sound = WalkGeometryFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                            expectedLayout, expected);
+        dir.Write("level.bin", bytes);
+        for (const bool pipe : {false, true}) {
+            const std::string name = dir.File("level.bin");
+            std::FILE* file = pipe ? popen(("cat " + name).c_str(), "r") : std::fopen(name.c_str(), "rb");
+            ASSERT_NE(file, nullptr);
+            GeometryFileBytes read;
+            GeometryFileLayout layout;
+            GeometryFileFault fault;
+            EXPECT_EQ(ReadGeometryFile(file, read, layout, fault), sound) << bytes.size();
+            if (pipe)
+                pclose(file);
+            else
+                std::fclose(file);
+            // Without a length, a count too big for the file is found out
+            // only where the stream ends, so the fault may be a later one.
+            if (!pipe) {
+                EXPECT_EQ(fault.offset, expected.offset) << bytes.size();
+                EXPECT_EQ(GeometryFaultText(fault), GeometryFaultText(expected)) << bytes.size();
+                EXPECT_EQ(layout.objects.size(), expectedLayout.objects.size()) << bytes.size();
+            }
+            if (sound) {
+                EXPECT_EQ(read.size, expectedLayout.end) << "read past the last object";
+                EXPECT_EQ(std::memcmp(read.data.get(), bytes.data(), read.size), 0);
+            }
+            EXPECT_LE(read.capacity, std::max<std::size_t>(2 * bytes.size(), 1 << 16)) << bytes.size();
+        }
+    }
 }
 
 }  // namespace

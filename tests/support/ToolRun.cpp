@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 std::string ShellQuoted(const std::string& text)
 {
@@ -29,6 +31,25 @@ std::string ReadWholeFile(const std::string& fileName)
 int RunCommand(const std::string& command, const std::string& outputFile)
 {
     const int status = std::system((command + " >" + ShellQuoted(outputFile) + " 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunCommandMeasured(const std::string& command, const std::string& outputFile, long& peakKiB)
+{
+    peakKiB = -1;
+    const std::string line = command + " >" + ShellQuoted(outputFile) + " 2>&1";
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage = {};
+    if (wait4(child, &status, 0, &usage) != child)
+        return -1;
+    peakKiB = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

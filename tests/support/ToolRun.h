@@ -15,6 +15,11 @@ std::string ReadWholeFile(const std::string& fileName);
 // did not exit by itself.
 int RunCommand(const std::string& command, const std::string& outputFile);
 
+// RunCommand, also giving the largest resident set the command reached, in
+// KiB: the shell's or that of any process it waited for, as the system
+// counts it for the child (getrusage through wait4).
+int RunCommandMeasured(const std::string& command, const std::string& outputFile, long& peakKiB);
+
 // What the command writes on standard output, run through the shell; empty
 // when it cannot be started.
 std::string CommandOutput(const std::string& command);

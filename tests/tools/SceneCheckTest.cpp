@@ -449,10 +449,18 @@ TEST(SceneCheckTest, RunningOutOfMemoryNamesTheFileBeingLoaded)
     TempDir dir;
     Folder folder;
     folder.WriteTo(dir);
-    std::string count;
-    AppendGeometryInt(count, 20000000);
-    dir.Write("level.bin", count);
-    ASSERT_EQ(::truncate(dir.File("level.bin").c_str(), 4 + 20000000LL * kGeometryObjectHeaderBytes), 0);
+    // One sound object of 30 million vertices, all at the origin: zeros are
+    // valid coordinates, colours and designated indices, so a sparse file
+    // holds it and the loader's arrays for it pass the limit.
+    const int32_t vertices = 30000000;
+    std::string header;
+    AppendGeometryInt(header, 1);
+    header += std::string(kGeometryNameBytes, '\0');
+    AppendGeometryInt(header, vertices);
+    dir.Write("level.bin", header);
+    ASSERT_EQ(::truncate(dir.File("level.bin").c_str(),
+                         off_t(4 + kGeometryObjectHeaderBytes + 2 * kGeometryTripleBytes * std::size_t(vertices))),
+              0);
     const std::string tool = ShellQuoted(kTools + "/korvel-scene") + " check " + ShellQuoted(dir.Path());
     EXPECT_EQ(RunCommand("ulimit -v 1500000 && " + tool, dir.File("out.txt")), 1);
     EXPECT_EQ(dir.Read("out.txt"), "korvel-scene: out of memory while loading " + dir.File("level.bin") + "\n");

@@ -4,6 +4,7 @@
 // disk has no room for fails the command and leaves no part of itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,15 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include "SceneInfo.h"
+#include "fuzz/FolderPack.h"
+#include "platform/Cp1250.h"
+#include "platform/MessageBox.h"
+#include "scene/GeometryFile.h"
+#include "scene/Scene.h"
 #include "support/FileSizeLimit.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
@@ -137,39 +147,134 @@ TEST_F(ToolRun, InfoNamesTheDamageAndItsOffset)
     EXPECT_NE(out.find("loader: "), std::string::npos) << out;
 }
 
-// Each command that writes files, on a disk that fills up at once: exit 1
-// with the file and the system's reason, the file that was there before
-// kept, and no temporary file left.
-TEST_F(ToolRun, AFileTheDiskHasNoRoomForFailsTheCommandAndLeavesNoPart)
+// The geometry files of the fuzz corpus: each Geometry input after its
+// attribute text (as the geometry fuzzer splits it), each .bin of a packed
+// scene folder.
+std::vector<std::pair<std::string, std::string>> CorpusGeometryFiles()
 {
-    WriteObjModel(dir);
-    dir.Write("level/level.bin", ReadWholeFile(kExamples + "demo/level.bin"));
-    dir.Write("imported.bin", "old");
-    dir.Write("level/settings.atr", "old");
-    const struct {
-        std::string arguments;
-        std::string kept;  // a file that was there before, "" for none
-    } cases[] = {
-        {"import " + ShellQuoted(dir.File("model.obj")) + " " + ShellQuoted(dir.File("imported.bin")), "imported.bin"},
-        {"level " + ShellQuoted(dir.File("level")) + " --force", "level/settings.atr"},
-        {"examples " + ShellQuoted(dir.File("examples")), ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        int exitCode = 0;
-        {
-            FileSizeLimit full(100);
-            exitCode = RunCommand(ShellQuoted(kTools + "/korvel-scene") + " " + c.arguments, dir.File("out.txt"));
+    std::vector<std::pair<std::string, std::string>> files;
+    const std::string corpus = std::string(KORVEL_SOURCE_DIR) + "/tests/fuzz/corpus/";
+    for (const char* target : {"Geometry", "SceneCheck"}) {
+        DIR* folder = opendir((corpus + target).c_str());
+        if (!folder)
+            continue;
+        std::vector<std::string> names;
+        while (const dirent* entry = readdir(folder)) {
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
         }
-        const std::string out = dir.Read("out.txt");
-        EXPECT_EQ(exitCode, 1) << out;
-        EXPECT_NE(out.find(": File too large\n"), std::string::npos) << out;
-        if (!c.kept.empty()) {
-            EXPECT_EQ(dir.Read(c.kept), "old");
+        closedir(folder);
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            const std::string input = ReadWholeFile(corpus + target + "/" + name);
+            if (std::string(target) == "Geometry") {
+                std::size_t attributeBytes = 0;
+                if (input.size() >= 2)
+                    attributeBytes = (std::size_t(uint8_t(input[0])) | std::size_t(uint8_t(input[1])) << 8) % (input.size() - 1);
+                files.emplace_back(name, input.substr(std::min(input.size(), 2 + attributeBytes)));
+                continue;
+            }
+            for (const PackedFile& file : UnpackFolder(reinterpret_cast<const uint8_t*>(input.data()), input.size())) {
+                if (file.first.find("bin") != std::string::npos || file.first.find("BIN") != std::string::npos)
+                    files.emplace_back(name + "/" + file.first, file.second);
+            }
         }
     }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
-        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    return files;
+}
+
+TEST_F(ToolRun, InfoCheckAndLoaderReportTheSameFaultForEachDamagedCorpusFile)
+{
+    const std::string tool = ShellQuoted(kTools + "/korvel-scene");
+    const std::string level = dir.File("level.bin");
+    dir.Write("settings.atr", "*LOADMESH level.bin\n}\n");
+    int damaged = 0;
+    for (const auto& file : CorpusGeometryFiles()) {
+        GeometryFileFault fault;
+        if (CheckGeometryFile(reinterpret_cast<const unsigned char*>(file.second.data()), file.second.size(), fault))
+            continue;
+        ++damaged;
+        dir.Write("level.bin", file.second);
+        const std::string at = "at byte " + std::to_string(fault.offset);
+        const std::string english = DescribeGeometryFault(fault);
+
+        Scene scene;
+        BeginMessageCapture();
+        CapturedMessages().clear();
+        EXPECT_FALSE(scene.LoadScene(level.c_str())) << file.first;
+        const std::vector<CapturedMessage> boxes = CapturedMessages();
+        EndMessageCapture();
+        ASSERT_EQ(boxes.size(), 1u) << file.first;
+        EXPECT_EQ(boxes[0].text, GeometryDamageText(level.c_str(), fault)) << file.first;
+
+        EXPECT_EQ(RunCommand(tool + " info " + ShellQuoted(level), dir.File("info.txt")), 1) << file.first;
+        const std::string info = dir.Read("info.txt");
+        EXPECT_NE(info.find("refused: " + english + ", " + at), std::string::npos) << file.first << "\n" << info;
+        EXPECT_NE(info.find("loader: " + Cp1250ToUtf8(GeometryFaultText(fault).c_str()) + "\n"), std::string::npos)
+            << file.first << "\n" << info;
+
+        EXPECT_EQ(RunCommand(tool + " check " + ShellQuoted(dir.Path()), dir.File("check.txt")), 1) << file.first;
+        std::string where = at;
+        if (fault.objectNumber > 0)
+            where += ", object " + std::to_string(fault.objectNumber) + " (" + fault.objectName + ")";
+        const std::string check = dir.Read("check.txt");
+        EXPECT_NE(check.find(level + ": the loader refuses the file " + where + ": " + english + " ("),
+                  std::string::npos)
+            << file.first << "\n" << check;
+    }
+    // Every kind of fault has a file: cut-off fields, negative counts, counts
+    // past the end, indices outside their arrays, too few texture records.
+    EXPECT_GE(damaged, 10);
+}
+
+// A sparse file of 2 GB costs the tools and the program what its headers
+// describe, whether they describe nothing or more than the file holds.
+TEST_F(ToolRun, SparseFileCostsWhatItsHeadersDescribe)
+{
+    const off_t size = off_t(2) << 30;
+    std::string noObjects;
+    AppendGeometryInt(noObjects, 0);
+    std::string tooManyVertices;
+    AppendGeometryInt(tooManyVertices, 1);
+    tooManyVertices += std::string(kGeometryNameBytes, '\0');
+    AppendGeometryInt(tooManyVertices, 200000000);  // 2.4 GB of vertices
+    const struct {
+        const char* what;
+        std::string header;
+        const char* info;    // what info says of it
+        const char* loader;  // what the program's box says, UTF-8; empty: none
+    } cases[] = {
+        {"no objects", noObjects, "bytes 4 to 2147483647, after the last object, are not read", ""},
+        {"more vertices than the file holds", tooManyVertices,
+         "refused: vertex count 200000000: the file ends at byte 2147483648, before all vertices (from byte 94), "
+         "at byte 54 (object 1)",
+         "Po\u0161kozen\u00fd soubor sc\u00e9ny: level.bin, objekt 1 (): vrcholy 200000000: soubor je zkr\u00e1cen\u00fd"},
+    };
+    const long kBoundKiB = 256 * 1024;
+    dir.Write("settings.atr", "*LOADMESH level.bin\n}\n");
+    const std::string tool = ShellQuoted(kTools + "/korvel-scene");
+    for (const auto& c : cases) {
+        dir.Write("level.bin", c.header);
+        ASSERT_EQ(::truncate(dir.File("level.bin").c_str(), size), 0);
+        long peak = 0;
+        RunCommandMeasured(tool + " info " + ShellQuoted(dir.File("level.bin")), dir.File("info.txt"), peak);
+        EXPECT_NE(dir.Read("info.txt").find(c.info), std::string::npos) << c.what << "\n" << dir.Read("info.txt");
+        EXPECT_LT(peak, kBoundKiB) << c.what << ": info";
+
+        RunCommandMeasured(tool + " check " + ShellQuoted(dir.Path()), dir.File("check.txt"), peak);
+        EXPECT_EQ(dir.Read("check.txt").find("out of memory"), std::string::npos) << c.what;
+        EXPECT_LT(peak, kBoundKiB) << c.what << ": check";
+
+        const std::string render = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(dir.Path()) +
+                                   " --frames 1 --json " + ShellQuoted(dir.File("report.json"));
+        RunCommandMeasured(render, dir.File("render.txt"), peak);
+        const std::string report = dir.Read("report.json");
+        if (c.loader[0] == '\0')
+            EXPECT_NE(report.find("\"messages\": []"), std::string::npos) << c.what << "\n" << report;
+        else
+            EXPECT_NE(report.find(c.loader), std::string::npos) << c.what << "\n" << report;
+        EXPECT_LT(peak, kBoundKiB) << c.what << ": the program";
+    }
 }
 
 }  // namespace

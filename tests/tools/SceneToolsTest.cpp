@@ -137,7 +137,6 @@ TEST(SceneInfoTest, FindsTheLoadersFaultAndWhereItIs)
     const std::string good = EncodeGeometry(TwoObjects());
     const InfoReport clean = InspectGeometry(good);
     EXPECT_FALSE(clean.refused);
-    EXPECT_TRUE(clean.loaderAgrees);
     ASSERT_EQ(clean.objects.size(), 2u);
     EXPECT_EQ(clean.objects[0].vertexCount, 29);
     ExpectAt(clean.objects[0].designatedPositions[0], 1, 2, 3);
@@ -166,7 +165,6 @@ TEST(SceneInfoTest, FindsTheLoadersFaultAndWhereItIs)
         const InfoReport report = InspectGeometry(bytes);
         EXPECT_TRUE(report.refused) << d.what;
         EXPECT_FALSE(report.loaderProblem.empty()) << d.what << ": the loader accepts it";
-        EXPECT_TRUE(report.loaderAgrees) << d.what;
         EXPECT_EQ(report.problemOffset, d.faultAt) << d.what << ": " << report.problem;
     }
 }

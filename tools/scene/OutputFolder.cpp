@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "SceneInfo.h"
@@ -78,11 +76,8 @@ OutputFolder ReadOutputFolder(const std::string& folder, const std::string& exce
             out.textureFiles.push_back(lower);
         if (!EndsWith(lower, ".bin") || name == except || attributeFiles.count(name) != 0)
             continue;
-        std::ifstream file(it->path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        const InfoReport report = InspectGeometry(bytes.str());
-        if (report.refused || !report.loaderProblem.empty()) {
+        InfoReport report;
+        if (!InspectGeometryFile(it->path().string(), report) || report.refused) {
             out.refusedGeometryFiles.push_back(name);
             continue;
         }

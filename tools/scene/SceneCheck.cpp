@@ -187,19 +187,6 @@ bool ReadTextFile(const std::string& name, TextFile& file)
     return true;
 }
 
-bool ReadBinaryFile(const std::string& name, std::string& bytes)
-{
-    std::FILE* stream = OpenFile(name.c_str(), "rb");
-    if (!stream)
-        return false;
-    char chunk[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(stream);
-    return true;
-}
-
 // A stream over text held in memory, for the program's block readers.
 std::FILE* MemoryStream(const std::string& text)
 {
@@ -754,21 +741,19 @@ void Checker::CheckScene(const std::string& name, int line)
     }
     const std::string shown = Shown(name);
     NoteFileRead(shown);
-    std::string bytes;
-    if (!ReadBinaryFile(name, bytes)) {
+    InfoReport info;
+    if (!InspectGeometryFile(name, info)) {
         Add(Check::FileMissing, settingsShown, line, "the geometry file " + Quoted(name) + " cannot be read",
             "make it readable");
         everySceneLoaded = false;
         return;
     }
-    GeometryFileFault fault;
-    if (!CheckGeometryFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), fault)) {
-        const InfoReport info = InspectGeometry(bytes);
-        std::string where = "at byte " + std::to_string(fault.offset);
-        if (fault.objectNumber > 0)
-            where += ", object " + std::to_string(fault.objectNumber) + " (" + fault.objectName + ")";
-        const std::string problem = info.loaderAgrees && info.refused ? info.problem : Cp1250ToUtf8(fault.problem.c_str());
-        Add(Check::DamagedGeometry, shown, 0, "the loader refuses the file " + where + ": " + problem,
+    if (info.refused) {
+        std::string where = "at byte " + std::to_string(info.problemOffset);
+        if (info.problemObject > 0)
+            where += ", object " + std::to_string(info.problemObject) + " (" +
+                     info.objects[std::size_t(info.problemObject) - 1].name + ")";
+        Add(Check::DamagedGeometry, shown, 0, "the loader refuses the file " + where + ": " + info.problem,
             "write the file again; korvel-scene info shows its objects; the players are checked once it loads");
         everySceneLoaded = false;
         return;
@@ -843,6 +828,8 @@ void Checker::CheckScene(const std::string& name, int line)
     // Textures are read by the checker itself: without a GL context the
     // loader's uploads do nothing.
     BeginMessageCapture();
+    // Most of what the load holds is the geometry's.
+    NoteLoading(shown);
     scene.LoadScene(name.c_str());
     EndMessageCapture();
     notes.resize(static_cast<std::size_t>(scene.objectCount));

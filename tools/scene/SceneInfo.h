@@ -2,7 +2,7 @@
 // What `korvel-scene info` tells about a geometry file: its objects with their
 // counts, designated vertices, bounds and tracks, and the first thing the
 // engine's loader would refuse the file for, with the byte offset of the
-// field at fault.
+// field at fault. All of it comes from the loader's own walk of the file.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "math/Vector3.h"
+#include "scene/GeometryFile.h"
 
 struct InfoObject {
     std::size_t offset = 0;  // first byte of the object's record
@@ -31,12 +32,18 @@ struct InfoReport {
     std::size_t problemOffset = 0;
     int32_t problemObject = 0;  // 1 for the first object; 0 for the object count
     std::string problem;        // the tool's own words
-    std::string loaderProblem;  // the loader's text, UTF-8, when it refuses
-    std::size_t loaderOffset = 0;
-    bool loaderAgrees = true;   // the loader's verdict, object and offset are the same as ours
+    std::string loaderProblem;  // the loader's words for the same fault, UTF-8
+    std::size_t end = 0;        // of a sound file: the byte after its last object
 };
 
+// The tool's English line for a fault of the loader's walk.
+std::string DescribeGeometryFault(const GeometryFileFault& fault);
+
 InfoReport InspectGeometry(const std::string& bytes);
+
+// The same for a file, of which only what its headers describe is read.
+// False when it cannot be opened (see LastOpenFailure).
+bool InspectGeometryFile(const std::string& fileName, InfoReport& report);
 
 // Prints the report; the result is the exit code: 0 accepted, 1 refused.
 int PrintInfo(const std::string& fileName, const InfoReport& report, FILE* out);

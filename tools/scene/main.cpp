@@ -2,8 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "ExampleScenes.h"
@@ -12,6 +10,7 @@
 #include "OutOfMemoryNote.h"
 #include "SceneCommands.h"
 #include "SceneInfo.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -62,14 +61,12 @@ int Info(int argc, char** argv)
 {
     if (argc != 3)
         return Wrong("info takes one geometry file");
-    std::ifstream file(argv[2], std::ios::binary);
-    if (!file) {
-        std::perror(argv[2]);
+    InfoReport report;
+    if (!InspectGeometryFile(argv[2], report)) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], LastOpenFailure());
         return 2;
     }
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return PrintInfo(argv[2], InspectGeometry(bytes.str()), stdout);
+    return PrintInfo(argv[2], report, stdout);
 }
 
 }  // namespace
