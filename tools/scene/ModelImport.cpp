@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <csignal>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,48 @@ constexpr unsigned long long kMemoryPerFileByte = 48;
 constexpr std::size_t kLongestNamePart = 40;
 
 constexpr double kPi = 3.14159265358979323846;
+
+std::string Lower(std::string text)
+{
+    for (char& ch : text)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\"");
+    if (first == std::string::npos)
+        return "";
+    const std::size_t last = text.find_last_not_of(" \t\r\"");
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = readdir(dir))
+        names.push_back(entry->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadFileText(const std::string& fileName)
+{
+    std::string text;
+    if (FILE* in = std::fopen(fileName.c_str(), "rb")) {
+        char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            text.append(buffer, n);
+        std::fclose(in);
+    }
+    return text;
+}
 
 std::string BaseNameOf(const std::string& path)
 {
@@ -173,6 +216,9 @@ private:
     bool Node(const aiNode* node, const aiMatrix4x4& parent, int depth);
     bool Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std::string& nodeName);
     std::string Texture(const aiMaterial* material, const std::string& meshName, aiTextureType& type);
+    bool Search(const std::string& written, std::string& file);
+    void ReadSkinFiles();
+    std::string SkinPicture(const aiMaterial* material, const std::string& meshName) const;
     bool Refuse(const std::string& why)
     {
         std::fprintf(stderr, "%s: %s\n", options.modelFileName.c_str(), why.c_str());
@@ -190,6 +236,10 @@ private:
     std::string givenTexture;                          // written file name of --texture
     std::set<const aiNode*> visited;
     std::set<std::string> reportedMissing;
+    std::map<std::string, std::string> searched;  // a name as written -> the file found, or "" for none
+    // What the skin files beside the model give each surface: its name in
+    // lower case and the picture's path.
+    std::vector<std::pair<std::string, std::string>> skinPictures;
 
 public:
     // What was met on the way, for the reason when nothing is left.
@@ -203,6 +253,98 @@ std::string Importer::Keep(const std::string& source, const std::string& base, P
     textureNames[source] = name;
     pending.push_back({name, std::move(picture)});
     return name;
+}
+
+bool Importer::Search(const std::string& written, std::string& file)
+{
+    // Many meshes name one picture; a picture found nowhere is looked for once.
+    const auto known = searched.find(written);
+    if (known != searched.end()) {
+        file = known->second;
+        return !file.empty();
+    }
+    if (!FindTextureFile(written, FolderOf(options.modelFileName), file))
+        file.clear();
+    searched[written] = file;
+    return !file.empty();
+}
+
+// Skin files (lines "surface,picture") beside the model whose names start
+// with the model's: MODEL_default.skin, MODEL.skin, then the others in name
+// order; a surface takes the first picture one of them gives it. A model
+// whose name has a part number after an underscore (lower_1.md3) also takes
+// the skins of its name without it.
+void Importer::ReadSkinFiles()
+{
+    const std::string base = Lower(BaseNameOf(options.modelFileName));
+    std::vector<std::string> stems = {base};
+    const std::size_t underscore = base.find_last_of('_');
+    if (underscore != std::string::npos && underscore > 0)
+        stems.push_back(base.substr(0, underscore));
+    std::vector<std::pair<int, std::string>> files;
+    const std::string folder = FolderOf(options.modelFileName);
+    for (const std::string& name : ListFolder(folder)) {
+        const std::string lower = Lower(name);
+        if (lower.size() < 5 || lower.compare(lower.size() - 5, 5, ".skin") != 0)
+            continue;
+        const std::string stem = lower.substr(0, lower.size() - 5);
+        for (std::size_t i = 0; i < stems.size(); ++i) {
+            int rank = -1;
+            if (stem == stems[i] + "_default")
+                rank = 0;
+            else if (stem == stems[i])
+                rank = 1;
+            else if (stem.rfind(stems[i] + "_", 0) == 0)
+                rank = 2;
+            if (rank >= 0) {
+                files.push_back({static_cast<int>(i) * 3 + rank, name});
+                break;
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::string text = ReadFileText(folder + file.second);
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            const std::size_t comma = line.find(',');
+            if (comma == std::string::npos)
+                continue;
+            const std::string surface = Lower(Trimmed(line.substr(0, comma)));
+            const std::string picture = Trimmed(line.substr(comma + 1));
+            // Tags are attachment points, not surfaces.
+            if (surface.empty() || picture.empty() || surface.rfind("tag_", 0) == 0)
+                continue;
+            skinPictures.push_back({surface, picture});
+        }
+    }
+}
+
+std::string Importer::SkinPicture(const aiMaterial* material, const std::string& meshName) const
+{
+    if (skinPictures.empty())
+        return "";
+    // The surface is named by its mesh, or by its material: the MD3 reader
+    // names a surface's material MD3_[SKIN][SURFACE].
+    std::vector<std::string> names = {Lower(meshName)};
+    aiString materialName;
+    if (material->Get(AI_MATKEY_NAME, materialName) == AI_SUCCESS && materialName.length > 0) {
+        const std::string text = materialName.C_Str();
+        names.push_back(Lower(text));
+        const std::size_t open = text.find_last_of('[');
+        if (!text.empty() && text.back() == ']' && open != std::string::npos)
+            names.push_back(Lower(text.substr(open + 1, text.size() - open - 2)));
+    }
+    for (const auto& entry : skinPictures) {
+        if (std::find(names.begin(), names.end(), entry.first) != names.end())
+            return entry.second;
+    }
+    return "";
 }
 
 bool Importer::LoadGivenTexture()
@@ -223,6 +365,7 @@ bool Importer::Run()
         return Refuse("the model library gave no scene for it");
     if (!LoadGivenTexture())
         return false;
+    ReadSkinFiles();
     if (!Node(scene->mRootNode, aiMatrix4x4(), 0))
         return false;
     if (meshesSeen > 0 || scene->mNumMeshes == 0 || scene->mMeshes == nullptr)
@@ -275,9 +418,10 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
             break;
         }
     }
-    if (!named)
+    const std::string skin = SkinPicture(material, meshName);
+    if (!named && skin.empty())
         return givenTexture;
-    const std::string written = path.C_Str();
+    const std::string written = named ? path.C_Str() : skin;
 
     const aiTexture* embedded = nullptr;
     if (written[0] == '*') {
@@ -298,14 +442,15 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
     std::string file;
     if (embedded != nullptr) {
         source = "embedded:" + written;
-    } else if (FindTextureFile(written, FolderOf(options.modelFileName), file)) {
+    } else if (Search(written, file) || (!skin.empty() && Search(skin, file))) {
         source = "file:" + file;
     } else {
         if (reportedMissing.insert(written).second) {
             std::fprintf(stderr,
                          "%s: texture %s not found (looked as written, beside the model, ignoring letter case, "
-                         "and under the model's folder)%s\n",
-                         options.modelFileName.c_str(), written.c_str(),
+                         "under the model's folder, against the %d folders above it and in the folders beside "
+                         "them, also with each picture format's extension)%s\n",
+                         options.modelFileName.c_str(), written.c_str(), kAncestorLevels,
                          givenTexture.empty() ? "" : "; the --texture picture is used instead");
             missing.push_back(written);
         }
@@ -525,6 +670,110 @@ bool MendNodes(aiScene* scene)
     return MendNode(scene->mRootNode, scene->mNumMeshes, 0, seen);
 }
 
+// The MD3 reader keeps a slot for each surface of the file, fills them from
+// the last, and counts a surface without triangles out without closing its
+// hole: with one such surface, slot 0 is empty and the last filled slot lies
+// past the count. The slots are all there (the reader made one per surface
+// its header counts); the names of the surfaces, from the file, name the ones
+// left out. False when the file is not such a model.
+bool Md3SurfaceNames(const std::string& fileName, const aiScene* scene, std::vector<std::string>& names)
+{
+    if (scene->mRootNode == nullptr || std::strcmp(scene->mRootNode->mName.C_Str(), "<MD3Root>") != 0)
+        return false;
+    const std::string bytes = ReadFileText(fileName);
+    constexpr std::size_t kHeader = 108, kSurfaceHeader = 108, kNameBytes = 64;
+    if (bytes.size() < kHeader || bytes.compare(0, 4, "IDP3") != 0)
+        return false;
+    const auto int32At = [&](std::size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    const uint32_t surfaces = int32At(84);
+    uint64_t at = int32At(100);
+    if (surfaces < scene->mNumMeshes || surfaces > 4096)
+        return false;
+    for (uint32_t k = 0; k < surfaces; ++k) {
+        if (at + kSurfaceHeader > bytes.size())
+            return false;
+        const char* name = bytes.data() + at + 4;
+        names.push_back(std::string(name, strnlen(name, kNameBytes)));
+        const int32_t end = static_cast<int32_t>(int32At(at + 104));
+        if (end <= 0)
+            return false;
+        at += static_cast<uint64_t>(end);
+    }
+    return true;
+}
+
+void RenumberNodeMeshes(aiNode* node, const std::vector<int>& newIndex, int depth, std::set<const aiNode*>& seen)
+{
+    if (node == nullptr || depth > kDeepestNode || !seen.insert(node).second)
+        return;
+    if (node->mMeshes != nullptr) {
+        unsigned kept = 0;
+        for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+            const unsigned old = node->mMeshes[i];
+            if (old < newIndex.size() && newIndex[old] >= 0)
+                node->mMeshes[kept++] = static_cast<unsigned>(newIndex[old]);
+        }
+        node->mNumMeshes = kept;
+    }
+    if (node->mChildren == nullptr)
+        return;
+    for (unsigned i = 0; i < node->mNumChildren; ++i)
+        RenumberNodeMeshes(node->mChildren[i], newIndex, depth + 1, seen);
+}
+
+// Meshes the library hands over as null pointers are taken out, the node
+// tree renumbered and each one named on stderr, so the others import.
+// False when none is left.
+bool DropNullMeshes(aiScene* scene, const std::string& fileName)
+{
+    if (scene->mMeshes == nullptr || scene->mNumMeshes == 0)
+        return true;
+    bool anyNull = false;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+        anyNull = anyNull || scene->mMeshes[m] == nullptr;
+    if (!anyNull)
+        return true;
+    std::vector<std::string> md3Names;
+    const bool md3 = Md3SurfaceNames(fileName, scene, md3Names);
+    const unsigned slots = md3 ? static_cast<unsigned>(md3Names.size()) : scene->mNumMeshes;
+    std::vector<int> newIndex(slots, -1);
+    unsigned kept = 0;
+    for (unsigned m = 0; m < slots; ++m) {
+        aiMesh* mesh = scene->mMeshes[m];
+        if (mesh != nullptr) {
+            newIndex[m] = static_cast<int>(kept);
+            scene->mMeshes[kept++] = mesh;
+        } else if (md3) {
+            std::fprintf(stderr, "%s: surface \"%s\" holds no triangles (the model library handed it over as a null "
+                                 "mesh); it was left out\n",
+                         fileName.c_str(), md3Names[slots - 1 - m].c_str());
+        } else {
+            std::fprintf(stderr, "%s: mesh %u of the file was handed over by the model library as a null mesh; it was "
+                                 "left out\n", fileName.c_str(), m);
+        }
+    }
+    for (unsigned m = kept; m < slots; ++m)
+        scene->mMeshes[m] = nullptr;
+    scene->mNumMeshes = kept;
+    if (md3) {
+        // The reader's root lists the slots below its count; it places every surface.
+        aiNode* root = scene->mRootNode;
+        delete[] root->mMeshes;
+        root->mMeshes = kept > 0 ? new unsigned[kept] : nullptr;
+        root->mNumMeshes = kept;
+        for (unsigned m = 0; m < kept; ++m)
+            root->mMeshes[m] = m;
+    } else {
+        std::set<const aiNode*> seen;
+        RenumberNodeMeshes(scene->mRootNode, newIndex, 0, seen);
+    }
+    return kept > 0;
+}
+
 // Every mesh there, its arrays present, every face naming vertices it has.
 bool MeshesSound(const aiScene* scene)
 {
@@ -704,7 +953,8 @@ bool ImportModel(const ImportOptions& options, ImportResult& result)
         // is read again under the library's check, for its reason.
         scene = reader.ReadFile(options.modelFileName, 0);
         if (scene != nullptr && !AllocationLimit::WasReached()) {
-            if (MendNodes(const_cast<aiScene*>(scene)) && MeshesSound(scene))
+            if (DropNullMeshes(const_cast<aiScene*>(scene), options.modelFileName) &&
+                MendNodes(const_cast<aiScene*>(scene)) && MeshesSound(scene))
                 scene = reader.ApplyPostProcessing(steps);
             else
                 scene = reader.ReadFile(options.modelFileName, steps | aiProcess_ValidateDataStructure);
