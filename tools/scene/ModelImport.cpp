@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <assimp/Importer.hpp>
+#include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -244,6 +245,9 @@ private:
 public:
     // What was met on the way, for the reason when nothing is left.
     long long meshesSeen = 0, pointAndLineFaces = 0, brokenFaces = 0, badUvs = 0;
+    long long verticesSeen = 0, verticesAtOrigin = 0;
+    // The pictures read from files, by file name in lower case.
+    std::set<std::string> usedPictureNames;
 };
 
 std::string Importer::Keep(const std::string& source, const std::string& base, Picture picture)
@@ -474,6 +478,7 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
                                    static_cast<int>(embedded->mHeight), picture, error);
     } else {
         loaded = LoadPictureFile(file, picture, error);
+        usedPictureNames.insert(Lower(FileNameOf(file)));
     }
     if (!loaded) {
         std::fprintf(stderr, "%s: texture %s skipped: %s\n", options.modelFileName.c_str(),
@@ -553,6 +558,9 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
                           (Finite(raw) ? ", which the scale and placement carry past the float range"
                                        : ", which is not a finite position"));
         }
+        ++verticesSeen;
+        if (mesh->mVertices[v].x == 0.0f && mesh->mVertices[v].y == 0.0f && mesh->mVertices[v].z == 0.0f)
+            ++verticesAtOrigin;
         Vector3 colour(Channel(diffuse.r), Channel(diffuse.g), Channel(diffuse.b));
         if (vertexColours) {
             const aiColor4D& c = mesh->mColors[0][v];
@@ -610,6 +618,107 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
     }
     description.objects.push_back(std::move(object));
     return true;
+}
+
+// A byte order mark of UTF-16, or text with every other byte zero.
+bool IsUtf16Text(const std::string& fileName)
+{
+    unsigned char head[64];
+    std::size_t n = 0;
+    if (FILE* in = std::fopen(fileName.c_str(), "rb")) {
+        n = std::fread(head, 1, sizeof head, in);
+        std::fclose(in);
+    }
+    if (n >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF)))
+        return true;
+    std::size_t zeros = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        zeros += head[i] == 0 ? 1 : 0;
+    return n >= 16 && zeros * 2 >= n - 1 && zeros * 2 <= n + 1;
+}
+
+const char* TextureSlotName(aiTextureType type)
+{
+    switch (type) {
+    case aiTextureType_SPECULAR: return "specular";
+    case aiTextureType_EMISSIVE: return "glow";
+    case aiTextureType_HEIGHT: return "height";
+    case aiTextureType_NORMALS: return "normal";
+    case aiTextureType_SHININESS: return "shininess";
+    case aiTextureType_OPACITY: return "opacity";
+    case aiTextureType_DISPLACEMENT: return "displacement";
+    case aiTextureType_LIGHTMAP: return "light";
+    case aiTextureType_REFLECTION: return "reflection";
+    case aiTextureType_METALNESS: return "metalness";
+    case aiTextureType_DIFFUSE_ROUGHNESS: return "roughness";
+    case aiTextureType_AMBIENT_OCCLUSION: return "ambient occlusion";
+    default: return "";
+    }
+}
+
+// The file name at `at` in the text, on its own: no letter, digit or
+// name character joined to it on the left.
+bool NamedAlone(const std::string& lowerText, std::size_t at)
+{
+    if (at == 0)
+        return true;
+    const unsigned char before = static_cast<unsigned char>(lowerText[at - 1]);
+    return !(std::isalnum(before) || before == '_' || before == '-' || before == '.');
+}
+
+// A picture beside the model that the model's file names but that no
+// colour texture the library handed over uses is said, so it is not lost
+// without a word: named only in a slot the program does not draw (a
+// specular or normal map), or not handed over at all (a material the
+// library does not read).
+void NameUnusedPictures(const aiScene* scene, const ImportOptions& options, const std::set<std::string>& used)
+{
+    constexpr long long kLargestScannedFile = 64LL << 20;
+    struct stat info;
+    if (stat(options.modelFileName.c_str(), &info) != 0 || info.st_size > kLargestScannedFile)
+        return;
+    const std::string text = Lower(ReadFileText(options.modelFileName));
+    std::map<std::string, std::string> otherSlots;  // picture file name -> the slot naming it
+    for (unsigned m = 0; scene->mMaterials != nullptr && m < scene->mNumMaterials; ++m) {
+        const aiMaterial* material = scene->mMaterials[m];
+        for (int t = aiTextureType_NONE + 1; material != nullptr && t <= aiTextureType_UNKNOWN; ++t) {
+            const aiTextureType type = static_cast<aiTextureType>(t);
+            aiString path;
+            if (*TextureSlotName(type) != '\0' && material->GetTexture(type, 0, &path) == AI_SUCCESS)
+                otherSlots.emplace(Lower(FileNameOf(NormalisedPicturePath(path.C_Str()))), TextureSlotName(type));
+        }
+    }
+    for (unsigned t = 0; scene->mTextures != nullptr && t < scene->mNumTextures; ++t) {
+        if (scene->mTextures[t] != nullptr)
+            otherSlots.erase(Lower(FileNameOf(NormalisedPicturePath(scene->mTextures[t]->mFilename.C_Str()))));
+    }
+    const std::string given = Lower(FileNameOf(options.textureFileName));
+    for (const std::string& name : ListFolder(FolderOf(options.modelFileName))) {
+        const std::string lower = Lower(name);
+        const std::size_t dot = lower.find_last_of('.');
+        if (dot == std::string::npos || dot == 0 || used.count(lower) > 0 || lower == given)
+            continue;
+        bool picture = false;
+        for (int i = 0; i < kPictureExtensionCount; ++i)
+            picture = picture || lower.compare(dot + 1, std::string::npos, kPictureExtensions[i]) == 0;
+        if (!picture)
+            continue;
+        bool named = false;
+        for (std::size_t at = text.find(lower); !named && at != std::string::npos; at = text.find(lower, at + 1))
+            named = NamedAlone(text, at);
+        if (!named)
+            continue;
+        const auto slot = otherSlots.find(lower);
+        if (slot != otherSlots.end())
+            std::fprintf(stderr, "%s: the picture %s beside it is named only as a %s map, which the program does not "
+                                 "draw; it is left out (give it with --texture %s to draw it as the colour)\n",
+                         options.modelFileName.c_str(), name.c_str(), slot->second.c_str(), name.c_str());
+        else
+            std::fprintf(stderr, "%s: the picture %s beside it is named in the file, but the model library hands over "
+                                 "no material that uses it (its reader does not read that part of the file); it is "
+                                 "left out (give it with --texture %s if it belongs on the model)\n",
+                         options.modelFileName.c_str(), name.c_str(), name.c_str());
+    }
 }
 
 // The model library's reasons, in the words of someone who made the file.
@@ -774,6 +883,44 @@ bool DropNullMeshes(aiScene* scene, const std::string& fileName)
     return kept > 0;
 }
 
+// The MD3 reader joins the parts of a player at their tags with the tags'
+// axes as the file stores them; files whose axes are not of unit length
+// scale every part carried by a tag (a head five times its size). The axes
+// are made unit length and square to each other, keeping the first.
+void NormaliseTagAxes(aiNode* node, int depth, std::set<const aiNode*>& seen)
+{
+    if (node == nullptr || depth > kDeepestNode || !seen.insert(node).second)
+        return;
+    if (std::strstr(node->mName.C_Str(), "tag_") != nullptr) {
+        aiMatrix4x4& m = node->mTransformation;
+        double axes[3][3];
+        for (int a = 0; a < 3; ++a) {
+            for (int r = 0; r < 3; ++r)
+                axes[a][r] = m[r][a];
+        }
+        for (int a = 0; a < 3; ++a) {
+            for (int b = 0; b < a; ++b) {
+                const double dot = axes[a][0] * axes[b][0] + axes[a][1] * axes[b][1] + axes[a][2] * axes[b][2];
+                for (int r = 0; r < 3; ++r)
+                    axes[a][r] -= dot * axes[b][r];
+            }
+            const double length = std::sqrt(axes[a][0] * axes[a][0] + axes[a][1] * axes[a][1] + axes[a][2] * axes[a][2]);
+            if (!(length > 0.0) || !std::isfinite(length))
+                return;
+            for (int r = 0; r < 3; ++r)
+                axes[a][r] /= length;
+        }
+        for (int a = 0; a < 3; ++a) {
+            for (int r = 0; r < 3; ++r)
+                m[r][a] = static_cast<float>(axes[a][r]);
+        }
+    }
+    if (node->mChildren == nullptr)
+        return;
+    for (unsigned i = 0; i < node->mNumChildren; ++i)
+        NormaliseTagAxes(node->mChildren[i], depth + 1, seen);
+}
+
 // Every mesh there, its arrays present, every face naming vertices it has.
 bool MeshesSound(const aiScene* scene)
 {
@@ -882,10 +1029,20 @@ bool ImportModelScene(const aiScene* scene, const ImportOptions& options, Import
         triangles += static_cast<long long>(object.triangles.size());
     if (triangles == 0) {
         std::string why;
-        if (importer.pointAndLineFaces > 0)
+        if (importer.pointAndLineFaces > 0 && importer.verticesSeen > 0 &&
+            importer.verticesAtOrigin == importer.verticesSeen)
+            why = "every vertex the model library read from it is at the origin, so its triangles shrink to points" +
+                  std::string(IsUtf16Text(options.modelFileName)
+                                  ? ": the file is UTF-16 text, which the library's reader of this format misreads; "
+                                    "save it as UTF-8 or ASCII text"
+                                  : "");
+        else if (importer.pointAndLineFaces > 0)
             why = "it holds only points and lines, no triangles";
         else if (importer.brokenFaces > 0)
             why = "none of its " + std::to_string(importer.brokenFaces) + " faces names three vertices it holds";
+        else if (importer.meshesSeen == 0 && IsUtf16Text(options.modelFileName))
+            why = "the model library read no meshes from it: the file is UTF-16 text, which the library's reader of "
+                  "this format misreads; save it as UTF-8 or ASCII text";
         else if (importer.meshesSeen == 0)
             why = "it holds no meshes, nothing to draw";
         else
@@ -899,6 +1056,8 @@ bool ImportModelScene(const aiScene* scene, const ImportOptions& options, Import
     if (importer.badUvs > 0)
         std::fprintf(stderr, "%s: %lld texture coordinates that were not finite numbers were set to 0\n",
                      options.modelFileName.c_str(), importer.badUvs);
+
+    NameUnusedPictures(scene, options, importer.usedPictureNames);
 
     std::set<std::string> taken = folder.objectNames;
     MakeObjectNamesSafe(description, taken);
@@ -940,6 +1099,11 @@ bool ImportModel(const ImportOptions& options, ImportResult& result)
     const std::size_t limit =
         options.memoryLimitBytes != 0 ? options.memoryLimitBytes : DefaultMemoryLimit(static_cast<unsigned long long>(info.st_size));
     Assimp::Importer reader;
+    // A file of bones, lights or cameras alone holds nothing to draw; the
+    // library would make up a stick figure for it.
+    reader.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
+    // A part of a multi-part model is that part, unless the whole is asked for.
+    reader.SetPropertyInteger(AI_CONFIG_IMPORT_MD3_HANDLE_MULTIPART, options.allParts ? 1 : 0);
     const aiScene* scene = nullptr;
     {
         CrashGuard guard(options.modelFileName);
@@ -953,6 +1117,10 @@ bool ImportModel(const ImportOptions& options, ImportResult& result)
         // is read again under the library's check, for its reason.
         scene = reader.ReadFile(options.modelFileName, 0);
         if (scene != nullptr && !AllocationLimit::WasReached()) {
+            if (scene->mRootNode != nullptr && std::strcmp(scene->mRootNode->mName.C_Str(), "<MD3_Player>") == 0) {
+                std::set<const aiNode*> seen;
+                NormaliseTagAxes(scene->mRootNode, 0, seen);
+            }
             if (DropNullMeshes(const_cast<aiScene*>(scene), options.modelFileName) &&
                 MendNodes(const_cast<aiScene*>(scene)) && MeshesSound(scene))
                 scene = reader.ApplyPostProcessing(steps);

@@ -286,6 +286,8 @@ bool FindAround(const fs::path& folder, const fs::path& path, const Wanted& want
 
 }  // namespace
 
+std::string NormalisedPicturePath(const std::string& written) { return Normalised(written); }
+
 bool FindTextureFile(const std::string& written, const std::string& modelFolder, std::string& found)
 {
     const std::string text = Normalised(written);

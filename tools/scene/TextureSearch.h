@@ -24,3 +24,7 @@ constexpr int kAncestorLevels = 4;
 
 // The file found, in `found`; false when none of the places holds it.
 bool FindTextureFile(const std::string& written, const std::string& modelFolder, std::string& found);
+
+// A picture's path as a model writes it with Windows separators made '/',
+// a file URI's scheme taken off and %XX escapes decoded.
+std::string NormalisedPicturePath(const std::string& written);
