@@ -446,8 +446,11 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
     std::string file;
     if (embedded != nullptr) {
         source = "embedded:" + written;
-    } else if (Search(written, file) || (!skin.empty() && Search(skin, file))) {
+    } else if (Search(written, file)) {
         source = "file:" + file;
+    } else if (!skin.empty() && Search(skin, file)) {
+        source = "file:" + file;
+        named = false;  // the picture is the skin's, and named after it
     } else {
         if (reportedMissing.insert(written).second) {
             std::fprintf(stderr,
@@ -487,7 +490,8 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
         return givenTexture;
     }
     std::string base = BaseNameOf(embedded != nullptr && embedded->mFilename.length > 0 ? embedded->mFilename.C_Str()
-                                                                                        : written);
+                                  : named                                              ? written
+                                                                                       : skin);
     if (embedded != nullptr && (base.empty() || base[0] == '*'))
         base = "embedded" + written.substr(1);
     return Keep(source, base, std::move(picture));
