@@ -354,7 +354,10 @@ TEST_F(SceneRun, TexturesArriveFromWhereverTheModelLooksForThem)
             EXPECT_NE(output.find("texture far.png not found"), std::string::npos) << output;
             continue;
         }
-        ASSERT_EQ(texel.size(), 3u) << layout.model << ": " << output;
+        if (texel.size() != 3u) {
+            ADD_FAILURE() << layout.model << " kept no texture: " << output;
+            continue;
+        }
         EXPECT_NEAR(texel[0], layout.red, 8) << layout.model;
         EXPECT_NEAR(texel[2], 0, 8) << layout.model << ": the wrong picture was taken";
     }
