@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Imports every model file under a folder (by default the model library's
-# own test models, Debian's assimp-testmodels) one by one with the built
-# korvel-scene, and counts the outcomes: imported, refused (exit 1, with the
-# reason), or anything else (a crash, a usage error, a hang). Of the imports
-# whose model names a picture that exists under its folder (or that brought a
-# picture stored inside it), it counts those whose objects kept a texture.
+# own test models, Debian's assimp-testmodels, installed here when missing and
+# apt-get may be used) one by one with the built korvel-scene, and counts the
+# outcomes: imported, refused (exit 1, with the reason), or anything else (a
+# crash, a usage error, a hang). Of the imports whose model names a picture
+# that exists under its folder (or that brought a picture stored inside it),
+# it counts those whose objects kept a texture, and the pictures kept of the
+# pictures that exist. Then the same over game content it writes in the
+# layouts games keep (pictures named without their extension, by a path from
+# the content's root, in a textures folder beside the models, by skin files,
+# players in three parts), where the pictures that exist are known.
 #   tools/import-survey.sh [FOLDER] [REPORT]
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,6 +17,9 @@ models="${1:-/usr/share/assimp/models}"
 report="${2:-$root/build/import-survey.txt}"
 tool="${KORVEL_SCENE:-$root/build/tools/korvel-scene}"
 [ -x "$tool" ] || { echo "build korvel-scene first (tools/test.sh)" >&2; exit 2; }
+if [ ! -d "$models" ] && [ "$models" = /usr/share/assimp/models ] && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+  apt-get install -y assimp-testmodels >/dev/null 2>&1 || true
+fi
 [ -d "$models" ] || { echo "$models: no such folder (apt-get install assimp-testmodels)" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -34,9 +42,16 @@ one() {
   names="$( { cat "$model"; grep -aoiE '^mtllib .*' "$model" | cut -d' ' -f2- | tr -d '\r' |
                while read -r m; do cat "$folder/$m" 2>/dev/null; done; } |
              grep -aoiE '[A-Za-z0-9_ ./\\-]+\.(png|jpe?g|bmp|tga|dds|gif|tiff?|pcx|ppm)' | sed 's#.*[/\\]##' | sort -u)"
+  local exist=0 keptPictures=0 base
   while IFS= read -r name; do
     [ -n "$name" ] || continue
-    if [ -n "$(find "$folder" -maxdepth 4 -iname "$name" -print -quit 2>/dev/null)" ]; then named=yes; break; fi
+    if [ -n "$(find "$folder" -maxdepth 4 -iname "$name" -print -quit 2>/dev/null)" ]; then
+      named=yes
+      exist=$((exist + 1))
+      # The tool names a picture's TGA after it: letters and digits, lower case.
+      base="$(sed 's/\.[^.]*$//' <<<"$name" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9' | cut -c1-40)"
+      ls "$out"/model."$base"*.tga >/dev/null 2>&1 && keptPictures=$((keptPictures + 1))
+    fi
   done <<<"$names"
   grep -q "embedded" "$out/stdout" "$out/stderr" 2>/dev/null && named=yes
   ls "$out"/model.embedded*.tga >/dev/null 2>&1 && named=yes
@@ -46,36 +61,138 @@ one() {
   if [ "$code" = 0 ] && ! "$tool" info "$out/model.bin" >/dev/null 2>&1; then code=written-but-refused; fi
   local reason=""
   [ "$code" = 1 ] && reason="$(head -1 "$out/stderr" | sed "s#^$model: ##" | cut -c1-100)"
-  printf '%s\t%s\t%s\t%s\t%s\n' "$code" "$named" "$kept" "${model#$models/}" "$reason"
+  if [ -n "${expected:-}" ]; then
+    # Game content: the pictures that exist are known; the kept ones are the
+    # distinct textures the objects name.
+    exist="$(awk -F'\t' -v m="$model" '$1==m {print $2}' "$expected")"
+    keptPictures="$(grep '^\*TEXTURE ' "$out/model.atr" 2>/dev/null | sort -u | wc -l)"
+    [ "$keptPictures" -gt "$exist" ] && keptPictures=$exist
+    [ "$exist" -gt 0 ] && named=yes
+  fi
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$code" "$named" "$kept" "${model#$models/}" "$reason" "$exist" "$keptPictures"
   rm -rf "$out"
 }
 export -f one
 export tool work models
 
-nl -ba "$work/list" | xargs -P "$(nproc)" -L 1 bash -c 'one "$(cut -f2- <<<"$0 $*" | sed "s/^[0-9]* *//")" "$0"' \
-  > "$work/results" 2>/dev/null
-sort -t$'\t' -k4 "$work/results" > "$report.rows"
+survey() {  # FOLDER REPORT
+  local models="$1" report="$2"
+  export models
+  nl -ba "$work/list" | xargs -P "$(nproc)" -L 1 bash -c 'one "$(cut -f2- <<<"$0 $*" | sed "s/^[0-9]* *//")" "$0"' \
+    > "$work/results" 2>/dev/null
+  sort -t$'\t' -k4 "$work/results" > "$report.rows"
 
-total=$(wc -l < "$report.rows")
-imported=$(awk -F'\t' '$1==0' "$report.rows" | wc -l)
-refused=$(awk -F'\t' '$1==1' "$report.rows" | wc -l)
-other=$(awk -F'\t' '$1!=0 && $1!=1' "$report.rows" | wc -l)
-withPicture=$(awk -F'\t' '$1==0 && $2=="yes"' "$report.rows" | wc -l)
-keptPicture=$(awk -F'\t' '$1==0 && $2=="yes" && $3=="yes"' "$report.rows" | wc -l)
-{
-  echo "model files: $total"
-  echo "imported: $imported"
-  echo "refused with a reason (exit 1): $refused"
-  echo "anything else (crash, hang, usage): $other"
-  echo "imports naming a picture that exists: $withPicture, of which keep a texture: $keptPicture"
-  echo
-  echo "refusals by reason:"
-  awk -F'\t' '$1==1 {print $5}' "$report.rows" | sed 's/[0-9][0-9]*/N/g' | sort | uniq -c | sort -rn
-  echo
-  echo "not exit 0 or 1:"
-  awk -F'\t' '$1!=0 && $1!=1 {print $1"\t"$4}' "$report.rows"
-  echo
-  echo "naming a picture but keeping no texture:"
-  awk -F'\t' '$1==0 && $2=="yes" && $3=="no" {print $4}' "$report.rows"
-} > "$report"
+  local total imported refused other withPicture keptPicture exist keptPictures
+  total=$(wc -l < "$report.rows")
+  imported=$(awk -F'\t' '$1==0' "$report.rows" | wc -l)
+  refused=$(awk -F'\t' '$1==1' "$report.rows" | wc -l)
+  other=$(awk -F'\t' '$1!=0 && $1!=1' "$report.rows" | wc -l)
+  withPicture=$(awk -F'\t' '$1==0 && $2=="yes"' "$report.rows" | wc -l)
+  keptPicture=$(awk -F'\t' '$1==0 && $2=="yes" && $3=="yes"' "$report.rows" | wc -l)
+  exist=$(awk -F'\t' '$1==0 {s+=$6} END {print s+0}' "$report.rows")
+  keptPictures=$(awk -F'\t' '$1==0 {s+=$7} END {print s+0}' "$report.rows")
+  {
+    echo "model files: $total"
+    echo "imported: $imported"
+    echo "refused with a reason (exit 1): $refused"
+    echo "anything else (crash, hang, usage): $other"
+    echo "imports naming a picture that exists: $withPicture, of which keep a texture: $keptPicture"
+    echo "pictures named that exist: $exist, of which kept: $keptPictures" \
+         "($(awk -v k="$keptPictures" -v e="$exist" 'BEGIN {printf "%.1f", e ? 100 * k / e : 100}') %)"
+    echo
+    echo "refusals by reason:"
+    awk -F'\t' '$1==1 {print $5}' "$report.rows" | sed 's/[0-9][0-9]*/N/g' | sort | uniq -c | sort -rn
+    echo
+    echo "not exit 0 or 1:"
+    awk -F'\t' '$1!=0 && $1!=1 {print $1"\t"$4}' "$report.rows"
+    echo
+    echo "naming a picture but keeping no texture:"
+    awk -F'\t' '$1==0 && $2=="yes" && $3=="no" {print $4}' "$report.rows"
+  } > "$report"
+}
+
+survey "$models" "$report"
+echo "== $models"
 cat "$report"
+
+# Game content in the layouts games keep, written here; each model with the
+# number of pictures that exist for it.
+game="$work/game"
+expected="$work/expected"
+export expected
+python3 - "$game" "$expected" <<'PY'
+import os, struct, sys, zlib
+root, manifest = sys.argv[1], sys.argv[2]
+rows = []
+def write(path, data):
+    path = os.path.join(root, path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    open(path, 'wb').write(data if isinstance(data, bytes) else data.encode())
+def tga(r, g, b):
+    return struct.pack('<BBBHHBHHHHBB', 0, 0, 2, 0, 0, 0, 0, 0, 4, 4, 24, 0) + bytes([b, g, r]) * 16
+def png(r, g, b):
+    raw = b''.join(b'\0' + bytes([r, g, b]) * 4 for _ in range(4))
+    chunk = lambda t, d: struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 4, 4, 8, 2, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
+def obj(path, names, pictures):
+    folder = os.path.dirname(path)
+    text, mtl = 'mtllib box.mtl\n', ''
+    for i, name in enumerate(names):
+        x = 3 * i
+        text += 'o S%d\nv %d 0 0\nv %d 0 0\nv %d 0 -1\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl m%d\nf %d/%d %d/%d %d/%d\n' % (
+            i, x, x + 1, x + 1, i, 3 * i + 1, 3 * i + 1, 3 * i + 2, 3 * i + 2, 3 * i + 3, 3 * i + 3)
+        mtl += 'newmtl m%d\nmap_Kd %s\n' % (i, name)
+    write(path, text)
+    write(os.path.join(folder, 'box.mtl'), mtl)
+    for p, data in pictures:
+        write(p, data)
+    rows.append((path, len(pictures)))
+def md3(surfaces, tags=()):
+    frames, body = 108, b''
+    ofsSurf = frames + 56 + 112 * len(tags)
+    for name, shader, empty in surfaces:
+        nv, nt = (0, 0) if empty else (4, 2)
+        sh = struct.pack('<64si', shader.encode(), 0)
+        tri = b'' if empty else struct.pack('<6i', 0, 1, 2, 0, 2, 3)
+        st = b'' if empty else struct.pack('<8f', 0, 0, 1, 0, 1, 1, 0, 1)
+        xyz = b'' if empty else b''.join(struct.pack('<4h', x, y, 0, 0) for x, y in ((-64, -64), (64, -64), (64, 64), (-64, 64)))
+        o = 108 + len(sh)
+        body += struct.pack('<4s64s10i', b'IDP3', name.encode(), 0, 1, 1, nv, nt, o, 108, o + len(tri),
+                            o + len(tri) + len(st), o + len(tri) + len(st) + len(xyz)) + sh + tri + st + xyz
+    out = struct.pack('<4si64s9i', b'IDP3', 15, b'', 0, 1, len(tags), len(surfaces), 0, frames, frames + 56, ofsSurf,
+                      ofsSurf + len(body))
+    out += struct.pack('<10f16s', -1, -1, 0, 1, 1, 0, 0, 0, 0, 1, b'f')
+    for name, z, scale in tags:
+        out += struct.pack('<64s12f', name.encode(), 0, 0, z, scale, 0, 0, 0, scale, 0, 0, 0, scale)
+    return out + body
+# Named without an extension, or with another format's.
+obj('bare/models/crate/box.obj', ['crate', 'lid.tga'], [('bare/models/crate/crate.tga', tga(200, 0, 0)),
+                                                       ('bare/models/crate/lid.png', png(0, 90, 90))])
+# By a path from the content's root, three folders down.
+obj('rooted/models/props/barrel/box.obj', ['models/props/barrel/wood.tga', 'models/shared/metal.png'],
+    [('rooted/models/props/barrel/wood.tga', tga(0, 200, 0)), ('rooted/models/shared/metal.png', png(0, 0, 200))])
+# In a textures folder beside the models' folder, mirrored or not.
+obj('sibling/models/crate/box.obj', ['crate.png', 'rust'], [('sibling/textures/crate/crate.png', png(90, 90, 0)),
+                                                            ('sibling/textures/rust.tga', tga(120, 60, 0))])
+# Players in three parts, skins beside them naming pictures from the root,
+# an empty surface in the head.
+bob = 'players/models/players/bob/'
+write(bob + 'lower.md3', md3([('l_legs', 'models/players/bob/legs.tga', False)], [('tag_torso', 5, 1)]))
+write(bob + 'upper.md3', md3([('u_body', '', False)], [('tag_torso', 5, 1), ('tag_head', 10, 5)]))
+write(bob + 'head.md3', md3([('h_face', '', False), ('h_gone', '', True)], [('tag_head', 10, 5)]))
+write(bob + 'upper_red.skin', 'tag_head,\nu_body,models/players/bob/body.tga\n')
+write(bob + 'head.skin', 'h_face,models/players/bob/face\n')
+for name, colour in (('legs', (10, 10, 10)), ('body', (200, 0, 200)), ('face', (250, 200, 150))):
+    write(bob + name + '.tga', tga(*colour))
+rows += [(os.path.join(root, bob + p), 1) for p in ('lower.md3', 'upper.md3', 'head.md3')]
+rows = [(os.path.join(root, p) if not p.startswith('/') else p, n) for p, n in rows]
+with open(manifest, 'w') as f:
+    for p, n in rows:
+        f.write('%s\t%d\n' % (p, n))
+PY
+awk -F'\t' '{print $1}' "$expected" | sort > "$work/list"
+survey "$game" "$report.game"
+echo
+echo "== game content in the layouts games keep"
+cat "$report.game"

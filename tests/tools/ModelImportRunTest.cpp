@@ -35,6 +35,100 @@ std::string Png(int width, int height, unsigned char r, unsigned char g, unsigne
     return out;
 }
 
+// A picture of one colour in the format its extension names (png, tga or jpg).
+std::string Picture(const std::string& extension, unsigned char r, unsigned char g, unsigned char b)
+{
+    if (extension == "png")
+        return Png(4, 4, r, g, b);
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < 16; ++i)
+        pixels.insert(pixels.end(), {r, g, b});
+    std::string out;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+    };
+    if (extension == "tga")
+        stbi_write_tga_to_func(append, &out, 4, 4, 3, pixels.data());
+    else
+        stbi_write_jpg_to_func(append, &out, 4, 4, 3, pixels.data(), 100);
+    return out;
+}
+
+// The first texel of a TGA the tool wrote, as red, green and blue.
+std::vector<int> FirstTexel(const std::string& tga)
+{
+    if (tga.size() < 21)
+        return {};
+    return {static_cast<unsigned char>(tga[20]), static_cast<unsigned char>(tga[19]), static_cast<unsigned char>(tga[18])};
+}
+
+// A model in the game format whose players come in three parts joined by
+// tags: each surface a square of side 2 * half at height 0 (z up), or
+// empty (no vertices, no triangles).
+struct Md3Surface {
+    std::string name, shader;
+    bool empty = false;
+};
+struct Md3Tag {
+    std::string name;
+    float origin[3];
+    float axes[9];
+};
+
+std::string Md3(const std::vector<Md3Surface>& surfaces, const std::vector<Md3Tag>& tags, float half = 1.0f)
+{
+    std::string out;
+    const auto i32 = [&](int32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto f32 = [&](float v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto text = [&](const std::string& t, std::size_t size) { out += t.substr(0, size - 1) + std::string(size - std::min(t.size(), size - 1), '\0'); };
+    constexpr int32_t kHeader = 108, kFrame = 56, kTag = 112, kSurfaceHeader = 108, kShader = 68;
+    const int32_t ofsTags = kHeader + kFrame, ofsSurfaces = ofsTags + kTag * static_cast<int32_t>(tags.size());
+    int32_t surfaceBytes = 0;
+    for (const Md3Surface& surface : surfaces)
+        surfaceBytes += kSurfaceHeader + kShader + (surface.empty ? 0 : 2 * 12 + 4 * 8 + 4 * 8);
+    out += "IDP3";
+    i32(15);
+    text("", 64);
+    for (int32_t v : {0, 1, static_cast<int32_t>(tags.size()), static_cast<int32_t>(surfaces.size()), 0, kHeader, ofsTags,
+                      ofsSurfaces, ofsSurfaces + surfaceBytes})
+        i32(v);
+    for (float v : {-half, -half, 0.0f, half, half, 0.0f, 0.0f, 0.0f, 0.0f, half})
+        f32(v);
+    text("frame", 16);
+    for (const Md3Tag& tag : tags) {
+        text(tag.name, 64);
+        for (float v : tag.origin)
+            f32(v);
+        for (float v : tag.axes)
+            f32(v);
+    }
+    for (const Md3Surface& surface : surfaces) {
+        const int32_t vertices = surface.empty ? 0 : 4, triangles = surface.empty ? 0 : 2;
+        const int32_t ofsTriangles = kSurfaceHeader + kShader, ofsSt = ofsTriangles + 12 * triangles,
+                      ofsXyz = ofsSt + 8 * vertices, ofsEnd = ofsXyz + 8 * vertices;
+        out += "IDP3";
+        text(surface.name, 64);
+        for (int32_t v : {0, 1, 1, vertices, triangles, ofsTriangles, kSurfaceHeader, ofsSt, ofsXyz, ofsEnd})
+            i32(v);
+        text(surface.shader, 64);
+        i32(0);
+        if (surface.empty)
+            continue;
+        for (int32_t v : {0, 1, 2, 0, 2, 3})
+            i32(v);
+        for (float v : {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f})
+            f32(v);
+        // Positions in 64ths of a unit, then a packed normal.
+        const int16_t h = static_cast<int16_t>(half * 64.0f);
+        const int16_t corners[4][2] = {{int16_t(-h), int16_t(-h)}, {h, int16_t(-h)}, {h, h}, {int16_t(-h), h}};
+        for (const auto& corner : corners) {
+            const int16_t xyzNormal[4] = {corner[0], corner[1], 0, 0};
+            out.append(reinterpret_cast<const char*>(xyzNormal), sizeof xyzNormal);
+        }
+    }
+    return out;
+}
+
 std::string Base64(const std::string& bytes)
 {
     static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -103,6 +197,23 @@ bool Logged(const std::vector<std::string>& log, const std::string& text)
 const char kLoadedTexture[] = "Nahr\xe1na textura: ";
 const char kNoAttributes[] = "Tento objekt nem\xe1 \x9e\xe1" "dn\xe9 atributy: ";
 
+// One triangle in the ASCII export of a modelling tool.
+const char kTriangleAse[] = "*3DSMAX_ASCIIEXPORT 200\r\n*GEOMOBJECT {\r\n*NODE_NAME \"Tri\"\r\n*MESH {\r\n"
+                            "*MESH_NUMVERTEX 3\r\n*MESH_NUMFACES 1\r\n*MESH_VERTEX_LIST {\r\n*MESH_VERTEX 0 0 0 0\r\n"
+                            "*MESH_VERTEX 1 1 0 0\r\n*MESH_VERTEX 2 0 1 0\r\n}\r\n*MESH_FACE_LIST {\r\n"
+                            "*MESH_FACE 0: A: 0 B: 1 C: 2\r\n}\r\n}\r\n}\r\n";
+
+// ASCII text as UTF-16, little-endian, with its byte order mark.
+std::string Utf16(const std::string& text)
+{
+    std::string out = "\xff\xfe";
+    for (char ch : text) {
+        out += ch;
+        out += '\0';
+    }
+    return out;
+}
+
 TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten)
 {
     const struct {
@@ -137,6 +248,19 @@ TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten
          "<scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>",
          "claims more data than it holds"},
         {"notes.txt", "these are not the models you are looking for\n", "no format the model library reads"},
+        // Bones, lights and cameras alone: no stick figure is made up for them.
+        {"bones.bvh",
+         "HIERARCHY\nROOT Hips\n{\n OFFSET 0 0 0\n CHANNELS 3 Xposition Yposition Zposition\n End Site\n {\n  OFFSET 0 5 0\n"
+         " }\n}\nMOTION\nFrames: 1\nFrame Time: 0.04\n0 0 0\n",
+         "holds no meshes"},
+        {"lamp.dae",
+         "<?xml version=\"1.0\"?><COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">"
+         "<library_lights><light id=\"l\"><technique_common><point><color>1 1 1</color></point></technique_common>"
+         "</light></library_lights><library_visual_scenes><visual_scene id=\"s\"><node id=\"n\"><instance_light "
+         "url=\"#l\"/></node></visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#s\"/></scene>"
+         "</COLLADA>",
+         "holds no meshes"},
+        {"wide.ase", Utf16(kTriangleAse), "the file is UTF-16 text"},
         {"missing.obj", "", "cannot be opened"},
     };
     dir.Write("fine.obj", "o Tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
@@ -190,6 +314,91 @@ TEST_F(SceneRun, TexturesArriveFromWhereverTheModelLooksForThem)
     for (const std::string& entry : log)
         loaded += entry.rfind(kLoadedTexture, 0) == 0 ? 1 : 0;
     EXPECT_EQ(loaded, 4);  // the two named as URIs as well
+
+    // Game content: pictures named without their extension or with another
+    // one, by a path from the content's root, or kept in a folder beside the
+    // models'. A picture of the same name in the wrong place (white) must not
+    // be taken for the right one.
+    const struct {
+        const char* model;
+        const char* names;
+        std::vector<std::pair<std::string, unsigned char>> pictures;  // file, red channel (0: white decoy)
+        int red;  // of the texture kept; -1: none is kept
+    } layouts[] = {
+        {"bare/box.obj", "crate", {{"bare/crate.tga", 200}}, 200},
+        {"other/box.obj", "skin.tga", {{"other/skin.jpg", 100}}, 100},
+        {"root/models/a/b/box.obj", "models/shared/metal.tga", {{"root/models/shared/metal.tga", 60}, {"root/models/other/metal.tga", 0}}, 60},
+        {"side/models/crate/box.obj", "crate.png", {{"side/textures/crate/crate.png", 30}, {"side/textures/a/crate.png", 0}}, 30},
+        // Beyond the folders searched: six folders above the model.
+        {"far/1/2/3/4/5/6/box.obj", "far.png", {{"far/far.png", 80}}, -1},
+    };
+    for (const auto& layout : layouts) {
+        const std::string folder = std::string(layout.model).substr(0, std::string(layout.model).rfind('/'));
+        std::string folders = ShellQuoted(dir.File(folder));
+        for (const auto& picture : layout.pictures)
+            folders += " " + ShellQuoted(dir.File(picture.first.substr(0, picture.first.rfind('/'))));
+        ASSERT_EQ(RunCommand("mkdir -p " + folders, dir.File("mkdir.txt")), 0);
+        dir.Write(layout.model, SquareObj("Box", "box", 1.0f));
+        dir.Write(folder + "/box.mtl", std::string("newmtl box\nmap_Kd ") + layout.names + "\n");
+        for (const auto& picture : layout.pictures) {
+            const unsigned char red = picture.second;
+            dir.Write(picture.first, Picture(picture.first.substr(picture.first.rfind('.') + 1), red == 0 ? 255 : red,
+                                             255, red == 0 ? 255 : 0));
+        }
+        ASSERT_EQ(Scene(std::string("import ") + layout.model + " game.bin"), 0) << layout.model << ": " << output;
+        const std::string atr = dir.Read("game.atr");
+        const std::size_t named = atr.find("*TEXTURE ");
+        const std::string kept = named == std::string::npos ? "" : atr.substr(named + 9, atr.find('\n', named) - named - 9);
+        const std::vector<int> texel = kept.empty() ? std::vector<int>() : FirstTexel(dir.Read(kept));
+        if (layout.red < 0) {
+            EXPECT_TRUE(texel.empty()) << layout.model;
+            EXPECT_NE(output.find("texture far.png not found"), std::string::npos) << output;
+            continue;
+        }
+        if (texel.size() != 3u) {
+            ADD_FAILURE() << layout.model << " kept no texture: " << output;
+            continue;
+        }
+        EXPECT_NEAR(texel[0], layout.red, 8) << layout.model;
+        EXPECT_NEAR(texel[2], 0, 8) << layout.model << ": the wrong picture was taken";
+    }
+}
+
+TEST_F(SceneRun, APartOfAMultiPartModelImportsAsThatPartWithItsSkin)
+{
+    // A player in three parts in a game's folders: the head names no picture
+    // and one of its surfaces is empty; its skin file names the face's
+    // picture by a path from the content's root, as a TGA kept as a JPEG.
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    Md3Tag torso{"tag_torso", {0, 0, 5}, {}};
+    Md3Tag head{"tag_head", {0, 0, 10}, {}};
+    for (int i = 0; i < 9; ++i) {
+        torso.axes[i] = identity[i];
+        head.axes[i] = 5 * identity[i];  // not of unit length
+    }
+    const std::string bob = "game/models/players/bob/";
+    ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(dir.File(bob)), dir.File("mkdir.txt")), 0);
+    dir.Write(bob + "lower.md3", Md3({{"l_legs", "models/players/bob/legs.tga"}}, {torso}));
+    dir.Write(bob + "upper.md3", Md3({{"u_body", "models/players/bob/body.tga"}}, {torso, head}));
+    dir.Write(bob + "head.md3", Md3({{"h_face", ""}, {"h_gone", "", true}}, {head}));
+    dir.Write(bob + "head_red.skin", "tag_head,\nh_face,models/players/bob/face.tga\n");
+    dir.Write(bob + "face.jpg", Picture("jpg", 250, 200, 0));
+
+    ASSERT_EQ(Scene("import " + bob + "head.md3 head.bin"), 0) << output;
+    EXPECT_NE(output.find("surface \"h_gone\" holds no triangles"), std::string::npos) << output;
+    EXPECT_NE(output.find("size 2 x 2 x 0,"), std::string::npos) << output;
+    EXPECT_EQ(InspectGeometry(dir.Read("head.bin")).objects.size(), 1u) << output;
+    const std::vector<int> face = FirstTexel(dir.Read("head.face.tga"));
+    ASSERT_EQ(face.size(), 3u) << output;
+    EXPECT_NEAR(face[0], 250, 8);
+
+    // The whole, joined at the tags, each part its own size.
+    dir.Write(bob + "head.md3", Md3({{"h_face", ""}}, {head}));
+    ASSERT_EQ(Scene("import " + bob + "head.md3 whole.bin --all-parts"), 0) << output;
+    EXPECT_EQ(InspectGeometry(dir.Read("whole.bin")).objects.size(), 3u) << output;
+    EXPECT_NE(output.find("size 2 x 2 x 15,"), std::string::npos) << output;
+    EXPECT_EQ(Scene("import --help"), 2);
+    EXPECT_NE(output.find("--all-parts"), std::string::npos) << output;
 }
 
 TEST_F(SceneRun, EmbeddedAndGivenTexturesArrive)
@@ -219,6 +428,23 @@ TEST_F(SceneRun, EmbeddedAndGivenTexturesArrive)
     const std::string tga = dir.Read("flag.embedded0.tga");
     ASSERT_EQ(tga.size(), 18u + 2 * 2 * 3) << output;
     EXPECT_EQ(tga.substr(18, 3), std::string("\x00\x00\xff", 3));  // blue, green, red
+
+    // A material in a form the library does not read: the picture it names
+    // is said to be left out.
+    std::string techniques = dir.Read("flag.gltf");
+    const std::size_t materials = techniques.find("\"materials\"");
+    const std::size_t textures = techniques.find("\"textures\"");
+    techniques.replace(materials, textures - materials,
+                       R"("materials":[{"extensions":{"KHR_techniques_webgl":{"technique":0,"values":{"u_diffuse":{"index":0}}}}}],)");
+    const std::size_t images = techniques.find("\"images\"");
+    const std::size_t buffers = techniques.find("\"buffers\"");
+    techniques.replace(images, buffers - images, R"("images":[{"uri":"logo.png"}],)");
+    dir.Write("logo.gltf", techniques);
+    dir.Write("logo.png", png);
+    ASSERT_EQ(Scene("import logo.gltf logo.bin"), 0) << output;
+    EXPECT_NE(output.find("the picture logo.png beside it is named in the file, but the model library hands over no "
+                          "material that uses it"),
+              std::string::npos) << output;
 
     dir.Write("wall.ply", "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
                           "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
@@ -308,6 +534,15 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
     EXPECT_EQ(Scene("level level"), 1);
     EXPECT_NE(output.find("--flip-winding"), std::string::npos) << output;
     EXPECT_FALSE(Exists("level/settings.atr"));
+
+    // A flat z-up triangle imported as y-up stands on its edge.
+    ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(dir.File("upright")), dir.File("mkdir.txt")), 0);
+    dir.Write("flat.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                          "endloop\nendfacet\nendsolid t\n");
+    ASSERT_EQ(Scene("import flat.stl upright/flat.bin"), 0) << output;
+    EXPECT_EQ(Scene("level upright"), 1);
+    EXPECT_NE(output.find("--up z"), std::string::npos) << output;
+    EXPECT_NE(output.find("--rotate-x"), std::string::npos) << output;
 
     ASSERT_EQ(Scene("import terrain.dae level/terrain.bin --flip-winding"), 0) << output;
     // The size printed leaves the designated vertices (a unit off the middle) out.

@@ -72,6 +72,9 @@ int ChannelsWanted(int channelsInFile) { return channelsInFile == 2 || channelsI
 
 }  // namespace
 
+const char* const kPictureExtensions[] = {"tga", "jpg", "png", "jpeg", "bmp", "gif", "psd", "pic", "ppm", "pgm", "hdr"};
+const int kPictureExtensionCount = static_cast<int>(sizeof kPictureExtensions / sizeof kPictureExtensions[0]);
+
 std::string EncodeTga(const Picture& picture)
 {
     std::string out(18, '\0');

@@ -16,6 +16,11 @@ struct Picture {
     std::vector<uint8_t> pixels;
 };
 
+// The file name extensions of the picture formats LoadPictureFile reads, in
+// lower case without the dot, the formats game content keeps most first.
+extern const char* const kPictureExtensions[];
+extern const int kPictureExtensionCount;
+
 std::string EncodeTga(const Picture& picture);
 std::string EncodeSgi(const Picture& picture);
 

@@ -14,9 +14,12 @@ const char kImportUsage[] =
     "                                        [--translate X Y Z] [--rotate-x DEGREES]\n"
     "                                        [--rotate-y DEGREES] [--rotate-z DEGREES]\n"
     "                                        [--flip-winding] [--texture FILE]\n"
-    "                                        [--force] [--memory MIB]\n"
+    "                                        [--force] [--memory MIB] [--all-parts]\n"
     "      writes OUTPUT.bin, its attribute file (\"bin\" of the file name replaced by\n"
-    "      \"atr\") and the model's textures as TGA files beside it\n";
+    "      \"atr\") and the model's textures as TGA files beside it; a part of a\n"
+    "      multi-part model (head, upper or lower of an MD3 player) imports as that\n"
+    "      part, and as the whole model, its parts joined at their tags, with\n"
+    "      --all-parts\n";
 
 namespace {
 
@@ -72,6 +75,8 @@ int RunImportCommand(int argc, char** argv)
             if (i + 1 >= argc)
                 return ImportUsageError("--texture takes a picture file");
             options.textureFileName = argv[++i];
+        } else if (arg == "--all-parts") {
+            options.allParts = true;
         } else if (arg == "--force") {
             options.force = true;
         } else if (arg == "--memory") {

@@ -353,7 +353,9 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
     const std::string flipHint = "its faces point down: import that model again with --flip-winding";
     if (!anyUp)
         return Fail(shown, anyDown ? "no surface faces up to stand on; " + flipHint
-                                   : "no surface of its geometry faces up, so there is no floor to stand on");
+                                   : "no surface of its geometry faces up, so there is no floor to stand on; if a model "
+                                             "stands upright (made with z up, or on its side), import it again with --up z "
+                                             "or turn it with --rotate-x 90");
 
     double spotX = options.spotX, spotY = options.spotY;
     if (!options.spotGiven) {

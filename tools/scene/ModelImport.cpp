@@ -8,10 +8,12 @@
 #include <map>
 #include <set>
 #include <csignal>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <assimp/Importer.hpp>
+#include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -42,6 +44,48 @@ constexpr unsigned long long kMemoryPerFileByte = 48;
 constexpr std::size_t kLongestNamePart = 40;
 
 constexpr double kPi = 3.14159265358979323846;
+
+std::string Lower(std::string text)
+{
+    for (char& ch : text)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\"");
+    if (first == std::string::npos)
+        return "";
+    const std::size_t last = text.find_last_not_of(" \t\r\"");
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = readdir(dir))
+        names.push_back(entry->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadFileText(const std::string& fileName)
+{
+    std::string text;
+    if (FILE* in = std::fopen(fileName.c_str(), "rb")) {
+        char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            text.append(buffer, n);
+        std::fclose(in);
+    }
+    return text;
+}
 
 std::string BaseNameOf(const std::string& path)
 {
@@ -169,6 +213,9 @@ private:
     bool Node(const aiNode* node, const aiMatrix4x4& parent, int depth);
     bool Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std::string& nodeName);
     std::string Texture(const aiMaterial* material, const std::string& meshName, aiTextureType& type);
+    bool Search(const std::string& written, std::string& file);
+    void ReadSkinFiles();
+    std::string SkinPicture(const aiMaterial* material, const std::string& meshName) const;
     bool Refuse(const std::string& why)
     {
         std::fprintf(stderr, "%s: %s\n", options.modelFileName.c_str(), why.c_str());
@@ -186,10 +233,17 @@ private:
     std::string givenTexture;                          // written file name of --texture
     std::set<const aiNode*> visited;
     std::set<std::string> reportedMissing;
+    std::map<std::string, std::string> searched;  // a name as written -> the file found, or "" for none
+    // What the skin files beside the model give each surface: its name in
+    // lower case and the picture's path.
+    std::vector<std::pair<std::string, std::string>> skinPictures;
 
 public:
     // What was met on the way, for the reason when nothing is left.
     long long meshesSeen = 0, pointAndLineFaces = 0, brokenFaces = 0, badUvs = 0;
+    long long verticesSeen = 0, verticesAtOrigin = 0;
+    // The pictures read from files, by file name in lower case.
+    std::set<std::string> usedPictureNames;
 };
 
 std::string Importer::Keep(const std::string& source, const std::string& base, Picture picture)
@@ -199,6 +253,98 @@ std::string Importer::Keep(const std::string& source, const std::string& base, P
     textureNames[source] = name;
     pending.push_back({name, std::move(picture)});
     return name;
+}
+
+bool Importer::Search(const std::string& written, std::string& file)
+{
+    // Many meshes name one picture; a picture found nowhere is looked for once.
+    const auto known = searched.find(written);
+    if (known != searched.end()) {
+        file = known->second;
+        return !file.empty();
+    }
+    if (!FindTextureFile(written, FolderOf(options.modelFileName), file))
+        file.clear();
+    searched[written] = file;
+    return !file.empty();
+}
+
+// Skin files (lines "surface,picture") beside the model whose names start
+// with the model's: MODEL_default.skin, MODEL.skin, then the others in name
+// order; a surface takes the first picture one of them gives it. A model
+// whose name has a part number after an underscore (lower_1.md3) also takes
+// the skins of its name without it.
+void Importer::ReadSkinFiles()
+{
+    const std::string base = Lower(BaseNameOf(options.modelFileName));
+    std::vector<std::string> stems = {base};
+    const std::size_t underscore = base.find_last_of('_');
+    if (underscore != std::string::npos && underscore > 0)
+        stems.push_back(base.substr(0, underscore));
+    std::vector<std::pair<int, std::string>> files;
+    const std::string folder = FolderOf(options.modelFileName);
+    for (const std::string& name : ListFolder(folder)) {
+        const std::string lower = Lower(name);
+        if (lower.size() < 5 || lower.compare(lower.size() - 5, 5, ".skin") != 0)
+            continue;
+        const std::string stem = lower.substr(0, lower.size() - 5);
+        for (std::size_t i = 0; i < stems.size(); ++i) {
+            int rank = -1;
+            if (stem == stems[i] + "_default")
+                rank = 0;
+            else if (stem == stems[i])
+                rank = 1;
+            else if (stem.rfind(stems[i] + "_", 0) == 0)
+                rank = 2;
+            if (rank >= 0) {
+                files.push_back({static_cast<int>(i) * 3 + rank, name});
+                break;
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::string text = ReadFileText(folder + file.second);
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            const std::size_t comma = line.find(',');
+            if (comma == std::string::npos)
+                continue;
+            const std::string surface = Lower(Trimmed(line.substr(0, comma)));
+            const std::string picture = Trimmed(line.substr(comma + 1));
+            // Tags are attachment points, not surfaces.
+            if (surface.empty() || picture.empty() || surface.rfind("tag_", 0) == 0)
+                continue;
+            skinPictures.push_back({surface, picture});
+        }
+    }
+}
+
+std::string Importer::SkinPicture(const aiMaterial* material, const std::string& meshName) const
+{
+    if (skinPictures.empty())
+        return "";
+    // The surface is named by its mesh, or by its material: the MD3 reader
+    // names a surface's material MD3_[SKIN][SURFACE].
+    std::vector<std::string> names = {Lower(meshName)};
+    aiString materialName;
+    if (material->Get(AI_MATKEY_NAME, materialName) == AI_SUCCESS && materialName.length > 0) {
+        const std::string text = materialName.C_Str();
+        names.push_back(Lower(text));
+        const std::size_t open = text.find_last_of('[');
+        if (!text.empty() && text.back() == ']' && open != std::string::npos)
+            names.push_back(Lower(text.substr(open + 1, text.size() - open - 2)));
+    }
+    for (const auto& entry : skinPictures) {
+        if (std::find(names.begin(), names.end(), entry.first) != names.end())
+            return entry.second;
+    }
+    return "";
 }
 
 bool Importer::LoadGivenTexture()
@@ -219,6 +365,7 @@ bool Importer::Run()
         return Refuse("the model library gave no scene for it");
     if (!LoadGivenTexture())
         return false;
+    ReadSkinFiles();
     if (!Node(scene->mRootNode, aiMatrix4x4(), 0))
         return false;
     if (meshesSeen > 0 || scene->mNumMeshes == 0 || scene->mMeshes == nullptr)
@@ -271,9 +418,10 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
             break;
         }
     }
-    if (!named)
+    const std::string skin = SkinPicture(material, meshName);
+    if (!named && skin.empty())
         return givenTexture;
-    const std::string written = path.C_Str();
+    const std::string written = named ? path.C_Str() : skin;
 
     const aiTexture* embedded = nullptr;
     if (written[0] == '*') {
@@ -294,14 +442,18 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
     std::string file;
     if (embedded != nullptr) {
         source = "embedded:" + written;
-    } else if (FindTextureFile(written, FolderOf(options.modelFileName), file)) {
+    } else if (Search(written, file)) {
         source = "file:" + file;
+    } else if (!skin.empty() && Search(skin, file)) {
+        source = "file:" + file;
+        named = false;  // the picture is the skin's, and named after it
     } else {
         if (reportedMissing.insert(written).second) {
             std::fprintf(stderr,
                          "%s: texture %s not found (looked as written, beside the model, ignoring letter case, "
-                         "and under the model's folder)%s\n",
-                         options.modelFileName.c_str(), written.c_str(),
+                         "under the model's folder, against the %d folders above it and in the folders beside "
+                         "them, also with each picture format's extension)%s\n",
+                         options.modelFileName.c_str(), written.c_str(), kAncestorLevels,
                          givenTexture.empty() ? "" : "; the --texture picture is used instead");
             missing.push_back(written);
         }
@@ -325,6 +477,7 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
                                    static_cast<int>(embedded->mHeight), picture, error);
     } else {
         loaded = LoadPictureFile(file, picture, error);
+        usedPictureNames.insert(Lower(FileNameOf(file)));
     }
     if (!loaded) {
         std::fprintf(stderr, "%s: texture %s skipped: %s\n", options.modelFileName.c_str(),
@@ -333,7 +486,8 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
         return givenTexture;
     }
     std::string base = BaseNameOf(embedded != nullptr && embedded->mFilename.length > 0 ? embedded->mFilename.C_Str()
-                                                                                        : written);
+                                  : named                                              ? written
+                                                                                       : skin);
     if (embedded != nullptr && (base.empty() || base[0] == '*'))
         base = "embedded" + written.substr(1);
     return Keep(source, base, std::move(picture));
@@ -404,6 +558,9 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
                           (Finite(raw) ? ", which the scale and placement carry past the float range"
                                        : ", which is not a finite position"));
         }
+        ++verticesSeen;
+        if (mesh->mVertices[v].x == 0.0f && mesh->mVertices[v].y == 0.0f && mesh->mVertices[v].z == 0.0f)
+            ++verticesAtOrigin;
         Vector3 colour(Channel(diffuse.r), Channel(diffuse.g), Channel(diffuse.b));
         if (vertexColours) {
             const aiColor4D& c = mesh->mColors[0][v];
@@ -463,6 +620,107 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
     return true;
 }
 
+// A byte order mark of UTF-16, or text with every other byte zero.
+bool IsUtf16Text(const std::string& fileName)
+{
+    unsigned char head[64];
+    std::size_t n = 0;
+    if (FILE* in = std::fopen(fileName.c_str(), "rb")) {
+        n = std::fread(head, 1, sizeof head, in);
+        std::fclose(in);
+    }
+    if (n >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF)))
+        return true;
+    std::size_t zeros = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        zeros += head[i] == 0 ? 1 : 0;
+    return n >= 16 && zeros * 2 >= n - 1 && zeros * 2 <= n + 1;
+}
+
+const char* TextureSlotName(aiTextureType type)
+{
+    switch (type) {
+    case aiTextureType_SPECULAR: return "specular";
+    case aiTextureType_EMISSIVE: return "glow";
+    case aiTextureType_HEIGHT: return "height";
+    case aiTextureType_NORMALS: return "normal";
+    case aiTextureType_SHININESS: return "shininess";
+    case aiTextureType_OPACITY: return "opacity";
+    case aiTextureType_DISPLACEMENT: return "displacement";
+    case aiTextureType_LIGHTMAP: return "light";
+    case aiTextureType_REFLECTION: return "reflection";
+    case aiTextureType_METALNESS: return "metalness";
+    case aiTextureType_DIFFUSE_ROUGHNESS: return "roughness";
+    case aiTextureType_AMBIENT_OCCLUSION: return "ambient occlusion";
+    default: return "";
+    }
+}
+
+// The file name at `at` in the text, on its own: no letter, digit or
+// name character joined to it on the left.
+bool NamedAlone(const std::string& lowerText, std::size_t at)
+{
+    if (at == 0)
+        return true;
+    const unsigned char before = static_cast<unsigned char>(lowerText[at - 1]);
+    return !(std::isalnum(before) || before == '_' || before == '-' || before == '.');
+}
+
+// A picture beside the model that the model's file names but that no
+// colour texture the library handed over uses is said, so it is not lost
+// without a word: named only in a slot the program does not draw (a
+// specular or normal map), or not handed over at all (a material the
+// library does not read).
+void NameUnusedPictures(const aiScene* scene, const ImportOptions& options, const std::set<std::string>& used)
+{
+    constexpr long long kLargestScannedFile = 64LL << 20;
+    struct stat info;
+    if (stat(options.modelFileName.c_str(), &info) != 0 || info.st_size > kLargestScannedFile)
+        return;
+    const std::string text = Lower(ReadFileText(options.modelFileName));
+    std::map<std::string, std::string> otherSlots;  // picture file name -> the slot naming it
+    for (unsigned m = 0; scene->mMaterials != nullptr && m < scene->mNumMaterials; ++m) {
+        const aiMaterial* material = scene->mMaterials[m];
+        for (int t = aiTextureType_NONE + 1; material != nullptr && t <= aiTextureType_UNKNOWN; ++t) {
+            const aiTextureType type = static_cast<aiTextureType>(t);
+            aiString path;
+            if (*TextureSlotName(type) != '\0' && material->GetTexture(type, 0, &path) == AI_SUCCESS)
+                otherSlots.emplace(Lower(FileNameOf(NormalisedPicturePath(path.C_Str()))), TextureSlotName(type));
+        }
+    }
+    for (unsigned t = 0; scene->mTextures != nullptr && t < scene->mNumTextures; ++t) {
+        if (scene->mTextures[t] != nullptr)
+            otherSlots.erase(Lower(FileNameOf(NormalisedPicturePath(scene->mTextures[t]->mFilename.C_Str()))));
+    }
+    const std::string given = Lower(FileNameOf(options.textureFileName));
+    for (const std::string& name : ListFolder(FolderOf(options.modelFileName))) {
+        const std::string lower = Lower(name);
+        const std::size_t dot = lower.find_last_of('.');
+        if (dot == std::string::npos || dot == 0 || used.count(lower) > 0 || lower == given)
+            continue;
+        bool picture = false;
+        for (int i = 0; i < kPictureExtensionCount; ++i)
+            picture = picture || lower.compare(dot + 1, std::string::npos, kPictureExtensions[i]) == 0;
+        if (!picture)
+            continue;
+        bool named = false;
+        for (std::size_t at = text.find(lower); !named && at != std::string::npos; at = text.find(lower, at + 1))
+            named = NamedAlone(text, at);
+        if (!named)
+            continue;
+        const auto slot = otherSlots.find(lower);
+        if (slot != otherSlots.end())
+            std::fprintf(stderr, "%s: the picture %s beside it is named only as a %s map, which the program does not "
+                                 "draw; it is left out (give it with --texture %s to draw it as the colour)\n",
+                         options.modelFileName.c_str(), name.c_str(), slot->second.c_str(), name.c_str());
+        else
+            std::fprintf(stderr, "%s: the picture %s beside it is named in the file, but the model library hands over "
+                                 "no material that uses it (its reader does not read that part of the file); it is "
+                                 "left out (give it with --texture %s if it belongs on the model)\n",
+                         options.modelFileName.c_str(), name.c_str(), name.c_str());
+    }
+}
+
 // The model library's reasons, in the words of someone who made the file.
 std::string ReadFailure(const std::string& libraryText, std::size_t limit)
 {
@@ -519,6 +777,148 @@ bool MendNodes(aiScene* scene)
         return false;
     std::set<const aiNode*> seen;
     return MendNode(scene->mRootNode, scene->mNumMeshes, 0, seen);
+}
+
+// The MD3 reader keeps a slot for each surface of the file, fills them from
+// the last, and counts a surface without triangles out without closing its
+// hole: with one such surface, slot 0 is empty and the last filled slot lies
+// past the count. The slots are all there (the reader made one per surface
+// its header counts); the names of the surfaces, from the file, name the ones
+// left out. False when the file is not such a model.
+bool Md3SurfaceNames(const std::string& fileName, const aiScene* scene, std::vector<std::string>& names)
+{
+    if (scene->mRootNode == nullptr || std::strcmp(scene->mRootNode->mName.C_Str(), "<MD3Root>") != 0)
+        return false;
+    const std::string bytes = ReadFileText(fileName);
+    constexpr std::size_t kHeader = 108, kSurfaceHeader = 108, kNameBytes = 64;
+    if (bytes.size() < kHeader || bytes.compare(0, 4, "IDP3") != 0)
+        return false;
+    const auto int32At = [&](std::size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    const uint32_t surfaces = int32At(84);
+    uint64_t at = int32At(100);
+    if (surfaces < scene->mNumMeshes || surfaces > 4096)
+        return false;
+    for (uint32_t k = 0; k < surfaces; ++k) {
+        if (at + kSurfaceHeader > bytes.size())
+            return false;
+        const char* name = bytes.data() + at + 4;
+        names.push_back(std::string(name, strnlen(name, kNameBytes)));
+        const int32_t end = static_cast<int32_t>(int32At(at + 104));
+        if (end <= 0)
+            return false;
+        at += static_cast<uint64_t>(end);
+    }
+    return true;
+}
+
+void RenumberNodeMeshes(aiNode* node, const std::vector<int>& newIndex, int depth, std::set<const aiNode*>& seen)
+{
+    if (node == nullptr || depth > kDeepestNode || !seen.insert(node).second)
+        return;
+    if (node->mMeshes != nullptr) {
+        unsigned kept = 0;
+        for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+            const unsigned old = node->mMeshes[i];
+            if (old < newIndex.size() && newIndex[old] >= 0)
+                node->mMeshes[kept++] = static_cast<unsigned>(newIndex[old]);
+        }
+        node->mNumMeshes = kept;
+    }
+    if (node->mChildren == nullptr)
+        return;
+    for (unsigned i = 0; i < node->mNumChildren; ++i)
+        RenumberNodeMeshes(node->mChildren[i], newIndex, depth + 1, seen);
+}
+
+// Meshes the library hands over as null pointers are taken out, the node
+// tree renumbered and each one named on stderr, so the others import.
+// False when none is left.
+bool DropNullMeshes(aiScene* scene, const std::string& fileName)
+{
+    if (scene->mMeshes == nullptr || scene->mNumMeshes == 0)
+        return true;
+    bool anyNull = false;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+        anyNull = anyNull || scene->mMeshes[m] == nullptr;
+    if (!anyNull)
+        return true;
+    std::vector<std::string> md3Names;
+    const bool md3 = Md3SurfaceNames(fileName, scene, md3Names);
+    const unsigned slots = md3 ? static_cast<unsigned>(md3Names.size()) : scene->mNumMeshes;
+    std::vector<int> newIndex(slots, -1);
+    unsigned kept = 0;
+    for (unsigned m = 0; m < slots; ++m) {
+        aiMesh* mesh = scene->mMeshes[m];
+        if (mesh != nullptr) {
+            newIndex[m] = static_cast<int>(kept);
+            scene->mMeshes[kept++] = mesh;
+        } else if (md3) {
+            std::fprintf(stderr, "%s: surface \"%s\" holds no triangles (the model library handed it over as a null "
+                                 "mesh); it was left out\n",
+                         fileName.c_str(), md3Names[slots - 1 - m].c_str());
+        } else {
+            std::fprintf(stderr, "%s: mesh %u of the file was handed over by the model library as a null mesh; it was "
+                                 "left out\n", fileName.c_str(), m);
+        }
+    }
+    for (unsigned m = kept; m < slots; ++m)
+        scene->mMeshes[m] = nullptr;
+    scene->mNumMeshes = kept;
+    if (md3) {
+        // The reader's root lists the slots below its count; it places every surface.
+        aiNode* root = scene->mRootNode;
+        delete[] root->mMeshes;
+        root->mMeshes = kept > 0 ? new unsigned[kept] : nullptr;
+        root->mNumMeshes = kept;
+        for (unsigned m = 0; m < kept; ++m)
+            root->mMeshes[m] = m;
+    } else {
+        std::set<const aiNode*> seen;
+        RenumberNodeMeshes(scene->mRootNode, newIndex, 0, seen);
+    }
+    return kept > 0;
+}
+
+// The MD3 reader joins the parts of a player at their tags with the tags'
+// axes as the file stores them; files whose axes are not of unit length
+// scale every part carried by a tag (a head five times its size). The axes
+// are made unit length and square to each other, keeping the first.
+void NormaliseTagAxes(aiNode* node, int depth, std::set<const aiNode*>& seen)
+{
+    if (node == nullptr || depth > kDeepestNode || !seen.insert(node).second)
+        return;
+    if (std::strstr(node->mName.C_Str(), "tag_") != nullptr) {
+        aiMatrix4x4& m = node->mTransformation;
+        double axes[3][3];
+        for (int a = 0; a < 3; ++a) {
+            for (int r = 0; r < 3; ++r)
+                axes[a][r] = m[r][a];
+        }
+        for (int a = 0; a < 3; ++a) {
+            for (int b = 0; b < a; ++b) {
+                const double dot = axes[a][0] * axes[b][0] + axes[a][1] * axes[b][1] + axes[a][2] * axes[b][2];
+                for (int r = 0; r < 3; ++r)
+                    axes[a][r] -= dot * axes[b][r];
+            }
+            const double length = std::sqrt(axes[a][0] * axes[a][0] + axes[a][1] * axes[a][1] + axes[a][2] * axes[a][2]);
+            if (!(length > 0.0) || !std::isfinite(length))
+                return;
+            for (int r = 0; r < 3; ++r)
+                axes[a][r] /= length;
+        }
+        for (int a = 0; a < 3; ++a) {
+            for (int r = 0; r < 3; ++r)
+                m[r][a] = static_cast<float>(axes[a][r]);
+        }
+    }
+    if (node->mChildren == nullptr)
+        return;
+    for (unsigned i = 0; i < node->mNumChildren; ++i)
+        NormaliseTagAxes(node->mChildren[i], depth + 1, seen);
 }
 
 // Every mesh there, its arrays present, every face naming vertices it has.
@@ -629,10 +1029,20 @@ bool ImportModelScene(const aiScene* scene, const ImportOptions& options, Import
         triangles += static_cast<long long>(object.triangles.size());
     if (triangles == 0) {
         std::string why;
-        if (importer.pointAndLineFaces > 0)
+        if (importer.pointAndLineFaces > 0 && importer.verticesSeen > 0 &&
+            importer.verticesAtOrigin == importer.verticesSeen)
+            why = "every vertex the model library read from it is at the origin, so its triangles shrink to points" +
+                  std::string(IsUtf16Text(options.modelFileName)
+                                  ? ": the file is UTF-16 text, which the library's reader of this format misreads; "
+                                    "save it as UTF-8 or ASCII text"
+                                  : "");
+        else if (importer.pointAndLineFaces > 0)
             why = "it holds only points and lines, no triangles";
         else if (importer.brokenFaces > 0)
             why = "none of its " + std::to_string(importer.brokenFaces) + " faces names three vertices it holds";
+        else if (importer.meshesSeen == 0 && IsUtf16Text(options.modelFileName))
+            why = "the model library read no meshes from it: the file is UTF-16 text, which the library's reader of "
+                  "this format misreads; save it as UTF-8 or ASCII text";
         else if (importer.meshesSeen == 0)
             why = "it holds no meshes, nothing to draw";
         else
@@ -646,6 +1056,8 @@ bool ImportModelScene(const aiScene* scene, const ImportOptions& options, Import
     if (importer.badUvs > 0)
         std::fprintf(stderr, "%s: %lld texture coordinates that were not finite numbers were set to 0\n",
                      options.modelFileName.c_str(), importer.badUvs);
+
+    NameUnusedPictures(scene, options, importer.usedPictureNames);
 
     std::set<std::string> taken = folder.objectNames;
     MakeObjectNamesSafe(description, taken);
@@ -686,6 +1098,11 @@ bool ImportModel(const ImportOptions& options, ImportResult& result)
     const std::size_t limit =
         options.memoryLimitBytes != 0 ? options.memoryLimitBytes : DefaultMemoryLimit(static_cast<unsigned long long>(info.st_size));
     Assimp::Importer reader;
+    // A file of bones, lights or cameras alone holds nothing to draw; the
+    // library would make up a stick figure for it.
+    reader.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
+    // A part of a multi-part model is that part, unless the whole is asked for.
+    reader.SetPropertyInteger(AI_CONFIG_IMPORT_MD3_HANDLE_MULTIPART, options.allParts ? 1 : 0);
     const aiScene* scene = nullptr;
     {
         CrashGuard guard(options.modelFileName);
@@ -699,7 +1116,12 @@ bool ImportModel(const ImportOptions& options, ImportResult& result)
         // is read again under the library's check, for its reason.
         scene = reader.ReadFile(options.modelFileName, 0);
         if (scene != nullptr && !AllocationLimit::WasReached()) {
-            if (MendNodes(const_cast<aiScene*>(scene)) && MeshesSound(scene))
+            if (scene->mRootNode != nullptr && std::strcmp(scene->mRootNode->mName.C_Str(), "<MD3_Player>") == 0) {
+                std::set<const aiNode*> seen;
+                NormaliseTagAxes(scene->mRootNode, 0, seen);
+            }
+            if (DropNullMeshes(const_cast<aiScene*>(scene), options.modelFileName) &&
+                MendNodes(const_cast<aiScene*>(scene)) && MeshesSound(scene))
                 scene = reader.ApplyPostProcessing(steps);
             else
                 scene = reader.ReadFile(options.modelFileName, steps | aiProcess_ValidateDataStructure);

@@ -22,6 +22,9 @@ struct ImportOptions {
     bool flipWinding = false;  // for data whose faces point inwards
     // A picture for every object that has no texture of its own.
     std::string textureFileName;
+    // A part of a multi-part model (the head, upper and lower parts of an MD3
+    // player joined by tags) reads the whole assembled model.
+    bool allParts = false;
     bool force = false;  // replace an attribute file edited since it was written
     // What reading the model may allocate; 0 picks a bound from the file's size.
     std::size_t memoryLimitBytes = 0;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include "ImageFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -14,6 +17,8 @@ namespace {
 // many entries and this many levels.
 constexpr int kLargestSearch = 20000;
 constexpr int kDeepestSearch = 8;
+// An extension longer than this is part of the name ("brick.0001").
+constexpr std::size_t kLongestExtension = 4;
 
 std::string Lower(std::string text)
 {
@@ -56,28 +61,88 @@ std::string Normalised(const std::string& written)
     return out;
 }
 
-// The entry of the folder whose name equals `name` but for letter case.
-bool FindIgnoringCase(const fs::path& folder, const std::string& name, fs::path& found)
-{
-    const std::string wanted = Lower(name);
-    std::error_code error;
-    std::vector<fs::path> matches;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (Lower(it->path().filename().string()) == wanted)
-            matches.push_back(it->path());
+// File names to look for, best first: the exact spelling is tried as it
+// stands, the lower-case one ignoring letter case.
+struct Wanted {
+    std::vector<std::string> names;
+    std::vector<std::string> lower;
+
+    void Add(const std::string& name)
+    {
+        const std::string low = Lower(name);
+        if (std::find(lower.begin(), lower.end(), low) == lower.end()) {
+            names.push_back(name);
+            lower.push_back(low);
+        }
     }
-    if (matches.empty())
-        return false;
-    std::sort(matches.begin(), matches.end());  // the same choice on every run
-    found = matches.front();
-    return true;
+    // Its place in the list ignoring letter case, or -1.
+    int Rank(const std::string& fileName) const
+    {
+        const auto at = std::find(lower.begin(), lower.end(), Lower(fileName));
+        return at == lower.end() ? -1 : static_cast<int>(at - lower.begin());
+    }
+};
+
+// The same name with each picture format's extension, the name itself left out.
+Wanted OtherExtensions(const std::string& name)
+{
+    Wanted out;
+    std::vector<std::string> stems;
+    const std::size_t dot = name.find_last_of('.');
+    const std::string extension = dot == std::string::npos || dot == 0 ? "" : Lower(name.substr(dot + 1));
+    bool pictureExtension = false;
+    for (int i = 0; i < kPictureExtensionCount; ++i)
+        pictureExtension = pictureExtension || extension == kPictureExtensions[i];
+    if (!extension.empty() && extension.size() <= kLongestExtension &&
+        std::all_of(extension.begin(), extension.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
+        stems.push_back(name.substr(0, dot));
+    if (!pictureExtension)
+        stems.push_back(name);
+    const std::string given = Lower(name);
+    for (const std::string& stem : stems) {
+        for (int i = 0; i < kPictureExtensionCount; ++i) {
+            const std::string candidate = stem + "." + kPictureExtensions[i];
+            if (Lower(candidate) != given)
+                out.Add(candidate);
+        }
+    }
+    return out;
 }
 
-// Each part of a relative path matched ignoring case.
-bool FindPathIgnoringCase(const fs::path& folder, const fs::path& relative, fs::path& found)
+bool FindExact(const fs::path& folder, const Wanted& wanted, fs::path& found)
+{
+    for (const std::string& name : wanted.names) {
+        if (IsFile(folder / name)) {
+            found = folder / name;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The entry of the folder whose name is one wanted but for letter case, the
+// best ranked; among equals the first in order, the same choice on every run.
+bool FindIgnoringCase(const fs::path& folder, const Wanted& wanted, bool file, fs::path& found)
+{
+    std::error_code error;
+    int best = -1;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const int rank = wanted.Rank(it->path().filename().string());
+        if (rank < 0 || (file && !IsFile(it->path())))
+            continue;
+        if (best < 0 || rank < best || (rank == best && it->path() < found)) {
+            best = rank;
+            found = it->path();
+        }
+    }
+    return best >= 0;
+}
+
+// Each folder of a relative path matched ignoring case, then its file.
+bool FindPathIgnoringCase(const fs::path& folder, const fs::path& relativeFolder, const Wanted& wanted, fs::path& found)
 {
     fs::path at = folder.empty() ? fs::path(".") : folder;
-    for (const fs::path& part : relative) {
+    for (const fs::path& part : relativeFolder) {
         const std::string name = part.string();
         if (name.empty() || name == ".")
             continue;
@@ -85,46 +150,143 @@ bool FindPathIgnoringCase(const fs::path& folder, const fs::path& relative, fs::
             at /= "..";
             continue;
         }
+        Wanted one;
+        one.Add(name);
         fs::path next;
-        if (!FindIgnoringCase(at, name, next))
+        if (!FindIgnoringCase(at, one, false, next))
             return false;
         at = next;
     }
-    found = at;
-    return IsFile(found);
+    return FindIgnoringCase(at, wanted, true, found);
 }
 
-// Breadth first, so the shallowest file of that name wins.
-bool FindUnder(const fs::path& folder, const std::string& name, fs::path& found)
+// The path as written, then ignoring case.
+bool FindPath(const fs::path& folder, const fs::path& relativeFolder, const Wanted& wanted, fs::path& found)
 {
-    const std::string wanted = Lower(name);
+    return FindExact(folder / relativeFolder, wanted, found) || FindPathIgnoringCase(folder, relativeFolder, wanted, found);
+}
+
+// Breadth first, so the shallowest file wins (the best ranked among those);
+// the folder `skip` (already searched) is passed over.
+bool FindUnder(const fs::path& folder, const Wanted& wanted, const fs::path& skip, fs::path& found)
+{
     std::vector<fs::path> level = {folder.empty() ? fs::path(".") : folder};
     int seen = 0;
     for (int depth = 0; depth <= kDeepestSearch && !level.empty(); ++depth) {
-        std::vector<fs::path> files, next;
+        std::vector<fs::path> next;
+        int best = -1;
         for (const fs::path& dir : level) {
             std::error_code error;
             for (fs::directory_iterator it(dir, error), end; !error && it != end && seen < kLargestSearch;
                  it.increment(error), ++seen) {
                 std::error_code kind;
-                if (it->is_directory(kind) && !it->is_symlink(kind))
-                    next.push_back(it->path());
-                else if (Lower(it->path().filename().string()) == wanted && IsFile(it->path()))
-                    files.push_back(it->path());
+                if (it->is_directory(kind) && !it->is_symlink(kind)) {
+                    if (it->path() != skip)
+                        next.push_back(it->path());
+                    continue;
+                }
+                const int rank = wanted.Rank(it->path().filename().string());
+                if (rank >= 0 && IsFile(it->path()) &&
+                    (best < 0 || rank < best || (rank == best && it->path() < found))) {
+                    best = rank;
+                    found = it->path();
+                }
             }
         }
-        if (!files.empty()) {
-            std::sort(files.begin(), files.end());
-            found = files.front();
+        if (best >= 0)
             return true;
-        }
         std::sort(next.begin(), next.end());
         level = next;
     }
     return false;
 }
 
+// The folders above the model's, nearest first, each with the name of the
+// folder on the way down to the model.
+struct Ancestor {
+    fs::path folder;
+    fs::path down;  // relative: from `folder` to the model's folder
+};
+
+std::vector<Ancestor> AncestorsOf(const fs::path& modelFolder)
+{
+    std::error_code error;
+    fs::path at = fs::absolute(modelFolder.empty() ? fs::path(".") : modelFolder, error).lexically_normal();
+    if (error)
+        return {};
+    if (!at.has_filename())
+        at = at.parent_path();
+    std::vector<Ancestor> out;
+    fs::path down;
+    for (int level = 0; level < kAncestorLevels && at.has_relative_path(); ++level) {
+        down = at.filename() / down;
+        at = at.parent_path();
+        out.push_back({at, down});
+    }
+    return out;
+}
+
+// The home folder and the filesystem root hold far more than one model's
+// content; they are never listed.
+bool TooWideToList(const fs::path& folder)
+{
+    if (!folder.has_relative_path())
+        return true;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0')
+        return false;
+    std::error_code error;
+    return fs::equivalent(folder, fs::path(home), error) && !error;
+}
+
+bool FindAround(const fs::path& folder, const fs::path& path, const Wanted& wanted, fs::path& found)
+{
+    const fs::path parent = path.parent_path();
+    // As before: as written, beside, the same ignoring case, under the folder.
+    if (FindExact(path.is_absolute() ? parent : folder / parent, wanted, found) || FindExact(folder, wanted, found))
+        return true;
+    if (path.is_absolute() ? FindPathIgnoringCase(fs::path("/"), parent.relative_path(), wanted, found)
+                           : FindPathIgnoringCase(folder, parent, wanted, found))
+        return true;
+    if (FindPathIgnoringCase(folder, fs::path(), wanted, found) || FindUnder(folder, wanted, fs::path(), found))
+        return true;
+    if (path.is_absolute())
+        return false;
+
+    const std::vector<Ancestor> ancestors = AncestorsOf(folder);
+    for (const Ancestor& a : ancestors) {
+        if (FindPath(a.folder, parent, wanted, found))
+            return true;
+    }
+    for (const Ancestor& a : ancestors) {
+        if (TooWideToList(a.folder))
+            break;
+        const fs::path skip = a.folder / *a.down.begin();
+        // A sibling folder that mirrors the model's folders, then anywhere under it.
+        std::vector<fs::path> siblings;
+        std::error_code error;
+        for (fs::directory_iterator it(a.folder, error), end; !error && it != end; it.increment(error)) {
+            std::error_code kind;
+            if (it->is_directory(kind) && it->path() != skip)
+                siblings.push_back(it->path());
+        }
+        std::sort(siblings.begin(), siblings.end());
+        for (const fs::path& sibling : siblings) {
+            fs::path mirrored;
+            for (auto part = std::next(a.down.begin()); part != a.down.end(); ++part)
+                mirrored /= *part;
+            if (FindExact(sibling / mirrored, wanted, found))
+                return true;
+        }
+        if (FindUnder(a.folder, wanted, skip, found))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string NormalisedPicturePath(const std::string& written) { return Normalised(written); }
 
 bool FindTextureFile(const std::string& written, const std::string& modelFolder, std::string& found)
 {
@@ -136,15 +298,10 @@ bool FindTextureFile(const std::string& written, const std::string& modelFolder,
     const std::string name = path.filename().string();
     if (name.empty())
         return false;
-    const fs::path asWritten = path.is_absolute() ? path : folder / path;
+    Wanted asWritten;
+    asWritten.Add(name);
     fs::path hit;
-    if (IsFile(asWritten))
-        hit = asWritten;
-    else if (IsFile(folder / name))
-        hit = folder / name;
-    else if (!(path.is_absolute() && FindPathIgnoringCase(fs::path("/"), path.relative_path(), hit)) &&
-             !(!path.is_absolute() && FindPathIgnoringCase(folder, path, hit)) &&
-             !FindPathIgnoringCase(folder, fs::path(name), hit) && !FindUnder(folder, name, hit))
+    if (!FindAround(folder, path, asWritten, hit) && !FindAround(folder, path, OtherExtensions(name), hit))
         return false;
     found = hit.string();
     return true;
