@@ -5,9 +5,10 @@
 // mouse buttons and window position. It also holds the settings the settings
 // file writes into it and the joystick records the input poll reads.
 //
-// Declared here, below the subsystems, because the renderer shows frames on
-// its device context and the input poll is one of its members; the members
-// are defined where their work is:
+// Declared here, below the subsystems, because the input (input/) makes each
+// turn's FrameInput from its devices and tape, and the frame loop (app/)
+// presents frames on its device context; the members are defined where their
+// work is:
 //   base/AppWindow.cpp          construction, the log writer, destruction
 //   app/AppWindow_window.cpp    display mode, window and GL context, resizing, the
 //                               no-argument PollInput
@@ -89,7 +90,8 @@ public:
     // the window has it, the cursor's offset from the centre and a new
     // joystick reading (kept in joystickReading, which goes on being used
     // while the focus is elsewhere). Without the focus the cursor is given
-    // back to the other window. A replay reads only the keys: Escape stops it.
+    // back to the other window. A replay's turn reads only the keys and
+    // buttons, for the Escape that stops it.
     FrameInput ReadDevices(bool withPointer);
     // The turn's input: while the tape replays, its next frame (past its last
     // one nothing is held and the run ends; Escape held in the live input and
