@@ -255,8 +255,8 @@ void RenderCase(benchmark::State& state, Layout layout, SceneSize size, Path pat
         frames = immediate ? 6 : 24;
     // One frame of each first: the driver builds its code on first use, and
     // the buffers are filled.
-    scene.DrawFrame(nullptr);
-    scene.DrawFrameImmediate(nullptr);
+    scene.DrawFrame();
+    scene.DrawFrameImmediate();
     BareFrame(scene, immediate);
     EndFrame();
     std::vector<double> ours;
@@ -271,9 +271,9 @@ void RenderCase(benchmark::State& state, Layout layout, SceneSize size, Path pat
         for (int f = 0; f < frames; ++f) {
             Clock::time_point t0 = Clock::now();
             if (immediate)
-                scene.DrawFrameImmediate(nullptr);
+                scene.DrawFrameImmediate();
             else
-                scene.DrawFrame(nullptr);
+                scene.DrawFrame();
             EndFrame();
             ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             t0 = Clock::now();
@@ -406,7 +406,7 @@ void IrrlichtRenderCase(benchmark::State& state, SceneSize size)
         for (int f = 0; f <= frames; ++f) {
             MakeGlTestContextCurrent();
             Clock::time_point t0 = Clock::now();
-            scene.DrawFrame(nullptr);
+            scene.DrawFrame();
             EndFrame();
             if (f > 0)
                 ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());

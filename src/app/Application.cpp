@@ -15,6 +15,7 @@
 #include "app/RunOptions.h"
 #include "app/SceneWatch.h"
 #include "base/Texts.h"
+#include "input/FrameInput.h"
 #include "input/InputTape.h"
 #include "input/PlayerControl.h"
 #include "platform/Clock.h"
@@ -75,11 +76,11 @@ void TellTapeFailure()
 }
 
 // True in the frame the key goes down: holding it writes one picture.
-bool ScreenshotKeyWentDown()
+bool ScreenshotKeyWentDown(const FrameInput& input)
 {
     if (gScreenshotKey == 0)
         return false;
-    const bool down = gAppWindow->keyStates[gScreenshotKey] != 0;
+    const bool down = input.keys[gScreenshotKey] != 0;
     const bool wentDown = down && !gScreenshotKeyWasDown;
     gScreenshotKeyWasDown = down;
     return wentDown;
@@ -272,9 +273,10 @@ bool DrainMessages()
 }
 
 namespace {
-// One turn of the frame loop; a frame not to be shown is drawn but never
-// swapped, so it stays in the back buffer.
-bool RunTurn(bool show)
+// One turn of the frame loop, on the input given or else the devices'. The
+// frame is drawn into the back buffer, where a screenshot reads it, and is
+// presented only when asked: a frame kept unshown stays there.
+bool RunTurn(const FrameInput* given, bool present)
 {
     if (!DrainMessages())
         return false;
@@ -283,32 +285,23 @@ bool RunTurn(bool show)
         if (!changed.empty())
             ReloadScene(changed);
     }
-    gAppWindow->PollInput();
+    AppWindow& window = *gAppWindow;
+    const FrameInput input = window.TakeFrameInput(given);
+    window.UseFrameInput(input, gScene, gPlayerControl);
     gScene->PhysicsStep();
     // A replay that went another way than its recording ends there.
-    if (gAppWindow->tape && !gAppWindow->tape->CheckFrame(*gScene))
-        PostWindowMessage(gAppWindow->window, WM_DESTROY, 0, 0);
+    if (window.tape && !window.tape->CheckFrame(*gScene))
+        PostWindowMessage(window.window, WM_DESTROY, 0, 0);
     TellTapeFailure();
-    // The renderers swap only on a device context, so without one the frame
-    // stays in the back buffer: until a screenshot has read it, or for good
-    // when it is not to be shown.
-    const bool screenshot = ScreenshotKeyWentDown();
-    const bool holdSwap = screenshot || !show;
-    const DeviceContextHandle deviceContext = gAppWindow->deviceContext;
-    if (holdSwap)
-        gAppWindow->deviceContext = nullptr;
-    if (gAppWindow->safeRendering)
-        gScene->DrawFrameImmediate(gAppWindow);
+    if (window.safeRendering)
+        gScene->DrawFrameImmediate();
     else
-        gScene->DrawFrame(gAppWindow);
-    if (holdSwap) {
-        gAppWindow->deviceContext = deviceContext;
-        if (screenshot)
-            WriteScreenshot();
-        if (show && deviceContext)
-            SwapDeviceBuffers(deviceContext);
-    }
-    UpdatePlatformWindow(gAppWindow->window);
+        gScene->DrawFrame();
+    if (ScreenshotKeyWentDown(input))
+        WriteScreenshot();
+    if (present && window.deviceContext)
+        SwapDeviceBuffers(window.deviceContext);
+    UpdatePlatformWindow(window.window);
     gFrameTimer->Limit();
     return true;
 }
@@ -316,12 +309,17 @@ bool RunTurn(bool show)
 
 bool RunOneFrame()
 {
-    return RunTurn(true);
+    return RunTurn(nullptr, true);
 }
 
-bool RunOneFrameUnshown()
+bool RunOneFrame(const FrameInput& input)
 {
-    return RunTurn(false);
+    return RunTurn(&input, true);
+}
+
+bool RunOneFrameUnshown(const FrameInput& input)
+{
+    return RunTurn(&input, false);
 }
 
 int RunFrameLoop()

@@ -6,6 +6,7 @@
 
 #include "platform/WindowTypes.h"
 
+struct FrameInput;
 class InputTape;
 class Scene;
 struct RunOptions;
@@ -44,18 +45,21 @@ void OutOfMemoryHandler();
 // Start-up up to the frame loop. False when the window could not be created.
 bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
              int showCommand);
-// Drains the queue, polls input, steps physics, draws, updates the window and
-// waits out the frame period, turn after turn, until the quit message.
-// Returns 1.
+// Drains the queue, takes the turn's input, steps physics, draws, presents,
+// updates the window and waits out the frame period, turn after turn, until
+// the quit message. Returns 1.
 int RunFrameLoop();
-// One turn of the frame loop; false when the quit message was read (the
-// rest of the turn then does not run).
+// One turn of the frame loop on the devices' input; false when the quit
+// message was read (the rest of the turn then does not run).
 bool RunOneFrame();
-// The same turn with the frame drawn but not shown: the buffers are not
+// The same turn on the input given in place of the devices' (a replay still
+// takes the tape's, and Escape held in the input given ends it).
+bool RunOneFrame(const FrameInput& input);
+// The frame step of that turn without the present: the buffers are not
 // swapped, so the picture stays in the back buffer for glReadPixels until
 // the next turn draws. The window is left as RunOneFrame leaves it, and the
-// next RunOneFrame shows its frame again.
-bool RunOneFrameUnshown();
+// next RunOneFrame presents its frame again.
+bool RunOneFrameUnshown(const FrameInput& input);
 // Drains pending messages once; false when the quit message was read.
 bool DrainMessages();
 

@@ -5,15 +5,17 @@
 // mouse buttons and window position. It also holds the settings the settings
 // file writes into it and the joystick records the input poll reads.
 //
-// Declared here, below the subsystems, because the renderer shows frames on
-// its device context and the input poll is one of its members; the members
-// are defined where their work is:
+// Declared here, below the subsystems, because the input (input/) makes each
+// turn's FrameInput from its devices and tape, and the frame loop (app/)
+// presents frames on its device context; the members are defined where their
+// work is:
 //   base/AppWindow.cpp          construction, the log writer, destruction
 //   app/AppWindow_window.cpp    display mode, window and GL context, resizing, the
 //                               no-argument PollInput
 //   app/AppWindow_events.cpp    the window procedure's handlers
 //   app/AppWindow_settings.cpp  ReadSettings, LoadScenes, SceneFileNames
-//   input/AppWindow_input.cpp   PollInput on a given scene and controllers
+//   input/AppWindow_input.cpp   ReadDevices, TakeFrameInput, UseFrameInput, PollInput
+//                               on a given scene and controllers
 
 #include <cstdint>
 #include <string>
@@ -22,6 +24,7 @@
 #include "platform/Joystick.h"
 #include "platform/WindowTypes.h"
 
+struct FrameInput;
 class InputTape;
 class Logger;
 class PlayerControl;
@@ -78,19 +81,39 @@ public:
     // geometry file it loads followed by that file's attribute file, as
     // named in the files. Only the settings file, when it cannot be opened.
     static std::vector<std::string> SceneFileNames(const char* fileName);
-    // Once per frame: mouse, joystick, Escape, the light key and the player
-    // controllers, on the program's scene and controllers. Defined with the
-    // program's globals (app/), which it hands to the form below.
+    // One turn's input is one FrameInput, made by TakeFrameInput and acted on
+    // by UseFrameInput; the frame loop runs the two, and the screenshot key
+    // looks at the same record.
+    //
+    // What the devices give this turn: the keys and mouse buttons as the
+    // window procedure keeps them, and with withPointer the focus and, while
+    // the window has it, the cursor's offset from the centre and a new
+    // joystick reading (kept in joystickReading, which goes on being used
+    // while the focus is elsewhere). Without the focus the cursor is given
+    // back to the other window. A replay's turn reads only the keys and
+    // buttons, for the Escape that stops it.
+    FrameInput ReadDevices(bool withPointer);
+    // The turn's input: while the tape replays, its next frame (past its last
+    // one nothing is held and the run ends; Escape held in the live input and
+    // not on the tape ends it too); otherwise the live input, which is given
+    // or else read from the devices. The tape is handed it while it records.
+    FrameInput TakeFrameInput(const FrameInput* given);
+    // What a turn's input does: Escape posts the destroy (the turn still goes
+    // on), each player's controllers get the input with the mouse and stick
+    // deltas, and keypad 1 raises light 0. When the turn read the cursor from
+    // the devices it is put back to the centre after each player. Without a
+    // scene only Escape is seen to; without controllers a stand-in does their
+    // work, as they hold no state.
+    void UseFrameInput(const FrameInput& input, Scene* scene, PlayerControl* control);
+    // One turn of the devices' input, taken and used, on the program's scene
+    // and controllers. Defined with the program's globals (app/), which it
+    // hands to the form below.
     void PollInput();
-    // The same turn on the scene and controllers given (input/). Without a
-    // scene only the window's part runs (cursor, joystick, Escape); without
-    // controllers a stand-in does their work, as they hold no state.
+    // The same turn on the scene and controllers given (input/).
     void PollInput(Scene* scene, PlayerControl* control);
 
     // Handlers of the window procedure; each answers 1. OnKey and OnButton
-    // only record the key or button; a caller that plays the keyboard and
-    // mouse itself (an off-screen run's key script) calls them as the window
-    // procedure does.
+    // only record the key or button, for ReadDevices.
     long OnCreate(WindowHandle window);
     long OnMove();
     long OnSize();
@@ -114,7 +137,7 @@ public:
     char title[200];
     Logger* log = nullptr;
 
-    uint8_t keyStates[256];  // by virtual-key code; 1 while down
+    uint8_t keyStates[256];  // by virtual-key code; 1 while down; kept by the window procedure
     bool fullScreen = false;
     float nearDistance = 0.1f;
     float farDistance = 500.0f;
@@ -124,17 +147,20 @@ public:
     int32_t mouseCentreY = 0;
     bool mouseButtons[3];  // left, middle, right; 1 while down
     float joystickSensitivity = 1e-05f;
-    JoystickReading joystickReading{};  // written by the input poll
+    JoystickReading joystickReading{};  // the last one ReadDevices took
     JoystickCaps joystickCaps{};
     uint32_t joystickCentreX = 0;
     uint32_t joystickCentreY = 0;
-    // Not owned. While it replays, the poll takes each frame's input from it
-    // instead of the devices (the cursor is then left alone); while it
-    // records, the poll hands it each frame's input.
+    // Not owned. While it replays, TakeFrameInput takes each frame's input
+    // from it instead of the devices (the cursor is then left alone); while
+    // it records, it is handed each frame's input.
     InputTape* tape = nullptr;
 
 private:
     void Init(const char* titleText);
+
+    // The last TakeFrameInput read the cursor, so it goes back to the centre.
+    bool cursorRead_ = false;
 };
 
 // The window procedure of the class. It reaches the AppWindow through the

@@ -1,8 +1,10 @@
 #pragma once
-// Everything one turn of the frame loop reads from the devices: what the
-// controllers, the Escape check and the light key look at. A run is decided
-// by its scene and this record of each frame, which is what a replay file
-// holds.
+// Everything one turn of the frame loop takes in: filled from the devices,
+// from a replay file or by a caller that plays the devices itself (an
+// off-screen run's key script), and the one thing the controllers, the
+// Escape check, the light key and the screenshot key look at. A run is
+// decided by its scene and this record of each frame, which is what a replay
+// file holds.
 
 #include <cstdint>
 

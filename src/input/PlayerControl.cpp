@@ -1,5 +1,6 @@
 #include "input/PlayerControl.h"
 
+#include "input/FrameInput.h"
 #include "math/Matrix4.h"
 #include "scene/CollisionPacket.h"
 #include "scene/GroupList.h"
@@ -66,6 +67,19 @@ bool ControllerActs(Scene& scene, int p, int controllerType)
 }
 
 } // namespace
+
+void PlayerControl::Control(Scene& scene, int p, const FrameInput& input, Vector3 mouseDelta,
+                            Vector3 joystickDelta)
+{
+    KeyboardControl(scene, p, input.keys);
+    MouseControl(scene, p, mouseDelta, input.buttons);
+    JoystickReading stick{};
+    stick.size = sizeof stick;
+    stick.x = input.joystickX;
+    stick.y = input.joystickY;
+    stick.buttons = input.joystickButtons;
+    JoystickControl(scene, p, joystickDelta, stick);
+}
 
 void PlayerControl::KeyboardControl(Scene& scene, int p, const uint8_t* keyStates)
 {

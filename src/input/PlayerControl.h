@@ -16,10 +16,18 @@
 #include "math/Vector3.h"
 #include "platform/Joystick.h"  // JoystickReading passed by value
 
+struct FrameInput;
 class Scene;
 
 class PlayerControl {
 public:
+    // One turn's input for player p, each controller handed its part: the
+    // keys to the keyboard's, the buttons with mouseDelta to the mouse's, the
+    // stick's buttons with joystickDelta to the joystick's. The deltas are
+    // the cursor's offset and the stick's, scaled by the window's
+    // sensitivities.
+    void Control(Scene& scene, int p, const FrameInput& input, Vector3 mouseDelta, Vector3 joystickDelta);
+
     // Each controller acts only on a player whose controller type is its own
     // (Player::kController*; any other value is driven by nothing) and whose
     // player object has no spawn placement pending.

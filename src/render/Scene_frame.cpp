@@ -1,9 +1,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "base/AppWindow.h"
 #include "base/FrameTimer.h"
-#include "platform/GLContext.h"
 #include "render/PlayerCamera.h"
 #include "render/WindowRasterPos.h"
 #include "scene/Scene.h"
@@ -185,20 +183,12 @@ void DrawPlayerPasses(Scene& scene, void (*drawObjects)(Scene&)) {
     }
 }
 
-void ShowFrame(AppWindow* window) {
-    if (window != nullptr && window->deviceContext != nullptr) {
-        SwapDeviceBuffers(window->deviceContext);
-    }
-}
-
 }  // namespace
 
-void Scene::DrawFrame(AppWindow* window) {
+void Scene::DrawFrame() {
     DrawPlayerPasses(*this, DrawObjectsFromArrays);
-    ShowFrame(window);
 }
 
-void Scene::DrawFrameImmediate(AppWindow* window) {
+void Scene::DrawFrameImmediate() {
     DrawPlayerPasses(*this, DrawObjectsImmediate);
-    ShowFrame(window);
 }

@@ -125,8 +125,10 @@ public:
     // One log line saying what draws the objects: buffer objects or client
     // arrays for DrawFrame, or immediate mode when safe rendering asks for it.
     void LogDrawPath(bool safeRendering);
-    void DrawFrame(AppWindow* window);
-    void DrawFrameImmediate(AppWindow* window);
+    // One pass per player into its viewport, into the back buffer; the
+    // frame loop presents it (or keeps it there to be read).
+    void DrawFrame();
+    void DrawFrameImmediate();
     void DrawBillboards(int32_t playerIndex);
     void BuildFont(AppWindow* window, const char* faceName);
     void DeleteFont();

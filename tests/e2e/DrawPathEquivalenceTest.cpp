@@ -76,7 +76,7 @@ void Step(Scene& scene, int walkers)
 
 Frame DrawChecked(Scene& scene)
 {
-    scene.DrawFrame(nullptr);
+    scene.DrawFrame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return ReadFrame();
 }

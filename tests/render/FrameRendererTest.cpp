@@ -13,7 +13,7 @@ using namespace render_test;
 
 namespace {
 
-using Renderer = void (Scene::*)(AppWindow*);
+using Renderer = void (Scene::*)();
 
 struct NamedRenderer {
     const char* name;
@@ -40,7 +40,7 @@ protected:
     }
 
     Frame Draw(Renderer draw) {
-        (scene.*draw)(nullptr);
+        (scene.*draw)();
         return ReadFrame();
     }
 

@@ -29,7 +29,7 @@ protected:
     void TearDown() override { scene.objectBuffers.Release(); }
 
     Frame Draw() {
-        scene.DrawFrame(nullptr);
+        scene.DrawFrame();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return ReadFrame();
     }

@@ -40,10 +40,10 @@ std::unique_ptr<Scene> DrawnScene(GLuint* texture, GLuint* lists)
     const int mover = AddFacingQuad(*scene, 0, 0, 0, 1, Vector3(1, 0, 0));
     scene->fontListBase = glGenLists(96);
     *lists = scene->fontListBase;
-    scene->DrawFrame(nullptr);
+    scene->DrawFrame();
     scene->objects[mover].transform.Translate(0, 0, 1);
     scene->PhysicsStep();
-    scene->DrawFrame(nullptr);
+    scene->DrawFrame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return scene;
 }

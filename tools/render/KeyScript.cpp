@@ -1,9 +1,9 @@
 #include "KeyScript.h"
 
 #include <climits>
+#include <cstddef>
 #include <utility>
 
-#include "base/AppWindow.h"
 
 void KeyScript::Prepare()
 {
@@ -55,19 +55,21 @@ bool KeyScript::IsDown(uint8_t key, long frame) const
     return false;
 }
 
-void KeyScript::PlayFrame(AppWindow& window, long frame) const
+FrameInput KeyScript::Frame(long frame) const
 {
+    FrameInput input;
     for (uint8_t key : keys_) {
         const bool down = IsDown(key, frame);
         if (key == kLeftButton)
-            window.OnButton(AppWindow::kButtonLeft, down);
+            input.buttons[0] = down;
         else if (key == kMiddleButton)
-            window.OnButton(AppWindow::kButtonMiddle, down);
+            input.buttons[1] = down;
         else if (key == kRightButton)
-            window.OnButton(AppWindow::kButtonRight, down);
+            input.buttons[2] = down;
         else
-            window.OnKey(key, down);
+            input.keys[key] = down ? 1 : 0;
     }
+    return input;
 }
 
 bool KeyScript::Before(const Change& a, const Change& b)

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-class AppWindow;
+#include "input/FrameInput.h"
 
 class KeyScript {
 public:
     // The mouse buttons' virtual-key codes: the script holds them like keys,
-    // and they reach the window as its mouse buttons.
+    // and they reach the frame as its mouse buttons.
     static constexpr uint8_t kLeftButton = 0x01;
     static constexpr uint8_t kRightButton = 0x02;
     static constexpr uint8_t kMiddleButton = 0x04;
@@ -31,11 +31,11 @@ public:
 
     bool IsDown(uint8_t key, long frame) const;
 
-    // Presses or releases each of the script's keys on the window as it is in
-    // frame, through the handlers the window procedure calls for a key or a
-    // mouse button. The hidden window never has the keyboard: the script is
-    // the keyboard.
-    void PlayFrame(AppWindow& window, long frame) const;
+    // The input of frame: the script's keys and mouse buttons as they are
+    // then, nothing else held. The hidden window never has the focus, so the
+    // cursor is not read and the stick is where the joystick reading starts:
+    // the script is all of the input.
+    FrameInput Frame(long frame) const;
 
 private:
     struct Change {

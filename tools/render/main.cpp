@@ -1,11 +1,12 @@
 // korvel-render: runs the engine in a scene folder for a number of frames as
-// fast as the machine allows - the same start-up, input poll, physics and
+// fast as the machine allows - the same start-up, frame input, physics and
 // renderer as the program, on a driven clock, in a window that is never
 // shown - and keeps the last frame as a PNG and, on request, a JSON report of
 // where every player stands and looks and where every object is.
 //
-// RenderOptions reads the command line, KeyScript plays the keys, KeptFrame
-// writes the picture, RenderReport the JSON and MemoryProbe the memory lines.
+// RenderOptions reads the command line, KeyScript makes each frame's input,
+// KeptFrame writes the picture, RenderReport the JSON and MemoryProbe the
+// memory lines.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -47,13 +48,13 @@ std::string Absolute(const std::string& name, const std::string& startFolder)
     return startFolder + "/" + name;
 }
 
-// One turn of the program's frame loop with the script's keys. A frame to be
-// kept is drawn without being shown, so its picture stays in the back buffer
-// to be read.
+// One turn of the program's frame loop on the script's input. A frame to be
+// kept is drawn without being presented, so its picture stays in the back
+// buffer to be read.
 bool RunFrame(const KeyScript& keys, long frame, bool keep)
 {
-    keys.PlayFrame(*gAppWindow, frame);
-    return keep ? RunOneFrameUnshown() : RunOneFrame();
+    const FrameInput input = keys.Frame(frame);
+    return keep ? RunOneFrameUnshown(input) : RunOneFrame(input);
 }
 
 }  // namespace
