@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <stb/stb_image.h>
 #include <fcntl.h>
 #include <string>
 #include <signal.h>
@@ -499,6 +500,8 @@ TEST_F(KorvelProgramTest, F12WritesTheFrameAsAPngBesideTheLog)
     };
     EXPECT_EQ(bigEndian(16), 800u);
     EXPECT_EQ(bigEndian(20), 600u);
+    // Compressed: the frame's pixels alone are 1.44 MB.
+    EXPECT_LT(png.size(), 800u * 600u * 3u / 4u);
 }
 
 // A screenshot the disk has no room for is logged and told on standard error
@@ -567,15 +570,21 @@ TEST_F(KorvelProgramTest, WatchReloadsAnEditedSceneAndKeepsItWhenAFileIsDamaged)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     };
-    // The mean of the picture's bytes: its brightness.
+    // The mean of the picture's pixel bytes: its brightness.
     auto brightness = [this](size_t lineEnd) {
         const std::string log = dir.Read("defaultlog.txt");
         const size_t start = log.rfind(' ', lineEnd) + 1;
-        const std::string png = dir.Read(log.substr(start, lineEnd - start));
+        int width = 0, height = 0, channels = 0;
+        unsigned char* rgb =
+            stbi_load(dir.File(log.substr(start, lineEnd - start)).c_str(), &width, &height, &channels, 3);
+        if (!rgb)
+            return 0.0;
+        const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
         double sum = 0;
-        for (unsigned char byte : png)
-            sum += byte;
-        return png.empty() ? 0.0 : sum / static_cast<double>(png.size());
+        for (size_t i = 0; i < size; ++i)
+            sum += rgb[i];
+        stbi_image_free(rgb);
+        return size == 0 ? 0.0 : sum / static_cast<double>(size);
     };
     const std::string shot = "Sn\xedmek obrazovky: ";
     SendKey(window, XK_F12, true);
