@@ -157,7 +157,19 @@ TEST_F(PackageTest, ManualPagesRenderWithoutWarnings)
         for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "SEE ALSO"})
             EXPECT_NE(out.find(std::string("\n") + section + "\n"), std::string::npos) << program << ": " << section;
         EXPECT_NE(out.find("       " + program + " - "), std::string::npos) << out;
+        // Every synopsis of the usage stays in SYNOPSIS, the last one too,
+        // none spilling over into DESCRIPTION.
+        EXPECT_NE(out.find("       " + program + " --help | --version\n\nDESCRIPTION\n"), std::string::npos) << out;
     }
+    // The program's keys have a section of their own, after the options.
+    std::string page;
+    ASSERT_EQ(Run("MANWIDTH=80 man -l " + Quoted(Root("/usr/share/man/man1/korvel.1.gz")), page), 0) << page;
+    const size_t keys = page.find("\nKEYS\n");
+    ASSERT_NE(keys, std::string::npos) << page;
+    EXPECT_GT(keys, page.find("\nOPTIONS\n"));
+    const std::string section = page.substr(keys, page.find("\nSEE ALSO\n") - keys);
+    for (const char* key : {"Escape", "F12", "Numpad 1", "Up / Down", "PgUp / PgDn", "comma", "left button", "button 1"})
+        EXPECT_NE(section.find(key), std::string::npos) << key << "\n" << section;
 }
 
 TEST_F(PackageTest, MenuEntryStartsTheDemoWithItsIcon)
