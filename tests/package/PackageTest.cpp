@@ -113,7 +113,7 @@ TEST_F(PackageTest, DeclaresTheLibrariesFontAndDriverItNeeds)
     std::string depends;
     ASSERT_EQ(Run("dpkg-deb -f " + Quoted(deb) + " Depends", depends), 0) << depends;
     for (const char* package :
-         {"libsdl2-2.0-0", "libgl1", "libglu1-mesa", "libfreetype6", "libfontconfig1", "libassimp", "libstdc++6",
+         {"libsdl2-2.0-0", "libgl1", "libglu1-mesa", "libfreetype6", "libfontconfig1", "libassimp", "libstb0", "libstdc++6",
           "fonts-liberation", "libgl1-mesa-dri"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 }
@@ -141,6 +141,17 @@ TEST_F(PackageTest, UnpackedToolsRunOnThePackagedExamples)
     EXPECT_EQ(ReadWholeFile(png).substr(0, 4), "\x89PNG");
     EXPECT_EQ(Run(Quoted(Root("/usr/bin/korvel")) + " --version", out), 0) << out;
     EXPECT_EQ(out, "korvel " KORVEL_VERSION "\n");
+}
+
+// The examples shipped are the generator's files, no more and no other: a
+// run of the demo in the source tree leaves its log and screenshots there.
+TEST_F(PackageTest, ShipsExactlyTheExampleFilesTheGeneratorWrites)
+{
+    ASSERT_TRUE(unpacked) << work->Read("unpack.txt");
+    const std::string written = work->File("written");
+    std::string out;
+    ASSERT_EQ(Run(Quoted(Root("/usr/bin/korvel-scene")) + " examples " + Quoted(written), out), 0) << out;
+    EXPECT_EQ(Run("diff -r " + Quoted(written) + " " + Quoted(Root("/usr/share/korvel/examples")), out), 0) << out;
 }
 
 TEST_F(PackageTest, ManualPagesRenderWithoutWarnings)
