@@ -16,13 +16,14 @@ namespace {
 
 // The program's usage, written here only: the manual page is made from it,
 // and a test holds the README's synopsis lines to it. Its layout is the one
-// help2man reads (Usage/or lines, an Options: list, paragraphs between blank
-// lines).
+// help2man reads (one line for each Usage/or synopsis, an Options: list,
+// paragraphs between blank lines, headings with a colon over indented lines);
+// the Keys: heading, last, is the page's KEYS section (tools/package).
 const char kUsage[] =
     "Usage: korvel [FOLDER]\n"
     "  or:  korvel --demo\n"
-    "  or:  korvel [FOLDER] [--record FILE | --replay FILE] [--watch]\n"
-    "             [--screenshot-key CODE]\n"
+    "  or:  korvel [FOLDER] [--watch] [--screenshot-key CODE]\n"
+    "  or:  korvel [FOLDER] [--record FILE | --replay FILE] [--screenshot-key CODE]\n"
     "  or:  korvel --help | --version\n"
     "Runs the scenes that settings.atr in FOLDER (default: the current folder)\n"
     "names, one view per player, until Escape is held or the window is closed,\n"
@@ -46,7 +47,29 @@ const char kUsage[] =
     "\n"
     "Exit status 1 after the program has run, 2 when no window could be made\n"
     "or for a command line or replay file it cannot use, 3 when the recording\n"
-    "or a screenshot could not be written.\n";
+    "or a screenshot could not be written.\n"
+    "\n"
+    "Keys:\n"
+    "  Escape          held for a moment, ends the program\n"
+    "  F12             writes the frame as a picture (or the key --screenshot-key\n"
+    "                  names)\n"
+    "  Numpad 1        slides the first light along the y axis while held\n"
+    "\n"
+    "Keyboard player (the default keys; *PLAYERKEYBOARDCONTROLS sets others):\n"
+    "  Up / Down       walk forward / back\n"
+    "  Left / Right    turn left / right\n"
+    "  PgUp / PgDn     look up / down\n"
+    "  comma           step sideways\n"
+    "\n"
+    "Mouse player (*PLAYERCONTROLLER P 1):\n"
+    "  moving it       turns left / right and looks up / down\n"
+    "  left button     walk forward\n"
+    "  middle button   walk back\n"
+    "\n"
+    "Joystick player (*PLAYERCONTROLLER P 2):\n"
+    "  the stick       turns left / right and looks up / down\n"
+    "  button 1        walk forward\n"
+    "  button 2        walk back\n";
 
 // What the command line asks for.
 struct CommandLine {

@@ -1,6 +1,6 @@
 #pragma once
-// Pictures written as PNG files: 8-bit RGB, rows stored uncompressed, which
-// every reader takes and which needs no compression library.
+// Pictures written as PNG files: 8-bit RGB, compressed by stb's image
+// writer.
 
 #include <string>
 

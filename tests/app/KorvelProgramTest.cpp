@@ -12,12 +12,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <stb/stb_image.h>
 #include <fcntl.h>
 #include <string>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -212,6 +214,26 @@ protected:
             if (tree.find("\":-(\"") == std::string::npos && tree.find("\"Error\"") == std::string::npos)
                 return;
             server.ConfirmMessageBoxes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // The end of the log line holding the text, once it was written that many
+    // times; npos when the program ended first. Boxes are answered meanwhile.
+    size_t WaitForLog(const std::string& text, int times)
+    {
+        for (;;) {
+            confirmedBoxes += server.ConfirmMessageBoxes().size();
+            const std::string log = dir.Read("defaultlog.txt");
+            size_t at = std::string::npos;
+            int found = 0;
+            for (size_t from = 0; found < times && (at = log.find(text, from)) != std::string::npos;
+                 from = at + 1)
+                ++found;
+            if (found == times)
+                return log.find('\n', at);
+            if (!Running())
+                return std::string::npos;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -509,6 +531,8 @@ TEST_F(KorvelProgramTest, F12WritesTheFrameAsAPngBesideTheLog)
     };
     EXPECT_EQ(bigEndian(16), 800u);
     EXPECT_EQ(bigEndian(20), 600u);
+    // Compressed: the frame's pixels alone are 1.44 MB.
+    EXPECT_LT(png.size(), 800u * 600u * 3u / 4u);
 }
 
 // A screenshot the disk has no room for is logged and told on standard error
@@ -551,36 +575,25 @@ TEST_F(KorvelProgramTest, WatchReloadsAnEditedSceneAndKeepsItWhenAFileIsDamaged)
     ASSERT_NE(window, 0u);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
-    // The log line's end, after it was written that many times.
-    auto waitForLog = [this](const std::string& text, int times) {
-        for (;;) {
-            server.ConfirmMessageBoxes();
-            const std::string log = dir.Read("defaultlog.txt");
-            size_t at = std::string::npos;
-            int found = 0;
-            for (size_t from = 0; found < times && (at = log.find(text, from)) != std::string::npos;
-                 from = at + 1)
-                ++found;
-            if (found == times)
-                return log.find('\n', at);
-            if (!Running())
-                return std::string::npos;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    // The mean of the picture's bytes: its brightness.
+    // The mean of the picture's pixel bytes: its brightness.
     auto brightness = [this](size_t lineEnd) {
         const std::string log = dir.Read("defaultlog.txt");
         const size_t start = log.rfind(' ', lineEnd) + 1;
-        const std::string png = dir.Read(log.substr(start, lineEnd - start));
+        int width = 0, height = 0, channels = 0;
+        unsigned char* rgb =
+            stbi_load(dir.File(log.substr(start, lineEnd - start)).c_str(), &width, &height, &channels, 3);
+        if (!rgb)
+            return 0.0;
+        const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
         double sum = 0;
-        for (unsigned char byte : png)
-            sum += byte;
-        return png.empty() ? 0.0 : sum / static_cast<double>(png.size());
+        for (size_t i = 0; i < size; ++i)
+            sum += rgb[i];
+        stbi_image_free(rgb);
+        return size == 0 ? 0.0 : sum / static_cast<double>(size);
     };
     const std::string shot = "Sn\xedmek obrazovky: ";
     SendKey(window, XK_F12, true);
-    const size_t first = waitForLog(shot, 1);
+    const size_t first = WaitForLog(shot, 1);
     ASSERT_NE(first, std::string::npos);
     SendKey(window, XK_F12, false);
 
@@ -591,16 +604,16 @@ TEST_F(KorvelProgramTest, WatchReloadsAnEditedSceneAndKeepsItWhenAFileIsDamaged)
     ASSERT_NE(globals, std::string::npos);
     dark.erase(globals + 10, dark.find('}', globals) - globals - 10);
     dir.Write("level.atr", dark);
-    ASSERT_NE(waitForLog("sc\xe9na se na\xe8\xedt\xe1 znovu: level.atr", 1), std::string::npos);
+    ASSERT_NE(WaitForLog("sc\xe9na se na\xe8\xedt\xe1 znovu: level.atr", 1), std::string::npos);
     SendKey(window, XK_F12, true);
-    const size_t second = waitForLog(shot, 2);
+    const size_t second = WaitForLog(shot, 2);
     ASSERT_NE(second, std::string::npos);
     SendKey(window, XK_F12, false);
     EXPECT_LT(brightness(second), 0.8 * brightness(first));
 
     const std::string geometry = dir.Read("level.bin");
     dir.Write("level.bin", geometry.substr(0, 10));
-    EXPECT_NE(waitForLog("Sc\xe9na z\xf9st\xe1v\xe1 p\xf8" "edchoz\xed", 1), std::string::npos);
+    EXPECT_NE(WaitForLog("Sc\xe9na z\xf9st\xe1v\xe1 p\xf8" "edchoz\xed", 1), std::string::npos);
     EXPECT_TRUE(Running());
     // Where the damage was shown in a box, the box took the keyboard focus
     // and nothing gave it back when it closed: the user clicks the window.
@@ -610,4 +623,62 @@ TEST_F(KorvelProgramTest, WatchReloadsAnEditedSceneAndKeepsItWhenAFileIsDamaged)
     EXPECT_EQ(WaitForExit(pid, &server), 1);
     pid = -1;
     SendKey(window, XK_Escape, false);
+}
+
+// A geometry file written in pieces, with pauses shorter than the watch's
+// half second of settling but longer in all than its second between looks,
+// is met half-written by a look; it is reloaded once, when it is whole, with
+// no box and no refusal.
+TEST_F(KorvelProgramTest, WatchReloadsAFileWrittenInPiecesOnceItIsWhole)
+{
+    CopyExample("demo", dir);
+    pid = StartProgram(dir, server.Name().c_str(), {"--watch"});
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+
+    const std::string geometry = dir.Read("level.bin");
+    const int file = open(dir.File("level.bin").c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(file, 0);
+    const size_t kPieces = 12;
+    // The longest time the file stood unchanged while half-written: a test
+    // process held up for as long as the watch's settling time (half a
+    // second) has let the file stop changing, and then proves nothing.
+    auto lastWrite = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longestPause{};
+    for (size_t piece = 0; piece < kPieces; ++piece) {
+        const size_t from = geometry.size() * piece / kPieces;
+        const size_t to = geometry.size() * (piece + 1) / kPieces;
+        ASSERT_EQ(write(file, geometry.data() + from, to - from), static_cast<ssize_t>(to - from));
+        const auto now = std::chrono::steady_clock::now();
+        if (piece > 0)
+            longestPause = std::max(longestPause, now - lastWrite);
+        lastWrite = now;
+        if (piece + 1 < kPieces)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    close(file);
+    const auto pauseMs = std::chrono::duration_cast<std::chrono::milliseconds>(longestPause).count();
+
+    const std::string reloading = "sc\xe9na se na\xe8\xedt\xe1 znovu: level.bin";
+    ASSERT_NE(WaitForLog(reloading, 1), std::string::npos);
+    // The picture is taken after the reload has ended: whatever it logged is
+    // in the log by then.
+    SendKey(window, XK_F12, true);
+    ASSERT_NE(WaitForLog("Sn\xedmek obrazovky: ", 1), std::string::npos);
+    SendKey(window, XK_F12, false);
+    const std::string log = dir.Read("defaultlog.txt");
+    if (pauseMs < 450) {
+        EXPECT_EQ(log.find(reloading, log.find(reloading) + 1), std::string::npos) << log;
+        EXPECT_EQ(log.find("Sc\xe9na z\xf9st\xe1v\xe1 p\xf8" "edchoz\xed"), std::string::npos) << log;
+        EXPECT_EQ(confirmedBoxes, 0u);
+    }
+
+    SendKey(window, XK_Escape, true);
+    EXPECT_EQ(WaitForExit(pid, &server), 1);
+    pid = -1;
+    SendKey(window, XK_Escape, false);
+    if (pauseMs >= 450)
+        GTEST_SKIP() << "the test stood still " << pauseMs << " ms between two writes, as long as the watch waits";
 }

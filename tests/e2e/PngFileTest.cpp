@@ -1,6 +1,6 @@
 // The screenshot writer's PNG files, read back by an independent decoder:
-// pixels in place, rows turned from GL's bottom-first order, and pictures
-// larger than one stored deflate block.
+// pixels in place, rows turned from GL's bottom-first order, small and large
+// pictures, and the pixels compressed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,7 @@ TEST(PngFileTest, DecodesToThePixelsWrittenTopRowFirst)
     struct Case {
         int width, height;
     };
-    // 3 x 2 fits a block; 300 x 300 needs several, the last one short.
+    // 300 x 300 is more than one deflate block of 64 KiB.
     for (const Case c : {Case{3, 2}, Case{300, 300}}) {
         SCOPED_TRACE(c.width);
         std::vector<unsigned char> rgb(static_cast<size_t>(c.width) * c.height * 3);
@@ -38,6 +38,20 @@ TEST(PngFileTest, DecodesToThePixelsWrittenTopRowFirst)
         EXPECT_TRUE(same);
         stbi_image_free(read);
     }
+}
+
+// A window's picture of a few flat areas, as a scene's sky and floor are,
+// takes a small part of its pixel bytes.
+TEST(PngFileTest, AFrameOfFlatAreasIsStoredCompressed)
+{
+    const int width = 800, height = 600;
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<unsigned char>(i / 3 / width < 250 ? (i % 3 == 2 ? 255 : 0) : 96 + (i / 3 % width) / 50);
+    TempDir dir;
+    std::string reason;
+    ASSERT_TRUE(WritePngFile(dir.File("p.png"), width, height, rgb.data(), reason)) << reason;
+    EXPECT_LT(dir.Read("p.png").size(), rgb.size() / 20);
 }
 
 TEST(PngFileTest, AFileThatCannotBeWrittenSaysWhy)

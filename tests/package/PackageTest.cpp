@@ -113,7 +113,7 @@ TEST_F(PackageTest, DeclaresTheLibrariesFontAndDriverItNeeds)
     std::string depends;
     ASSERT_EQ(Run("dpkg-deb -f " + Quoted(deb) + " Depends", depends), 0) << depends;
     for (const char* package :
-         {"libsdl2-2.0-0", "libgl1", "libglu1-mesa", "libfreetype6", "libfontconfig1", "libassimp", "libstdc++6",
+         {"libsdl2-2.0-0", "libgl1", "libglu1-mesa", "libfreetype6", "libfontconfig1", "libassimp", "libstb0", "libstdc++6",
           "fonts-liberation", "libgl1-mesa-dri"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 }
@@ -143,6 +143,17 @@ TEST_F(PackageTest, UnpackedToolsRunOnThePackagedExamples)
     EXPECT_EQ(out, "korvel " KORVEL_VERSION "\n");
 }
 
+// The examples shipped are the generator's files, no more and no other: a
+// run of the demo in the source tree leaves its log and screenshots there.
+TEST_F(PackageTest, ShipsExactlyTheExampleFilesTheGeneratorWrites)
+{
+    ASSERT_TRUE(unpacked) << work->Read("unpack.txt");
+    const std::string written = work->File("written");
+    std::string out;
+    ASSERT_EQ(Run(Quoted(Root("/usr/bin/korvel-scene")) + " examples " + Quoted(written), out), 0) << out;
+    EXPECT_EQ(Run("diff -r " + Quoted(written) + " " + Quoted(Root("/usr/share/korvel/examples")), out), 0) << out;
+}
+
 TEST_F(PackageTest, ManualPagesRenderWithoutWarnings)
 {
     ASSERT_TRUE(unpacked) << work->Read("unpack.txt");
@@ -157,7 +168,19 @@ TEST_F(PackageTest, ManualPagesRenderWithoutWarnings)
         for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "SEE ALSO"})
             EXPECT_NE(out.find(std::string("\n") + section + "\n"), std::string::npos) << program << ": " << section;
         EXPECT_NE(out.find("       " + program + " - "), std::string::npos) << out;
+        // Every synopsis of the usage stays in SYNOPSIS, the last one too,
+        // none spilling over into DESCRIPTION.
+        EXPECT_NE(out.find("       " + program + " --help | --version\n\nDESCRIPTION\n"), std::string::npos) << out;
     }
+    // The program's keys have a section of their own, after the options.
+    std::string page;
+    ASSERT_EQ(Run("MANWIDTH=80 man -l " + Quoted(Root("/usr/share/man/man1/korvel.1.gz")), page), 0) << page;
+    const size_t keys = page.find("\nKEYS\n");
+    ASSERT_NE(keys, std::string::npos) << page;
+    EXPECT_GT(keys, page.find("\nOPTIONS\n"));
+    const std::string section = page.substr(keys, page.find("\nSEE ALSO\n") - keys);
+    for (const char* key : {"Escape", "F12", "Numpad 1", "Up / Down", "PgUp / PgDn", "comma", "left button", "button 1"})
+        EXPECT_NE(section.find(key), std::string::npos) << key << "\n" << section;
 }
 
 TEST_F(PackageTest, MenuEntryStartsTheDemoWithItsIcon)

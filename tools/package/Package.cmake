@@ -4,7 +4,8 @@
 # the `package` target).
 
 # The manual pages are made by help2man from each program's --help and
-# --version, the one place the usage is written, so they cannot drift from it.
+# --version, the one place the usage is written, so they cannot drift from it
+# (read through man-help.sh, which marks the Keys: heading as a section).
 find_program(KORVEL_HELP2MAN help2man)
 find_program(KORVEL_GZIP gzip)
 set(KORVEL_MAN_DIR ${CMAKE_BINARY_DIR}/man)
@@ -30,13 +31,13 @@ if(KORVEL_HELP2MAN AND KORVEL_GZIP AND TARGET korvel-scene)
     set(page ${KORVEL_MAN_DIR}/${program}.1)
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${KORVEL_MAN_DIR}
-      COMMAND ${CMAKE_COMMAND} -E env ${KORVEL_MAN_ENV}
+      COMMAND ${CMAKE_COMMAND} -E env ${KORVEL_MAN_ENV} KORVEL_MAN_PROGRAM=$<TARGET_FILE:${program}>
               ${KORVEL_HELP2MAN} --no-info --section=1 --name=${KORVEL_MAN_NAME_${program}}
               --source=Korvel --manual=Korvel
               --include=${CMAKE_CURRENT_LIST_DIR}/man-see-also.h2m
-              --output=${page} $<TARGET_FILE:${program}>
+              --output=${page} ${CMAKE_CURRENT_LIST_DIR}/man-help.sh
       COMMAND ${KORVEL_GZIP} -9nf ${page}
-      DEPENDS ${program} ${CMAKE_CURRENT_LIST_DIR}/man-see-also.h2m
+      DEPENDS ${program} ${CMAKE_CURRENT_LIST_DIR}/man-see-also.h2m ${CMAKE_CURRENT_LIST_DIR}/man-help.sh
       COMMENT "Writing the manual page of ${program}"
       VERBATIM)
     list(APPEND KORVEL_MAN_FILES ${page}.gz)
