@@ -29,15 +29,16 @@ public:
     void CopyTo(Matrix4& destination) const;
 
     // The translation column, m3, m7 and m11, as a vector; setting or adding
-    // to it touches those three entries only, x then y then z.
+    // to it touches those three entries only, x then y then z, reading each
+    // component of the argument as it goes (it may be the matrix's own).
     Vector3 Translation() const { return Vector3(m[3], m[7], m[11]); }
-    void SetTranslation(Vector3 t)
+    void SetTranslation(const Vector3& t)
     {
         m[3] = t.x;
         m[7] = t.y;
         m[11] = t.z;
     }
-    void AddTranslation(Vector3 d)
+    void AddTranslation(const Vector3& d)
     {
         m[3] += d.x;
         m[7] += d.y;
