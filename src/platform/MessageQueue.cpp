@@ -17,7 +17,7 @@ std::deque<WindowMessage> g_input;
 bool g_quitPending = false;
 int g_quitCode = 0;
 
-WindowMessage Stamp(WindowMessage m)
+WindowMessage WithTimeAndCursor(WindowMessage m)
 {
     m.time = ClockMilliseconds();
     Point cursor{0, 0};
@@ -28,7 +28,7 @@ WindowMessage Stamp(WindowMessage m)
 
 void PumpWindowSystem() { WindowBackEndInUse().pumpEvents(QueueInputMessage); }
 
-bool Take(WindowMessage* message, bool remove)
+bool NextMessage(WindowMessage* message, bool remove)
 {
     WindowMessage m{};
     if (!g_posted.empty()) {
@@ -36,7 +36,7 @@ bool Take(WindowMessage* message, bool remove)
         if (remove)
             g_posted.pop_front();
     } else if (g_quitPending) {
-        m = Stamp(WindowMessage{nullptr, WM_QUIT, static_cast<uintptr_t>(g_quitCode), 0, 0, {0, 0}});
+        m = WithTimeAndCursor(WindowMessage{nullptr, WM_QUIT, static_cast<uintptr_t>(g_quitCode), 0, 0, {0, 0}});
         if (remove)
             g_quitPending = false;
     } else if (!g_input.empty()) {
@@ -52,7 +52,7 @@ bool Take(WindowMessage* message, bool remove)
 }
 }  // namespace
 
-void QueueInputMessage(const WindowMessage& message) { g_input.push_back(Stamp(message)); }
+void QueueInputMessage(const WindowMessage& message) { g_input.push_back(WithTimeAndCursor(message)); }
 
 void DropMessagesFor(WindowHandle window)
 {
@@ -69,7 +69,7 @@ void DropMessagesFor(WindowHandle window)
 bool PeekWindowMessage(WindowMessage* message, uint32_t removeFlags)
 {
     PumpWindowSystem();
-    return Take(message, (removeFlags & PM_REMOVE) != 0);
+    return NextMessage(message, (removeFlags & PM_REMOVE) != 0);
 }
 
 bool GetWindowMessage(WindowMessage* message)
@@ -77,7 +77,7 @@ bool GetWindowMessage(WindowMessage* message)
     for (;;) {
         PumpWindowSystem();
         WindowMessage m{};
-        if (Take(&m, true)) {
+        if (NextMessage(&m, true)) {
             if (message)
                 *message = m;
             return m.message != WM_QUIT;
@@ -88,7 +88,7 @@ bool GetWindowMessage(WindowMessage* message)
             // system is started: hand out an empty message rather than wait
             // for ever.
             if (message)
-                *message = Stamp(WindowMessage{nullptr, WM_NULL, 0, 0, 0, {0, 0}});
+                *message = WithTimeAndCursor(WindowMessage{nullptr, WM_NULL, 0, 0, 0, {0, 0}});
             return true;
         }
         backEnd.waitForEvent(kEventWaitMs);
@@ -122,7 +122,7 @@ bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wordPara
 {
     if (window && !LiveWindow(window))
         return false;
-    g_posted.push_back(Stamp(WindowMessage{window, message, wordParam, longParam, 0, {0, 0}}));
+    g_posted.push_back(WithTimeAndCursor(WindowMessage{window, message, wordParam, longParam, 0, {0, 0}}));
     return true;
 }
 
