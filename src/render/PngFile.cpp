@@ -1,6 +1,6 @@
 #include "render/PngFile.h"
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <stb/stb_image_write.h>
 
 bool KeptFrame::WritePng(const std::string& fileName, int width, int height)
