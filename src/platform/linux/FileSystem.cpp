@@ -192,3 +192,8 @@ bool FileStamp(const char* name, long long& modifiedNs, long long& size)
     size = static_cast<long long>(info.st_size);
     return true;
 }
+
+std::FILE* OpenMemoryForReading(const char* bytes, std::size_t size)
+{
+    return fmemopen(const_cast<char*>(bytes), size, "r");
+}
