@@ -1,7 +1,6 @@
 #include "base/AppWindow.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/GLHeaders.h"
 
 #include <cstring>
 

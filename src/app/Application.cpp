@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
+
+#include "platform/SystemServices.h"
 
 namespace fs = std::filesystem;
 
@@ -28,13 +29,10 @@ std::string DemoFolder::InstalledDemo(const std::string& programPath)
 
 std::string DemoFolder::UserDemo()
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/')
-        return (fs::path(data) / "korvel" / "demo").string();
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0')
-        return (fs::path(home) / ".local" / "share" / "korvel" / "demo").string();
-    return "";
+    const std::string data = UserDataFolder(nullptr);
+    if (data.empty())
+        return "";
+    return (fs::path(data) / "korvel" / "demo").string();
 }
 
 bool DemoFolder::Prepare(const std::string& from, const std::string& to, std::string& problem)
@@ -52,7 +50,7 @@ bool DemoFolder::Prepare(const std::string& from, const std::string& to, std::st
         problem = target.parent_path().string() + ": " + error.message();
         return false;
     }
-    const fs::path partial = target.string() + ".partial-" + std::to_string(getpid());
+    const fs::path partial = target.string() + ".partial-" + std::to_string(ProcessNumber());
     fs::remove_all(partial, error);
     fs::copy(from, partial, fs::copy_options::recursive, error);
     if (!error) {

@@ -12,9 +12,11 @@ public:
     // reached from the program's bin/ folder.
     static std::string InstalledDemo(const std::string& programPath);
 
-    // $XDG_DATA_HOME/korvel/demo, or ~/.local/share/korvel/demo when
-    // XDG_DATA_HOME is unset, empty or not an absolute path; empty when HOME
-    // is not known either.
+    // korvel/demo in the user's data folder (UserDataFolder in
+    // platform/SystemServices.h): $XDG_DATA_HOME/korvel/demo, or
+    // ~/.local/share/korvel/demo when XDG_DATA_HOME is unset, empty or not an
+    // absolute path, on Linux; %LOCALAPPDATA%\korvel\demo on Windows. Empty
+    // when the environment names no such folder.
     static std::string UserDemo();
 
     // Copies the folder from into to, unless to already holds a settings.atr.

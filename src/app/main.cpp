@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/DemoFolder.h"
 #include "app/RunOptions.h"
+#include "platform/SystemServices.h"
 
 namespace {
 
@@ -176,11 +177,12 @@ bool ReadCommandLine(int argc, char** argv, CommandLine& line, std::string& prob
 // The demo's folder, copied there on first start; empty after saying why not.
 std::string PrepareDemo()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string program = ProgramFile();
     const std::string to = DemoFolder::UserDemo();
-    std::string problem = to.empty() ? "neither XDG_DATA_HOME nor HOME names a folder for it" : "";
-    if (problem.empty() && DemoFolder::Prepare(DemoFolder::InstalledDemo(program.string()), to, problem))
+    std::string problem;
+    if (to.empty())
+        UserDataFolder(&problem);
+    if (problem.empty() && DemoFolder::Prepare(DemoFolder::InstalledDemo(program), to, problem))
         return to;
     std::fprintf(stderr, "korvel: the demo cannot be made: %s\n", problem.c_str());
     return "";

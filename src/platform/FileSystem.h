@@ -36,8 +36,8 @@ bool FileStamp(const char* name, long long& modifiedNs, long long& size);
 
 // Reads up to length bytes from the stream's position into the buffer, as
 // fread would, and leaves the stream after them. A big regular file is read
-// in pieces on every core: the buffer of a big scene is fresh memory, whose
-// first writes cost more than the copying.
+// in pieces on every core on Linux: the buffer of a big scene is fresh
+// memory, whose first writes cost more than the copying.
 std::size_t ReadStream(std::FILE* file, void* into, std::size_t length);
 
 // Writes the bytes as the whole of the named file. A regular file, or a name
@@ -49,3 +49,8 @@ std::size_t ReadStream(std::FILE* file, void* into, std::size_t length);
 // False, with the system's reason ("No space left on device") in reason,
 // when the file cannot be written.
 bool WriteWholeFile(const std::string& name, const void* bytes, std::size_t size, std::string& reason);
+
+// A read-only stream over bytes in memory, which must stay as they are while
+// it is open (Linux reads them in place; Windows serves a copy from a
+// temporary file). Null when none can be made.
+std::FILE* OpenMemoryForReading(const char* bytes, std::size_t size);

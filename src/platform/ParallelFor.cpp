@@ -1,10 +1,10 @@
 #include "platform/ParallelFor.h"
 
 #include <pthread.h>
-#include <sched.h>
-#include <unistd.h>
 
 #include <algorithm>
+
+#include "platform/SystemServices.h"
 
 namespace {
 
@@ -12,14 +12,6 @@ namespace {
 constexpr int kMostWorkers = 8;
 
 int gLimitForTests = 0;
-
-int CoresOfThisProcess()
-{
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
-}
 
 struct Range {
     RangeWork work;
@@ -42,7 +34,7 @@ int WorkerLimit()
 {
     if (gLimitForTests > 0)
         return gLimitForTests;
-    static const int cores = std::min(kMostWorkers, CoresOfThisProcess());
+    static const int cores = std::min(kMostWorkers, SystemCoreCount());
     return cores;
 }
 

@@ -1,6 +1,6 @@
 #include "scene/Light.h"
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 
 Light::Light()
     : slot(kNoSlot),

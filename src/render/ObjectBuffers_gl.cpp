@@ -1,6 +1,6 @@
 #include "scene/ObjectBuffers.h"
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <GL/glext.h>
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "render/PngFile.h"
 
-#include <GL/gl.h>
 #include <stb/stb_image_write.h>
 
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/GLHeaders.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "render/WindowRasterPos.h"
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 
 void SetRasterPosWindow(float x, float y, float z, float w) {
     glPushAttrib(GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);

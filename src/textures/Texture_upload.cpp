@@ -3,7 +3,7 @@
 #include "textures/SgiImage.h"
 #include "textures/TgaReader.h"
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 
 #include <cstdlib>
 #include <cstring>

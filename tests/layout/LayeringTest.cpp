@@ -132,9 +132,15 @@ TEST(Layering, NoIncludeCrossesTheListedLayers)
     }
 }
 
+// <windows.h> included anywhere else would define its macros over the
+// program's names; GL comes through platform/GLHeaders.h, since MinGW's
+// <GL/gl.h> includes <windows.h> itself unless that header defined the
+// three macros it needs first.
 TEST(Layering, OnlyThePlatformSeesTheSystemLibraries)
 {
-    const std::regex system(R"(^#include\s*[<"](SDL|ft2build|freetype/|fontconfig/|FT_))");
+    const std::regex system(
+        R"(^#include\s*[<"](SDL|ft2build|freetype/|fontconfig/|FT_|windows\.h|winuser\.h|wingdi\.h|mmsystem\.h|GL/gl\.h|GL/glu\.h))",
+        std::regex::icase);
     for (const fs::path& file : SourceFiles()) {
         const std::string relative = fs::relative(file, kSourceRoot).string();
         if (TopFolder(relative) == "platform")
@@ -146,10 +152,11 @@ TEST(Layering, OnlyThePlatformSeesTheSystemLibraries)
 }
 
 // The back ends are reached through their table: only the file that chooses
-// the one in use names them, so nothing else can go around the table.
+// the one in use names them, so nothing else can go around the table. The
+// systems' folders (linux/, win32/) are chosen by the build and named by none.
 TEST(Layering, OnlyTheBackEndChoiceNamesTheBackEnds)
 {
-    const std::regex backEnd(R"re(^#include "platform/(sdl|standin)/)re");
+    const std::regex backEnd(R"re(^#include "platform/(sdl|standin|win32|linux)/)re");
     for (const fs::path& file : SourceFiles()) {
         const std::string relative = fs::relative(file, kSourceRoot).string();
         if (relative == "platform/WindowBackEndInUse.cpp")

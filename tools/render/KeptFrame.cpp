@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <stb/stb_image_write.h>
 
 #include "platform/FileSystem.h"

@@ -1,7 +1,9 @@
 #include "MemoryProbe.h"
 
 #include <malloc.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -10,14 +12,22 @@ namespace {
 
 // Heap in use in KiB: what the process (the GL driver included) holds from
 // malloc, whatever the pages the allocator keeps around.
+// Neither is known on Windows, whose allocator reports no such totals.
 long HeapInUseKiB()
 {
+#ifdef _WIN32
+    return 0;
+#else
     return static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
 }
 
 // Resident set size in KiB, 0 when unknown.
 long ResidentKiB()
 {
+#ifdef _WIN32
+    return 0;
+#else
     FILE* statm = std::fopen("/proc/self/statm", "r");
     if (statm == nullptr)
         return 0;
@@ -25,6 +35,7 @@ long ResidentKiB()
     const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
     std::fclose(statm);
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+#endif
 }
 
 }  // namespace

@@ -11,6 +11,13 @@
 
 namespace {
 
+#ifdef _WIN32
+// The C run-time's own size of a block it handed out.
+std::size_t BlockSize(void* p) { return _msize(p); }
+#else
+std::size_t BlockSize(void* p) { return malloc_usable_size(p); }
+#endif
+
 std::atomic<std::size_t> gBytesInUse{0};
 std::atomic<std::size_t> gCeiling{0};  // 0: none
 std::atomic<bool> gReached{false};
@@ -25,7 +32,7 @@ void* Allocate(std::size_t size, bool throwing)
         const bool allowed = ceiling == 0 || (size <= ceiling && inUse <= ceiling - size);
         void* p = allowed ? std::malloc(size) : nullptr;
         if (p != nullptr) {
-            gBytesInUse.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+            gBytesInUse.fetch_add(BlockSize(p), std::memory_order_relaxed);
             return p;
         }
         if (!allowed)
@@ -44,7 +51,7 @@ void Release(void* p) noexcept
 {
     if (p == nullptr)
         return;
-    gBytesInUse.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    gBytesInUse.fetch_sub(BlockSize(p), std::memory_order_relaxed);
     std::free(p);
 }
 

@@ -182,9 +182,19 @@ Picture WallPicture()
     return p;
 }
 
+// A folder that is there already is fine.
+void MakeFolder(const std::string& folder)
+{
+#ifdef _WIN32
+    mkdir(folder.c_str());
+#else
+    mkdir(folder.c_str(), 0755);
+#endif
+}
+
 bool WriteExample(const std::string& folder, const std::string& settings, int playerCount)
 {
-    mkdir(folder.c_str(), 0755);
+    MakeFolder(folder);
     SceneDescription scene = ExampleScene(playerCount);
     MakeObjectNamesSafe(scene);
     const std::string geometry = folder + "/" + kGeometryFileName;
@@ -293,7 +303,7 @@ std::string SplitScreenSettings()
 
 bool WriteExamples(const std::string& folder)
 {
-    mkdir(folder.c_str(), 0755);
+    MakeFolder(folder);
     return WriteExample(folder + "/demo", DemoSettings(), 1) &&
            WriteExample(folder + "/splitscreen", SplitScreenSettings(), 2);
 }

@@ -192,8 +192,8 @@ std::FILE* MemoryStream(const std::string& text)
 {
     static const char kEmpty[] = " ";
     if (text.empty())
-        return fmemopen(const_cast<char*>(kEmpty), 1, "r");
-    return fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+        return OpenMemoryForReading(kEmpty, 1);
+    return OpenMemoryForReading(text.data(), text.size());
 }
 
 // One value as read, with where its text starts inside the block.
