@@ -277,4 +277,38 @@ TEST_F(ToolRun, SparseFileCostsWhatItsHeadersDescribe)
     }
 }
 
+// An SGI texture whose header gives 65535 channels has row tables of 2 GB
+// (a sparse file here); the reader keeps only the entries of the four
+// channels it reads, so the program's load costs what those need.
+TEST_F(ToolRun, SgiTablesOfChannelsNeverReadCostNothing)
+{
+    std::string header(512, '\0');
+    const auto put16 = [&header](std::size_t at, unsigned value) {
+        header[at] = static_cast<char>(value >> 8);
+        header[at + 1] = static_cast<char>(value & 0xff);
+    };
+    put16(0, 474);    // magic
+    header[2] = 1;    // run-length encoded
+    header[3] = 1;    // a byte a channel
+    put16(4, 3);      // dimensions
+    put16(6, 4);      // xsize
+    put16(8, 4096);   // ysize
+    put16(10, 65535); // zsize: tables of 4096 x 65535 entries each
+    header[19] = static_cast<char>(255);  // pixmax
+    dir.Write("sparse.rgb", header);
+    const off_t tables = off_t(2) * 4 * 4096 * 65535;
+    ASSERT_EQ(::truncate(dir.File("sparse.rgb").c_str(), 512 + tables), 0);
+    std::string noObjects;
+    AppendGeometryInt(noObjects, 0);
+    dir.Write("level.bin", noObjects);
+    dir.Write("level.atr", "GLOBALS\n{\n*TEXTURE sparse.rgb\n}\n");
+    dir.Write("settings.atr", "*LOADMESH level.bin\n}\n");
+    const std::string render = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(dir.Path()) +
+                               " --frames 1 --json " + ShellQuoted(dir.File("report.json"));
+    long peak = 0;
+    EXPECT_EQ(RunCommandMeasured(render, dir.File("render.txt"), peak), 0) << dir.Read("render.txt");
+    EXPECT_LT(peak, 256 * 1024) << "KiB";
+    EXPECT_NE(dir.Read("defaultlog.txt").find("sparse.rgb"), std::string::npos) << dir.Read("defaultlog.txt");
+}
+
 }  // namespace
