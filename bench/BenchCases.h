@@ -17,3 +17,6 @@ void RegisterScaleCases();
 int ScaleCallgrindChild(const char* name);
 void CountScaleInstructions();
 void AddScaleRows();
+// Times the units of two cases (scale cases by name, collision walks as
+// walk/KIND/SIZE/ENGINE) alternating in this process, and prints both.
+int PairedRun(const char* first, const char* second, int units);

@@ -22,7 +22,7 @@
 
 namespace {
 
-const SceneKind kKinds[] = {SceneKind::Terrain, SceneKind::Dense, SceneKind::Clutter};
+const SceneKind kKinds[] = {SceneKind::Terrain, SceneKind::Dense, SceneKind::Clutter, SceneKind::Walls};
 const SceneSize kSizes[] = {SceneSize::Small, SceneSize::Medium, SceneSize::Large};
 const CollisionEngine kEngines[] = {CollisionEngine::Ours, CollisionEngine::OursPlain, CollisionEngine::Bullet,
                                     CollisionEngine::Irrlicht};
@@ -164,6 +164,8 @@ int main(int argc, char** argv)
         return CallgrindChild(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc == 3 && std::strcmp(argv[1], "--callgrind-scale") == 0)
         return ScaleCallgrindChild(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "--paired") == 0)
+        return PairedRun(argv[2], argv[3], std::atoi(argv[4]));
 
     bool callgrind = false;
     std::vector<char*> args;

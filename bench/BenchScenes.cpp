@@ -78,12 +78,8 @@ uint32_t Hash(uint32_t v)
 }
 
 // A room: 4-unit floor quads over cells x cells cells of 8 units, laid on the
-// absolute 8-unit lattice round the origin, walls 16 high all round, and one
-// box (12 triangles) in every cell but those by the start, placed by a hash of
-// the cell's absolute index, so the room round the walk is the same at every
-// size. With pieces, every box goes into an object of its own after the floor
-// and walls, which stay in the mesh.
-void MakeClutter(BenchMesh& mesh, int cells, std::vector<BenchMesh>* pieces = nullptr)
+// absolute 8-unit lattice round the origin, and walls 16 high all round.
+void AddRoom(BenchMesh& mesh, int cells)
 {
     const float cell = 8.0f;
     const int first = -(cells / 2);  // absolute index of the first cell
@@ -102,6 +98,17 @@ void MakeClutter(BenchMesh& mesh, int cells, std::vector<BenchMesh>* pieces = nu
         AddQuad(mesh, west[0], west[3], west[2], west[1]);  // facing in
         AddQuad(mesh, east[0], east[3], east[2], east[1]);  // facing in
     }
+}
+
+// The room and one box (12 triangles) in every cell but those by the start,
+// placed by a hash of the cell's absolute index, so the room round the walk is
+// the same at every size. With pieces, every box goes into an object of its
+// own after the floor and walls, which stay in the mesh.
+void MakeClutter(BenchMesh& mesh, int cells, std::vector<BenchMesh>* pieces = nullptr)
+{
+    const float cell = 8.0f;
+    const int first = -(cells / 2);
+    AddRoom(mesh, cells);
     for (int j = first; j < first + cells; ++j)
         for (int i = first; i < first + cells; ++i) {
             const float x0 = i * cell;
@@ -118,6 +125,43 @@ void MakeClutter(BenchMesh& mesh, int cells, std::vector<BenchMesh>* pieces = nu
         }
 }
 
+// The other layout: the same room; in every cell but those by the start a
+// box 1.5 to 3 wide and 1 to 4 high, and in every other cell (by the hash) a
+// one-sided quad 16 high and 6 long, along x or y, facing one way.
+void MakeWalls(BenchMesh& mesh, int cells)
+{
+    const float cell = 8.0f;
+    const int first = -(cells / 2);
+    AddRoom(mesh, cells);
+    for (int j = first; j < first + cells; ++j)
+        for (int i = first; i < first + cells; ++i) {
+            const float x0 = i * cell;
+            const float y0 = j * cell;
+            if (std::fabs(x0 + 4.0f) < 12.0f && std::fabs(y0 + 4.0f) < 12.0f)
+                continue;
+            const uint32_t h = Hash(static_cast<uint32_t>(i) * 0x9e3779b9U ^ Hash(static_cast<uint32_t>(j) + 0x632be5abU));
+            const uint32_t g = Hash(h);
+            const float w = 1.5f + (g & 0xf) / 15.0f * 1.5f;
+            const float d = 1.5f + ((g >> 4) & 0xf) / 15.0f * 1.5f;
+            const float bx = x0 + 0.5f + (h & 0xff) / 255.0f * (7.0f - w);
+            const float by = y0 + 0.5f + ((h >> 8) & 0xff) / 255.0f * (7.0f - d);
+            const float bz = 1.0f + ((h >> 24) & 0x3) * 1.0f;
+            AddBox(mesh, bx, by, bx + w, by + d, bz);
+            if ((g >> 8) & 1) {
+                const float at = 1.0f + ((g >> 9) & 0xff) / 255.0f * 6.0f;
+                const bool alongX = (g >> 17) & 1;
+                const float p0[3] = {alongX ? x0 + 1.0f : x0 + at, alongX ? y0 + at : y0 + 1.0f, 0.0f};
+                const float p1[3] = {alongX ? x0 + 7.0f : x0 + at, alongX ? y0 + at : y0 + 7.0f, 0.0f};
+                const float p2[3] = {p1[0], p1[1], 16.0f};
+                const float p3[3] = {p0[0], p0[1], 16.0f};
+                if ((g >> 18) & 1)
+                    AddQuad(mesh, p0, p1, p2, p3);
+                else
+                    AddQuad(mesh, p1, p0, p3, p2);
+            }
+        }
+}
+
 }  // namespace
 
 const char* SceneKindName(SceneKind kind)
@@ -126,6 +170,7 @@ const char* SceneKindName(SceneKind kind)
     case SceneKind::Terrain: return "terrain";
     case SceneKind::Dense: return "dense";
     case SceneKind::Clutter: return "clutter";
+    case SceneKind::Walls: return "walls";
     }
     return "?";
 }
@@ -156,6 +201,11 @@ BenchMesh MakeBenchMesh(SceneKind kind, SceneSize size)
     case SceneKind::Clutter:
         MakeClutter(mesh, cells[s]);
         break;
+    case SceneKind::Walls: {
+        const int wallCells[] = {31, 98, 309};
+        MakeWalls(mesh, wallCells[s]);
+        break;
+    }
     }
     return mesh;
 }

@@ -15,7 +15,7 @@ struct BenchMesh {
     int32_t VertexCount() const { return static_cast<int32_t>(vertices.size() / 3); }
 };
 
-enum class SceneKind { Terrain, Dense, Clutter };
+enum class SceneKind { Terrain, Dense, Clutter, Walls };
 
 // The three sizes of every kind: about 20k, 200k and 2M triangles.
 enum class SceneSize { Small, Medium, Large };
@@ -28,6 +28,10 @@ const char* SceneSizeName(SceneSize size);
 // Clutter: a room of 4-unit floor quads with walls 16 high all round and a
 // small box (12 triangles) in every 8 x 8 cell, placed by a hash of the
 // absolute cell index, so the room round the walk is the same at every size.
+// Walls: clutter of another layout, the same floor and outer wall, in every
+// 8 x 8 cell a box of its own size and height (1 to 4) from another hash,
+// and in half of the cells a one-sided wall quad 16 high, 6 long, along x or
+// y, so that no layout is tuned to one scene.
 BenchMesh MakeBenchMesh(SceneKind kind, SceneSize size);
 
 // The clutter's triangles in the same order as separate objects: the floor

@@ -28,6 +28,7 @@
 #include "BenchScenes.h"
 #include "BenchTable.h"
 #include "BulletSlide.h"
+#include "CollisionCases.h"
 #include "scene/Scene.h"
 #include "scene/GeometryFile.h"
 #include "support/GlTestContext.h"
@@ -517,6 +518,89 @@ int ScaleCallgrindChild(const char* name)
         return 0;
     }
     return 1;
+}
+
+namespace {
+
+// One move of a collision case's walker on its walk.
+class WalkerWork : public Workload {
+public:
+    explicit WalkerWork(std::unique_ptr<CollisionWalker> w) : walker(std::move(w)) {}
+    void Unit() override
+    {
+        float motion[3];
+        walk.NextMotion(position[0], position[1], motion);
+        walker->Move(motion, position);
+    }
+
+private:
+    std::unique_ptr<CollisionWalker> walker;
+    BenchWalk walk;
+    float position[3] = {kWalkStart[0], kWalkStart[1], kWalkStart[2]};
+};
+
+// A scale case by its name, or a collision case as walk/KIND/SIZE/ENGINE.
+std::unique_ptr<Workload> WorkloadNamed(const std::string& name, int* firstUnits)
+{
+    *firstUnits = 1;
+    for (const ScaleCase& c : Cases())
+        if (c.name == name) {
+            *firstUnits = c.firstUnits;
+            return std::unique_ptr<Workload>(c.make());
+        }
+    for (SceneKind kind : {SceneKind::Terrain, SceneKind::Dense, SceneKind::Clutter, SceneKind::Walls})
+        for (SceneSize size : {SceneSize::Small, SceneSize::Medium, SceneSize::Large})
+            for (CollisionEngine engine : {CollisionEngine::Ours, CollisionEngine::Bullet, CollisionEngine::Irrlicht})
+                if (name == std::string("walk/") + SceneKindName(kind) + "/" + SceneSizeName(size) + "/" +
+                                CollisionEngineName(engine)) {
+                    const BenchMesh mesh = MakeBenchMesh(kind, size);
+                    return std::unique_ptr<Workload>(new WalkerWork(MakeWalker(engine, mesh)));
+                }
+    return nullptr;
+}
+
+}  // namespace
+
+int PairedRun(const char* first, const char* second, int units)
+{
+    int firstUnitsA = 1, firstUnitsB = 1;
+    std::unique_ptr<Workload> a = WorkloadNamed(first, &firstUnitsA);
+    std::unique_ptr<Workload> b = WorkloadNamed(second, &firstUnitsB);
+    if (!a || !b) {
+        std::fprintf(stderr, "unknown case: %s\n", !a ? first : second);
+        return 1;
+    }
+    for (int u = 0; u < firstUnitsA; ++u)
+        a->Unit();
+    for (int u = 0; u < firstUnitsB; ++u)
+        b->Unit();
+    // Unit by unit, each in turn first, so that both see the same moments of
+    // the machine and neither always follows the other.
+    std::vector<double> nsA, nsB;
+    const auto timed = [](Workload& w, std::vector<double>& ns) {
+        const Clock::time_point t0 = Clock::now();
+        w.Unit();
+        ns.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+    };
+    for (int u = 0; u < units; ++u) {
+        if (u % 2 == 0) {
+            timed(*a, nsA);
+            timed(*b, nsB);
+        } else {
+            timed(*b, nsB);
+            timed(*a, nsA);
+        }
+    }
+    const auto mean = [](const std::vector<double>& v) {
+        double sum = 0.0;
+        for (double x : v)
+            sum += x;
+        return v.empty() ? 0.0 : sum / v.size();
+    };
+    const double medianA = Median(nsA), medianB = Median(nsB);
+    std::printf("paired %s | %s | %d units | median ns %.0f %.0f ratio %.3f | mean ns %.0f %.0f ratio %.3f\n", first,
+                second, units, medianA, medianB, medianA / medianB, mean(nsA), mean(nsB), mean(nsA) / mean(nsB));
+    return 0;
 }
 
 void CountScaleInstructions()
