@@ -470,6 +470,44 @@ bool CollisionGrid::TriangleInReachOf(int32_t triangle, Vector3 s, double sweepL
     return TriangleInReach(middle, spread, s, sweepLength);
 }
 
+void CollisionGrid::MakeReaches(size_t cell) const
+{
+    for (int32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
+        const int32_t triangle = cellTriangles[k];
+        Vector3 middle;
+        double spread;
+        TriangleBounds(vertices[indices[3 * triangle]] / radii, vertices[indices[3 * triangle + 1]] / radii,
+                       vertices[indices[3 * triangle + 2]] / radii, middle, spread);
+        cellReach[k] = Reach{middle.x, middle.y, middle.z, triangle, spread};
+    }
+    cellReady[cell] = 1;
+}
+
+namespace {
+
+// TriangleInReach, decided without the square root where the squared
+// distance lies clearly to one side of the squared limit: 4e-15 is over 30
+// steps of a double, more than the product's roundings, and beyond it the
+// rounded root cannot reach or pass the limit. Near it, the test itself.
+inline bool ReachesSphere(float middleX, float middleY, float middleZ, double spread, Vector3 s,
+                          double sweepLength)
+{
+    const float kUnitRadius = 1.0f;
+    const Vector3 d = Vector3(middleX, middleY, middleZ) - s;
+    // As Length squares it, before its root.
+    const double squared =
+        static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y + static_cast<double>(d.z) * d.z;
+    const double limit = spread + sweepLength + kUnitRadius;
+    const double limitSquared = limit * limit;
+    if (squared > limitSquared * (1.0 + 4e-15))
+        return false;
+    if (squared < limitSquared * (1.0 - 4e-15))
+        return true;
+    return std::sqrt(squared) < limit;
+}
+
+}  // namespace
+
 const std::vector<int32_t>* CollisionGrid::InReach(Vector3 s, double sweepLength) const
 {
     found.clear();
@@ -507,9 +545,18 @@ const std::vector<int32_t>* CollisionGrid::InReach(Vector3 s, double sweepLength
                     const double limit = reach + cellSpread[cell] + slack;
                     if (dx * dx + dy * dy > limit * limit && x > 0 && y > 0 && x < columns - 1 && y < rows - 1)
                         continue;
-                    for (int32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k)
-                        if (TriangleInReachOf(cellTriangles[k], s, sweepLength))
-                            found.push_back(cellTriangles[k]);
+                    if (!cellReach) {
+                        cellReach.reset(new Reach[cellTriangles.size()]);
+                        cellReady.assign(static_cast<size_t>(columns) * rows, 0);
+                    }
+                    if (!cellReady[cell])
+                        MakeReaches(cell);
+                    const Reach* const reaches = cellReach.get();
+                    for (int32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
+                        const Reach& r = reaches[k];
+                        if (ReachesSphere(r.middleX, r.middleY, r.middleZ, r.spread, s, sweepLength))
+                            found.push_back(r.triangle);
+                    }
                 }
             }
         }

@@ -26,8 +26,15 @@
 //  - fill, parallel: the estimates in blocks of triangles on every core,
 //    then each core counting and sorting its own range of cells in triangle
 //    order (FillInBlocks); the grid is bit for bit the one walk's.
+//
+// What the early-out reads of each triangle (its scaled centroid and spread)
+// is kept beside the cell's list, in the same order, so that a query reads one
+// contiguous run a cell instead of the corners through the indices. It is
+// made the first time a query reaches the cell, by the early-out's own code,
+// so loading pays nothing for it and cells no sweep comes near cost no memory.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "math/Vector3.h"
@@ -67,6 +74,16 @@ private:
     // The sweep's early-out for one triangle, exactly as the sweep computes it.
     bool TriangleInReachOf(int32_t triangle, Vector3 s, double sweepLength) const;
 
+    // A triangle's centroid and spread in the scaled space, as the early-out
+    // computes them, with the triangle they are of; plain data, so that the
+    // store for every cell is not written before a cell is first queried.
+    struct Reach {
+        float middleX, middleY, middleZ;
+        int32_t triangle;
+        double spread;
+    };
+    void MakeReaches(size_t cell) const;
+
     Vector3 radii;
     const Vector3* vertices;
     const int32_t* indices;
@@ -84,6 +101,11 @@ private:
     std::vector<float> cellSpread;     // bound on the spreads in each cell (estimates are floats)
     std::vector<int32_t> cellTriangles;  // by cell, ascending within one
     std::vector<int32_t> everywhere;     // too large or not finite: always tested
+
+    // Made on first use (the program runs one thread): the reaches by cell,
+    // like cellTriangles, and which cells have theirs.
+    mutable std::unique_ptr<Reach[]> cellReach;
+    mutable std::vector<uint8_t> cellReady;
 
     mutable std::vector<int32_t> found;  // scratch; the program runs one thread
 };

@@ -131,6 +131,24 @@ void BuildScene(Scene& scene, uint32_t seed, bool grids)
 
 // The grid gives, in ascending order, exactly the triangles that pass the
 // sweep's early-out, right up to its boundary.
+// The triangles the plain sweep's early-out lets through, ascending.
+std::vector<int32_t> PlainInReach(const SceneObject& o, Vector3 s, double sweepLength)
+{
+    std::vector<int32_t> expected;
+    for (int32_t t = 0; t < o.TriangleCount(); ++t) {
+        const int32_t* c = &o.indices[3 * t];
+        if (c[0] >= o.VertexCount() || c[1] >= o.VertexCount() || c[2] >= o.VertexCount())
+            continue;
+        Vector3 middle;
+        double spread;
+        TriangleBounds(o.vertices[c[0]] / kRadii, o.vertices[c[1]] / kRadii, o.vertices[c[2]] / kRadii, middle,
+                       spread);
+        if (TriangleInReach(middle, spread, s, sweepLength))
+            expected.push_back(t);
+    }
+    return expected;
+}
+
 TEST(CollisionGridEquivalence, GridGivesExactlyTheTrianglesInReach)
 {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
@@ -147,22 +165,56 @@ TEST(CollisionGridEquivalence, GridGivesExactlyTheTrianglesInReach)
                 const double sweepLength = length(rng);
                 const std::vector<int32_t>* found = grid.InReach(s, sweepLength);
                 ASSERT_NE(found, nullptr);
-                std::vector<int32_t> expected;
-                for (int32_t t = 0; t < o.TriangleCount(); ++t) {
-                    const int32_t* c = &o.indices[3 * t];
-                    if (c[0] >= o.VertexCount() || c[1] >= o.VertexCount() || c[2] >= o.VertexCount())
-                        continue;
-                    Vector3 middle;
-                    double spread;
-                    TriangleBounds(o.vertices[c[0]] / kRadii, o.vertices[c[1]] / kRadii, o.vertices[c[2]] / kRadii,
-                                   middle, spread);
-                    if (TriangleInReach(middle, spread, s, sweepLength))
-                        expected.push_back(t);
-                }
-                ASSERT_EQ(*found, expected) << "seed " << seed << " sweep " << k;
+                ASSERT_EQ(*found, PlainInReach(o, s, sweepLength)) << "seed " << seed << " sweep " << k;
             }
         }
     }
+}
+
+// Sweeps whose length puts a triangle's bounding sphere within a few steps of
+// a double of the sweep's reach, on either side and exactly at it, where the
+// grid's own test of the distance must still decide as the plain one does.
+TEST(CollisionGridEquivalence, TrianglesRightAtTheReachAreDecidedAsThePlainTestDecides)
+{
+    int decidedEachWay[2] = {0, 0};
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        Scene scene;
+        BuildScene(scene, seed, true);
+        std::mt19937 rng(seed * 57u);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        std::uniform_real_distribution<float> away(0.0f, 4.0f);
+        const SceneObject& o = scene.objects[0];
+        const CollisionGrid& grid = *o.collisionGrid;
+        for (int32_t t = 0; t < o.TriangleCount(); t += 7) {
+            const int32_t* c = &o.indices[3 * t];
+            if (c[0] >= o.VertexCount() || c[1] >= o.VertexCount() || c[2] >= o.VertexCount())
+                continue;
+            Vector3 middle;
+            double spread;
+            TriangleBounds(o.vertices[c[0]] / kRadii, o.vertices[c[1]] / kRadii, o.vertices[c[2]] / kRadii, middle,
+                           spread);
+            Vector3 direction(unit(rng), unit(rng), unit(rng));
+            direction.Normalize();
+            const Vector3 s = middle + direction * static_cast<float>(spread + 1.0 + away(rng));
+            const double distance = (middle - s).Length();
+            const double exact = distance - spread - 1.0;
+            for (int steps = -6; steps <= 6; ++steps) {
+                double sweepLength = exact;
+                for (int k = 0; k < std::abs(steps); ++k)
+                    sweepLength = std::nextafter(sweepLength, steps < 0 ? 0.0 : 10.0);
+                if (!(sweepLength >= 0.0))
+                    continue;
+                const std::vector<int32_t>* found = grid.InReach(s, sweepLength);
+                ASSERT_NE(found, nullptr);
+                const std::vector<int32_t> expected = PlainInReach(o, s, sweepLength);
+                ASSERT_EQ(*found, expected) << "seed " << seed << " triangle " << t << " steps " << steps;
+                decidedEachWay[std::binary_search(expected.begin(), expected.end(), t) ? 1 : 0] += 1;
+            }
+        }
+    }
+    // Both outcomes occur at the border, so the test reaches it.
+    EXPECT_GT(decidedEachWay[0], 0);
+    EXPECT_GT(decidedEachWay[1], 0);
 }
 
 // Single sweeps from everywhere, including sunk into surfaces, tiny, long and
