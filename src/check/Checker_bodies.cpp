@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "check/BodyFit.h"
 
@@ -22,6 +23,45 @@ constexpr double kTouchingTolerance = 1e-5;
 // still be lifted out onto it: the collision's contact slab.
 constexpr double kSlab = 0.01;
 
+// Whether any point of the triangle abc may lie within the box about centre:
+// every point of one lies within its corners' span. A corner that is not a
+// number keeps the triangle, as the tests it is spared would.
+bool MayReach(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& centre, double halfX, double halfY,
+              double halfZ)
+{
+    const auto beyond = [](double p, double q, double r, double low, double high) {
+        return (p > high && q > high && r > high) || (p < low && q < low && r < low);
+    };
+    return !(beyond(a.x, b.x, c.x, centre.x - halfX, centre.x + halfX) ||
+             beyond(a.y, b.y, c.y, centre.y - halfY, centre.y + halfY) ||
+             beyond(a.z, b.z, c.z, centre.z - halfZ, centre.z + halfZ));
+}
+
+// The triangles a body may stand on under (x, y) out to `half` each way, in
+// world space: those of every obstacle (no mover, no object the others pass
+// through). Only these can hold a point of its footprint, so a level of
+// millions of triangles costs one look at each per body.
+std::vector<FitTriangle> FloorsAbout(const Scene& scene, const Vector3& start, double half)
+{
+    std::vector<FitTriangle> floors;
+    const double anyHeight = std::numeric_limits<double>::infinity();
+    for (int32_t j = 0; j < scene.objectCount; ++j) {
+        const SceneObject& other = scene.objects[j];
+        if (other.collisionPacket || other.attributeSlots[SceneObject::kColliderFlagSlot] == SceneObject::kNotCollider)
+            continue;
+        for (int32_t t = 0; t < other.TriangleCount(); ++t) {
+            const int32_t* idx = other.indices + 3 * t;
+            if (idx[0] < 0 || idx[1] < 0 || idx[2] < 0 || idx[0] >= other.VertexCount() ||
+                idx[1] >= other.VertexCount() || idx[2] >= other.VertexCount())
+                continue;
+            const FitTriangle triangle{other.vertices[idx[0]], other.vertices[idx[1]], other.vertices[idx[2]]};
+            if (MayReach(triangle.a, triangle.b, triangle.c, start, half, half, anyHeight))
+                floors.push_back(triangle);
+        }
+    }
+    return floors;
+}
+
 // Whether the highest floor under start, below bottom, holds the footprint.
 bool FootprintHeldBelow(const std::vector<FitTriangle>& obstacles, Vector3 start, double bottom, Vector3 radii,
                         double& floor)
@@ -35,19 +75,6 @@ bool FootprintHeldBelow(const std::vector<FitTriangle>& obstacles, Vector3 start
 void Checker::CheckBodies()
 {
     notes.resize(static_cast<std::size_t>(scene.objectCount));
-    // The triangles bodies stand on, in world space.
-    std::vector<FitTriangle> obstacles;
-    for (int32_t j = 0; j < scene.objectCount; ++j) {
-        const SceneObject& other = scene.objects[j];
-        if (other.collisionPacket || other.attributeSlots[SceneObject::kColliderFlagSlot] == SceneObject::kNotCollider)
-            continue;
-        for (int32_t t = 0; t < other.TriangleCount(); ++t) {
-            const int32_t* idx = other.indices + 3 * t;
-            if (idx[0] >= 0 && idx[1] >= 0 && idx[2] >= 0 && idx[0] < other.VertexCount() &&
-                idx[1] < other.VertexCount() && idx[2] < other.VertexCount())
-                obstacles.push_back(FitTriangle{other.vertices[idx[0]], other.vertices[idx[1]], other.vertices[idx[2]]});
-        }
-    }
     for (int32_t i = 0; i < scene.objectCount; ++i) {
         const SceneObject& body = scene.objects[i];
         if (!body.collisionPacket || body.centreVertexIndex < 0 || body.centreVertexIndex >= body.VertexCount())
@@ -98,8 +125,15 @@ void Checker::CheckBodies()
                 continue;
             double gap = 0.0;
             bool any = false;
+            // A triangle past the body's reach and a unit more on any axis is
+            // more than the ellipsoid's size from it: it neither touches nor
+            // is reached into, and the gap looked for is not its.
+            const double near = static_cast<double>(reach) + 1.0;
             for (int32_t t = 0; t < other.TriangleCount(); ++t) {
                 const int32_t* idx = other.indices + 3 * t;
+                if (!MayReach(other.vertices[idx[0]], other.vertices[idx[1]], other.vertices[idx[2]], start, near, near,
+                              near))
+                    continue;
                 bool valid = false;
                 const double g = SphereGap(s, other.vertices[idx[0]] / radii, other.vertices[idx[1]] / radii,
                                            other.vertices[idx[2]] / radii, valid);
@@ -128,6 +162,9 @@ void Checker::CheckBodies()
         // smaller one, or a rounded one, it slides off.
         double floor = 0.0;
         const double bottom = static_cast<double>(start.z) - radii.z + kSlab * radii.z;
+        std::vector<FitTriangle> obstacles;
+        if (!reported && falls)
+            obstacles = FloorsAbout(scene, start, std::max(radii.x, radii.y) + 1.0);
         if (!reported && falls && !FootprintHeldBelow(obstacles, start, bottom, radii, floor)) {
             char footprint[64];
             std::snprintf(footprint, sizeof footprint, "%g x %g", 2.0 * radii.x, 2.0 * radii.y);
