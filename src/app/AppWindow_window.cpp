@@ -47,6 +47,13 @@ void ReportFailure(Logger* log, const char* text, const char* caption, MessageIc
 // reach the input code from here, the one floor that knows them.
 void AppWindow::PollInput() { PollInput(gScene, gPlayerControl); }
 
+bool AppWindow::ReadSettings(const char* fileName) { return ReadSettings(fileName, gScene, gFrameTimer); }
+
+bool AppWindow::LoadScenes(const char* fileName, int* refusedScenes)
+{
+    return LoadScenes(fileName, gScene, refusedScenes);
+}
+
 bool AppWindow::ChangeDisplayMode()
 {
     if (ChangePlatformDisplayMode(windowRect.right, windowRect.bottom, colourBits)) {

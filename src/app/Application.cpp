@@ -14,6 +14,7 @@
 #include "base/Logger.h"
 #include "app/RunOptions.h"
 #include "app/SceneWatch.h"
+#include "app/StartUpCheck.h"
 #include "base/Texts.h"
 #include "input/FrameInput.h"
 #include "input/InputTape.h"
@@ -410,6 +411,13 @@ int KorvelRun(const RunOptions& options)
         std::fprintf(stderr, "korvel: cannot record: %s\n", problem.c_str());
         return kExitReplayRefused;
     }
+
+    // Once, before the window opens; a reload under --watch is not checked
+    // again. Memory the check cannot get ends the program as its own load
+    // would, through the program's handler.
+    if (std::get_new_handler() == nullptr)
+        std::set_new_handler(OutOfMemoryHandler);
+    WriteCheckErrors(options.folder, stderr);
 
     static const char instance = 0;
     int exitCode;

@@ -6,6 +6,7 @@
 #include <string>
 
 struct RunOptions {
+    std::string folder;      // the scene folder as the command line names it; empty: the current one
     std::string recordFile;  // every frame's input written here
     std::string replayFile;  // every frame's input read from here
     bool watch = false;      // reload when a scene file changes

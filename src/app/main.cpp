@@ -29,7 +29,8 @@ const char kUsage[] =
     "Runs the scenes that settings.atr in FOLDER (default: the current folder)\n"
     "names, one view per player, until Escape is held or the window is closed,\n"
     "and writes defaultlog.txt beside it (Windows-1250 text: iconv -f CP1250\n"
-    "-t UTF-8). korvel-scene check FOLDER lists what is wrong with a scene folder.\n"
+    "-t UTF-8). korvel-scene check FOLDER lists what is wrong with a scene folder;\n"
+    "the errors it finds are written on standard error at start-up.\n"
     "\n"
     "Options:\n"
     "  --demo     runs a copy of the example demo, made on first start in\n"
@@ -208,6 +209,7 @@ int main(int argc, char** argv)
     }
     if (line.demo && (line.folder = PrepareDemo()).empty())
         return 2;
+    line.run.folder = line.folder;
     // The scene folder is the working folder, as if the program had been
     // started there: settings, scenes, textures and the log are named from it.
     if (!line.folder.empty() && chdir(line.folder.c_str()) != 0) {

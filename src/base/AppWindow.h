@@ -11,9 +11,11 @@
 // work is:
 //   base/AppWindow.cpp          construction, the log writer, destruction
 //   app/AppWindow_window.cpp    display mode, window and GL context, resizing, the
-//                               no-argument PollInput
+//                               no-argument PollInput, and ReadSettings and
+//                               LoadScenes on the program's scene
 //   app/AppWindow_events.cpp    the window procedure's handlers
-//   app/AppWindow_settings.cpp  ReadSettings, LoadScenes, SceneFileNames
+//   scene/AppWindow_settings.cpp  ReadSettings and LoadScenes on a given scene,
+//                               SceneFileNames
 //   input/AppWindow_input.cpp   ReadDevices, TakeFrameInput, UseFrameInput, PollInput
 //                               on a given scene and controllers
 
@@ -25,6 +27,7 @@
 #include "platform/WindowTypes.h"
 
 struct FrameInput;
+class FrameTimer;
 class InputTape;
 class Logger;
 class PlayerControl;
@@ -70,12 +73,17 @@ public:
     // client area of height 0 (minimised) keeps the projection it had.
     void Resize(float nearDist, float farDist);
 
-    // Settings file, first pass: everything but scene loading. False when the
-    // file cannot be opened. Defined with the settings reader.
+    // Settings file, first pass: everything but scene loading, into this
+    // window, the scene's players and font and the timer (either may be null,
+    // and its entries are then passed over). False when the file cannot be
+    // opened.
+    bool ReadSettings(const char* fileName, Scene* scene, FrameTimer* timer);
+    // Settings file, second pass: loads each named scene into the scene. False
+    // when the file cannot be opened. refusedScenes, when given, gets the
+    // number of geometry files that were missing or refused.
+    bool LoadScenes(const char* fileName, Scene* scene, int* refusedScenes = nullptr);
+    // The same two on the program's scene and timer (app/).
     bool ReadSettings(const char* fileName);
-    // Settings file, second pass: loads each named scene. False when the file
-    // cannot be opened. Defined with the settings reader. refusedScenes, when
-    // given, gets the number of geometry files that were missing or refused.
     bool LoadScenes(const char* fileName, int* refusedScenes = nullptr);
     // The files a start-up reads the scene from: the settings file, then each
     // geometry file it loads followed by that file's attribute file, as

@@ -440,6 +440,52 @@ int RecordedFrames(const std::string& replay)
 
 }  // namespace
 
+// A folder with mistakes says so at start-up, as korvel-scene check names
+// them, and runs as it would have: the window, the scene and the log as ever.
+// Only errors are told; the passed-over note is a warning.
+TEST_F(KorvelProgramTest, TellsTheCheckersErrorsOnStandardErrorAndRunsAsBefore)
+{
+    CopyExample("demo", dir);
+    std::string settings = dir.Read("settings.atr");
+    const size_t limit = settings.find("*FRAMERATELIMIT");
+    ASSERT_NE(limit, std::string::npos);
+    settings.replace(limit, 15, "*FRAMERATELIMT");
+    dir.Write("settings.atr", "a note\n" + settings);
+    TempDir elsewhere;
+    pid = StartProgramIn(elsewhere.Path(), server.Name().c_str(), {dir.Path()});
+    const Window window = WaitForWindowLoggingIn(dir.Path());
+    ASSERT_NE(window, 0u) << ReadWholeFile(elsewhere.File("stderr.txt"));
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+    EXPECT_EQ(attributes.width, 800);
+    EXPECT_EQ(attributes.height, 600);
+    Close(window);
+    EXPECT_EQ(WaitForExit(pid, &server), 1);
+    pid = -1;
+    ExpectStartAndEndEntries();
+    EXPECT_NE(dir.Read("defaultlog.txt").find("level.bin"), std::string::npos);
+    const std::string errors = ReadWholeFile(elsewhere.File("stderr.txt"));
+    EXPECT_EQ(errors.rfind(dir.Path() + "/settings.atr:3: unknown keyword `*FRAMERATELIMT` (did you mean "
+                           "`*FRAMERATELIMIT`?)\nkorvel: run korvel-scene check for all of them\n",
+                           0),
+              0u)
+        << errors;
+    EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
+}
+
+// Nothing at all for a folder the checker finds no error in.
+TEST_F(KorvelProgramTest, WritesNothingForAFolderWithoutErrors)
+{
+    CopyExample("demo", dir);
+    pid = StartProgram(dir, server.Name().c_str());
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << dir.Read("stderr.txt");
+    Close(window);
+    EXPECT_EQ(WaitForExit(pid, &server), 1);
+    pid = -1;
+    EXPECT_EQ(dir.Read("stderr.txt").find("korvel-scene check"), std::string::npos) << dir.Read("stderr.txt");
+}
+
 // The program replays a recording in place of the devices through its own
 // frame loop, paced as it runs, and ends with 0 when everything moved as
 // recorded.

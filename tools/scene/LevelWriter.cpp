@@ -8,7 +8,7 @@
 #include <numeric>
 #include <sstream>
 
-#include "BodyFit.h"
+#include "check/BodyFit.h"
 #include "OutputFolder.h"
 #include "SceneWriter.h"
 #include "WrittenStamp.h"

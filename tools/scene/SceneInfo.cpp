@@ -10,50 +10,6 @@ namespace {
 
 const char* const kDesignatedNames[5] = {"centre", "scratch", "x marker", "y marker", "z marker"};
 
-const char* CountName(GeometryField field)
-{
-    switch (field) {
-    case GeometryField::ObjectCount: return "object count";
-    case GeometryField::VertexCount: return "vertex count";
-    case GeometryField::TriangleCount: return "triangle count";
-    case GeometryField::TexCoordCount: return "texture coordinate count";
-    case GeometryField::TexTriangleCount: return "texture triangle count";
-    case GeometryField::TrackCount: return "track count";
-    case GeometryField::StepCount: return "step count";
-    default: return "count";
-    }
-}
-
-const char* IndexName(GeometryField field)
-{
-    switch (field) {
-    case GeometryField::TriangleVertex: return "triangle vertex";
-    case GeometryField::TexTriangleCoordinate: return "texture triangle coordinate";
-    case GeometryField::CentreVertex: return kDesignatedNames[0];
-    case GeometryField::ScratchVertex: return kDesignatedNames[1];
-    case GeometryField::XMarker: return kDesignatedNames[2];
-    case GeometryField::YMarker: return kDesignatedNames[3];
-    case GeometryField::ZMarker: return kDesignatedNames[4];
-    default: return "index";
-    }
-}
-
-const char* ArrayName(GeometryArray array)
-{
-    switch (array) {
-    case GeometryArray::Objects: return "objects";
-    case GeometryArray::Vertices: return "vertices";
-    case GeometryArray::Triangles: return "triangles";
-    case GeometryArray::TexCoords: return "texture coordinates";
-    case GeometryArray::TexTriangles: return "texture triangles";
-    case GeometryArray::Colours: return "vertex colours";
-    case GeometryArray::Tracks: return "tracks";
-    case GeometryArray::Steps: return "steps";
-    case GeometryArray::None: break;
-    }
-    return "elements";
-}
-
 // Fills the report from the walk: the objects as the walk found them, the
 // bounds and designated positions of every complete one.
 void Fill(InfoReport& report, const unsigned char* data, const GeometryFileLayout& layout, bool sound,
@@ -126,44 +82,6 @@ void PrintSizeAndBounds(FILE* out, const Vector3& low, const Vector3& high)
     std::fprintf(out, " to ");
     PrintVector(out, high);
     std::fprintf(out, " (without the designated vertices)\n");
-}
-
-std::string DescribeGeometryFault(const GeometryFileFault& fault)
-{
-    const std::string value = std::to_string(fault.value);
-    const std::string track = "track " + std::to_string(fault.trackNumber);
-    switch (fault.problem) {
-    case GeometryProblem::CutOff:
-        if (fault.field == GeometryField::ObjectCount)
-            return "the file is shorter than the object count";
-        if (fault.field == GeometryField::StepCount)
-            return track + ": the file ends before its step count";
-        return "the object's header is cut off";
-    case GeometryProblem::Negative:
-        return (fault.field == GeometryField::StepCount ? track + " " : std::string()) + CountName(fault.field) + " " +
-               value + " is negative";
-    case GeometryProblem::DoesNotFit: {
-        std::string text =
-            (fault.field == GeometryField::StepCount ? track + " " : std::string()) + CountName(fault.field) + " " + value;
-        if (fault.array == GeometryArray::Objects || fault.array == GeometryArray::Tracks)
-            return text + ": the file is too short for that many " + ArrayName(fault.array);
-        text += ": the file ends at byte " + std::to_string(fault.fileSize) + ", before all " + ArrayName(fault.array);
-        return text + " (from byte " + std::to_string(fault.arrayAt) + ")";
-    }
-    case GeometryProblem::OutOfRange: {
-        std::string text = IndexName(fault.field);
-        if (fault.renumbered && fault.field == GeometryField::TriangleVertex)
-            text += " (renumbered by texture)";
-        text += " " + value + " is outside ";
-        return text + (fault.limit > 0 ? "0.." + std::to_string(fault.limit - 1) : std::string("an empty array"));
-    }
-    case GeometryProblem::FewerTexTriangles:
-        return "texture triangle count " + value + " is below the triangle count " + std::to_string(fault.limit);
-    case GeometryProblem::FewerTexCoords:
-        return "texture coordinate count " + value + " without texture triangles is below the vertex count " +
-               std::to_string(fault.limit);
-    }
-    return std::string();
 }
 
 InfoReport InspectGeometry(const std::string& bytes)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "check/GeometryFaultLine.h"
 #include "math/Vector3.h"
 #include "scene/GeometryFile.h"
 
@@ -35,9 +36,6 @@ struct InfoReport {
     std::string loaderProblem;  // the loader's words for the same fault, UTF-8
     std::size_t end = 0;        // of a sound file: the byte after its last object
 };
-
-// The tool's English line for a fault of the loader's walk.
-std::string DescribeGeometryFault(const GeometryFileFault& fault);
 
 InfoReport InspectGeometry(const std::string& bytes);
 

@@ -1,25 +1,10 @@
 #pragma once
-// The last line the scene tools end a text file with, so that a later run can
-// tell its own file from one a person has edited since: a checksum of
-// everything above it. It stands after the last block (or the settings'
-// closing "}"), where the program reads nothing.
+// What the scene tools do with a file they wrote before: replace it, unless
+// someone has edited it since (check/StampLine.h tells which).
 
-#include <cstddef>
 #include <string>
 
-// The text with its stamp line appended.
-std::string StampedText(const std::string& text);
-
-enum class StampState {
-    NoFile,     // nothing to protect
-    Unchanged,  // the tools wrote it and nobody changed it since
-    Edited,     // changed since, or not written by the tools at all
-};
-StampState StampStateOf(const std::string& fileName);
-
-// The length of the stamp line (its line end included) that starts at `at`
-// in text, whatever checksum it holds; 0 when no stamp line starts there.
-std::size_t StampLineAt(const std::string& text, std::size_t at);
+#include "check/StampLine.h"
 
 // Whether a run may replace the file, saying why not on stderr: an edited
 // file is kept unless `force`.

@@ -1,5 +1,7 @@
 // The two readings of the settings file: everything but the scenes before the
 // window exists, then the scenes once the GL context and the font are there.
+// Both write into the scene and timer handed in, so a reader other than the
+// program (the scene checker) reads a folder into a scene of its own.
 
 #include "base/AppWindow.h"
 
@@ -9,7 +11,6 @@
 
 #include "base/AttributeText.h"
 #include "base/FrameTimer.h"
-#include "app/Globals.h"
 #include "base/Logger.h"
 #include "base/Texts.h"
 #include "platform/FileSystem.h"
@@ -82,14 +83,11 @@ void ReadWarnedFloat(char* block, const char* keyword, float& field, const char*
 
 }  // namespace
 
-bool AppWindow::ReadSettings(const char* fileName)
+bool AppWindow::ReadSettings(const char* fileName, Scene* scene, FrameTimer* timer)
 {
     char* block = ReadSettingsBlock(fileName, log);
     if (!block)
         return false;
-
-    Scene* scene = gScene;
-    FrameTimer* timer = gFrameTimer;
 
     // The order is fixed whatever the order of the file: the players exist
     // before any per-player entry is applied, and for a single value the last
@@ -177,7 +175,7 @@ bool AppWindow::ReadSettings(const char* fileName)
     return true;
 }
 
-bool AppWindow::LoadScenes(const char* fileName, int* refusedScenes)
+bool AppWindow::LoadScenes(const char* fileName, Scene* scene, int* refusedScenes)
 {
     if (refusedScenes)
         *refusedScenes = 0;
@@ -188,7 +186,7 @@ bool AppWindow::LoadScenes(const char* fileName, int* refusedScenes)
     while (char* cursor = FindKeyword(block, "*LOADMESH")) {
         char sceneFileName[kSceneFileNameCapacity];
         ReadName(cursor, sceneFileName, sizeof sceneFileName);
-        if (gScene && !gScene->LoadScene(sceneFileName) && refusedScenes)
+        if (scene && !scene->LoadScene(sceneFileName) && refusedScenes)
             ++*refusedScenes;
     }
 

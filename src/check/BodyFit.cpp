@@ -1,4 +1,4 @@
-#include "BodyFit.h"
+#include "check/BodyFit.h"
 
 #include <cmath>
 
