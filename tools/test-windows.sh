@@ -3,15 +3,20 @@
 # virtual display and shows that it behaves as the Linux one: the committed
 # replays match bit for bit, the demo's 60th frame has the Linux pixels
 # outside the overlay text (whose glyphs each system's font rasteriser draws),
-# the log says the same from the font line on, and korvel.exe opens its
-# window. Needs build/tools/korvel-render from the Linux build for the pixels.
+# the log says the same from the font line on, korvel.exe opens its window,
+# shows its boxes, ends on a held Escape and logs in Windows-1250 what the
+# Linux korvel logs, and the readers reach past 2 GiB. Needs build/korvel and
+# build/tools/korvel-render from the Linux build to compare with.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 tools/install-deps.sh wine
-[ -x build-windows/korvel-render.exe ] || tools/build-windows.sh
-[ -x build/tools/korvel-render ] || { echo "test-windows.sh: build the Linux programs first (tools/test.sh)" >&2; exit 2; }
+for exe in korvel korvel-render korvel-driver korvel-large-file-check; do
+  [ -x "build-windows/$exe.exe" ] || { tools/build-windows.sh; break; }
+done
+[ -x build/tools/korvel-render ] && [ -x build/korvel ] ||
+  { echo "test-windows.sh: build the Linux programs first (tools/test.sh)" >&2; exit 2; }
 
 work="$(mktemp -d)"; [ -z "${KORVEL_KEEP_WINE_RUN:-}" ] || echo "test-windows.sh: keeping $work"
 cleanup() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; [ -n "${KORVEL_KEEP_WINE_RUN:-}" ] || rm -rf "$work"; }
@@ -68,6 +73,9 @@ for case in missing:2 damaged:1; do
   $wine "$root/build-windows/korvel-driver.exe" "$root/build-windows/korvel.exe" "windows/$name" "${case#*:}" \
     >"windows/$name.out" 2>&1
 done
+mkdir large
+$wine "$root/build-windows/korvel-large-file-check.exe" large >large.out 2>&1
+echo $? >large.rc
 wineserver -k 2>/dev/null || true
 
 box_windows() { xwininfo -root -children 2>/dev/null | grep -E ' "(:-\(|Error)":' | awk '{print $1}'; }
@@ -164,6 +172,10 @@ done
 LC_ALL=C grep -aq $'Po\x9akozen\xfd soubor sc\xe9ny: level.bin: po\xe8et objekt\xf9 21: soubor je zkr\xe1cen\xfd\r$' \
   "$work/windows/damaged/defaultlog.txt"
 check "korvel.exe logs the damaged level.bin's refusal in Windows-1250" $?
+
+[ "$(cat "$work/large.rc")" = 0 ] && grep -q '^ok: its row is read from there' "$work/large.out"
+check "korvel-large-file-check.exe reads a block and a texture row past 3 GiB" $?
+[ "$(cat "$work/large.rc")" = 0 ] || tr -d '\r' <"$work/large.out" | grep FAILED
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
