@@ -84,7 +84,8 @@ box_windows() { xwininfo -root -children 2>/dev/null | grep -E ' "(:-\(|Error)":
 # as the next box may get the same id).
 linux_run() {  # FOLDER REPORTS
   local folder="$1" wanted="$2" pid reports w held=0
-  (cd "$folder" && exec "$root/build/korvel" 2>stderr.txt) &
+  # The time limit only keeps a broken run from hanging the script.
+  (cd "$folder" && exec timeout 600 "$root/build/korvel" 2>stderr.txt) &
   pid=$!
   : >"$folder.boxes"
   while kill -0 "$pid" 2>/dev/null; do
