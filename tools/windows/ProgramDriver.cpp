@@ -18,6 +18,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
