@@ -3,18 +3,23 @@
 # virtual display and shows that it behaves as the Linux one: the committed
 # replays match bit for bit, the demo's 60th frame has the Linux pixels
 # outside the overlay text (whose glyphs each system's font rasteriser draws),
-# the log says the same from the font line on, and korvel.exe opens its
-# window. Needs build/tools/korvel-render from the Linux build for the pixels.
+# the log says the same from the font line on, korvel.exe opens its window,
+# shows its boxes, ends on a held Escape and logs in Windows-1250 what the
+# Linux korvel logs, and the readers reach past 2 GiB. Needs build/korvel and
+# build/tools/korvel-render from the Linux build to compare with.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 tools/install-deps.sh wine
-[ -x build-windows/korvel-render.exe ] || tools/build-windows.sh
-[ -x build/tools/korvel-render ] || { echo "test-windows.sh: build the Linux programs first (tools/test.sh)" >&2; exit 2; }
+for exe in korvel korvel-render korvel-driver korvel-large-file-check; do
+  [ -x "build-windows/$exe.exe" ] || { tools/build-windows.sh; break; }
+done
+[ -x build/tools/korvel-render ] && [ -x build/korvel ] ||
+  { echo "test-windows.sh: build the Linux programs first (tools/test.sh)" >&2; exit 2; }
 
-work="$(mktemp -d)"
-cleanup() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; rm -rf "$work"; }
+work="$(mktemp -d)"; [ -z "${KORVEL_KEEP_WINE_RUN:-}" ] || echo "test-windows.sh: keeping $work"
+cleanup() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; [ -n "${KORVEL_KEEP_WINE_RUN:-}" ] || rm -rf "$work"; }
 trap cleanup EXIT
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 passed=0
@@ -52,17 +57,70 @@ done
 echo $found >window.rc
 xwininfo -root -tree 2>/dev/null | grep '"Korvel"' >window.out || true
 kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null
+
+# The program as its user meets it, on each system: a folder without
+# settings (a box at each of the two readings) and the demo with a cut
+# level.bin (refused, in a box and in the log). Every box is answered, then
+# Escape is held in the window until the program ends.
+mkdir -p windows/missing linux/missing
+cp -r "$root/examples/demo" windows/damaged
+head -c 10 "$root/examples/demo/level.bin" >windows/damaged/level.bin
+rm -f windows/damaged/defaultlog.txt
+cp -r windows/damaged linux/damaged
+for case in missing:2 damaged:1; do
+  name="${case%%:*}"
+  $wine "$root/build-windows/korvel-driver.exe" "$root/build-windows/korvel.exe" "windows/$name" "${case#*:}" \
+    >"windows/$name.out" 2>&1
+done
+mkdir large
+$wine "$root/build-windows/korvel-large-file-check.exe" large >large.out 2>&1
+echo $? >large.rc
 wineserver -k 2>/dev/null || true
+
+box_windows() { xwininfo -root -children 2>/dev/null | grep -E ' "(:-\(|Error)":' | awk '{print $1}'; }
+# The Linux program where it can show no box writes the box's text to
+# standard error; a box it shows is answered with Return, each once (marked,
+# as the next box may get the same id).
+linux_run() {  # FOLDER REPORTS
+  local folder="$1" wanted="$2" pid reports w held=0
+  # The time limit only keeps a broken run from hanging the script.
+  (cd "$folder" && exec timeout 600 "$root/build/korvel" 2>stderr.txt) &
+  pid=$!
+  : >"$folder.boxes"
+  while kill -0 "$pid" 2>/dev/null; do
+    for w in $(box_windows); do
+      xprop -id "$w" KORVEL_TEST_BOX 2>/dev/null | grep -q answered && continue
+      xprop -id "$w" -f KORVEL_TEST_BOX 8s -set KORVEL_TEST_BOX answered 2>/dev/null
+      xdotool windowfocus "$w" key Return 2>/dev/null
+      echo "$w" >>"$folder.boxes"
+    done
+    reports=$(($(wc -l <"$folder.boxes") + $(cat "$folder/stderr.txt" 2>/dev/null | grep -c ':-(')))
+    if [ "$held" = 0 ] && [ "$reports" -ge "$wanted" ] && [ -z "$(box_windows)" ] &&
+       grep -q "Font built" "$folder/defaultlog.txt" 2>/dev/null; then
+      w="$(xdotool search --onlyvisible --name '^Korvel$' 2>/dev/null | head -1)"
+      [ -n "$w" ] && xdotool windowfocus --sync "$w" keydown Escape 2>/dev/null && held=1
+    fi
+    sleep 0.05
+  done
+  wait "$pid"
+  echo $? >"$folder.rc"
+  xdotool keyup Escape 2>/dev/null || true
+}
+linux_run linux/missing 2
+linux_run linux/damaged 1
 INNER
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/run.sh" "$root" "$work" >/dev/null 2>&1 || true
+# Each check below reports its own failure; none ends the script.
+set +e
 
 grep -q "matched, 1150 frames" "$work/demo-walk.out"
 check "korvel-render.exe replays tests/data/demo-walk.replay bit for bit" $?
 grep -q "matched, 240 frames" "$work/splitscreen-mouse.out"
 check "korvel-render.exe replays tests/data/splitscreen-mouse.replay bit for bit" $?
 
-mkdir "$work/linux"
+mkdir -p "$work/linux"
 cp -r examples/demo "$work/linux/demo"
 rm -f "$work/linux/demo/defaultlog.txt"
 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" build/tools/korvel-render "$work/linux/demo" --frames 60 \
@@ -82,6 +140,43 @@ check "the Windows log ends every line with CR LF" $?
 
 [ "$(cat "$work/window.rc")" = 0 ]
 check "korvel.exe opens its window" $?
+
+# What korvel-driver.exe saw: the boxes' texts (as UTF-8), the window's
+# client size and the exit status.
+missing_box='box: :-(: Nebyl nalezen soubor s nastavením'
+damaged_box='box: :-(: Poškozený soubor scény: level.bin: počet objektů 21: soubor je zkrácený'
+driven() { grep -v '^box: ' "$work/windows/$1.out"; }
+[ "$(grep '^box: ' "$work/windows/missing.out")" = "$(printf '%s\n%s' "$missing_box" "$missing_box")" ]
+check "korvel.exe without settings.atr shows the missing settings file's box twice" $?
+[ "$(driven missing)" = "$(printf 'window: 640x480\nstatus: 1')" ]
+check "korvel.exe without settings.atr opens its 640x480 window, and a held Escape ends it with 1" $?
+[ "$(grep '^box: ' "$work/windows/damaged.out")" = "$damaged_box" ]
+check "korvel.exe shows the damaged level.bin's box once" $?
+[ "$(driven damaged)" = "$(printf 'window: 800x600\nstatus: 1')" ]
+check "korvel.exe with a damaged level.bin runs on, and a held Escape ends it with 1" $?
+[ "$(cat "$work/linux/missing.rc")" = 1 ] && [ "$(cat "$work/linux/damaged.rc")" = 1 ]
+check "the Linux korvel ran the same two cases to a held Escape's 1" $?
+
+# The log's text is the Linux program's, byte for byte, with CR LF line
+# ends: its Czech lines (the only ones with bytes past ASCII, in
+# Windows-1250), and everything from the font line on (the refusal of the
+# whole level.bin among them; the lines before it tell each system's GL).
+entries() { tr -d '\r' <"$1" | sed 's/^[0-9]*\.[0-9]*\.[0-9]* [0-9]*:[0-9]*:[0-9]* //'; }
+czech() { entries "$1" | LC_ALL=C grep -a '[^ -~]'; }
+crlf() { [ "$(tr -cd '\r' <"$1" | wc -c)" -eq "$(wc -l <"$1")" ] && ! LC_ALL=C grep -aq $'[^\r]$' "$1"; }
+for name in missing damaged; do
+  win="$work/windows/$name/defaultlog.txt" lin="$work/linux/$name/defaultlog.txt"
+  [ -s "$win" ] && [ -s "$lin" ] && cmp -s <(czech "$lin") <(czech "$win") &&
+    cmp -s <(entries "$lin" | sed -n '/Font built/,$p') <(entries "$win" | sed -n '/Font built/,$p') && crlf "$win"
+  check "korvel.exe's log ($name) has the Linux Czech lines in Windows-1250 and its lines from the font on, with CR LF" $?
+done
+LC_ALL=C grep -aq $'Po\x9akozen\xfd soubor sc\xe9ny: level.bin: po\xe8et objekt\xf9 21: soubor je zkr\xe1cen\xfd\r$' \
+  "$work/windows/damaged/defaultlog.txt"
+check "korvel.exe logs the damaged level.bin's refusal in Windows-1250" $?
+
+[ "$(cat "$work/large.rc")" = 0 ] && grep -q '^ok: its row is read from there' "$work/large.out"
+check "korvel-large-file-check.exe reads a block and a texture row past 3 GiB" $?
+[ "$(cat "$work/large.rc")" = 0 ] || tr -d '\r' <"$work/large.out" | grep FAILED
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

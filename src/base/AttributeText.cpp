@@ -1,5 +1,7 @@
 #include "base/AttributeText.h"
 
+#include "platform/FileSystem.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +30,9 @@ void SkipToNumber(char*& cursor)
 
 char* ReadBraceBlock(std::FILE* stream, long* length)
 {
-    const long start = std::ftell(stream);
+    const int64_t start = TellFile(stream);
 
-    long count = 0;
+    int64_t count = 0;
     int depth = 1;
     int c;
     while (depth > 0 && (c = std::fgetc(stream)) != EOF) {
@@ -41,8 +43,8 @@ char* ReadBraceBlock(std::FILE* stream, long* length)
             --depth;
     }
 
-    char* block = new char[count + 1];
-    std::fseek(stream, start, SEEK_SET);
+    char* block = new char[static_cast<std::size_t>(count) + 1];
+    SeekFile(stream, start, SEEK_SET);
     const std::size_t got = std::fread(block, 1, static_cast<std::size_t>(count), stream);
     // The second pass reads what the first counted; should the stream give
     // fewer, the block ends where the text does.

@@ -3,6 +3,7 @@
 // "\" separates folders, a name whose case differs from the file on disk
 // still finds it, and text mode ("r", "rt") reads CR LF as LF.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -33,6 +34,14 @@ std::string ResolvePath(const char* name);
 // The modification time (nanoseconds since the epoch) and size of the file
 // OpenFile would open under the name; false when there is none.
 bool FileStamp(const char* name, long long& modifiedNs, long long& size);
+
+// The stream's position, and a move of it, in 64 bits on every system: the
+// long of ftell and fseek is 32 bits on Windows, where they could neither
+// measure nor reach a file past 2 GiB. TellFile is -1 when the stream cannot
+// say; SeekFile is false when it cannot move there. Any stream of the C
+// library, from OpenFile or not.
+int64_t TellFile(std::FILE* file);
+bool SeekFile(std::FILE* file, int64_t offset, int whence);
 
 // Reads up to length bytes from the stream's position into the buffer, as
 // fread would, and leaves the stream after them. A big regular file is read

@@ -178,10 +178,10 @@ char* AttributeFileIndex::ReadNamedBlock(const char* blockName, long* length) co
     return block;
 }
 
-long AttributeFileIndex::BlockStart(const char* blockName) const
+int64_t AttributeFileIndex::BlockStart(const char* blockName) const
 {
     if (!loaded || blockName == nullptr)
         return -1;
     const size_t start = FindBlock(blockName);
-    return start == kNotFound ? -1 : static_cast<long>(start);
+    return start == kNotFound ? -1 : static_cast<int64_t>(start);
 }

@@ -11,6 +11,7 @@
 // attribute readers, which take their blocks from it for that file name.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     char* ReadNamedBlock(const char* blockName, long* length = nullptr) const;
     // Where in the text that block starts (just after its "{"), -1 when
     // there is none.
-    long BlockStart(const char* blockName) const;
+    int64_t BlockStart(const char* blockName) const;
 
 private:
     // Where the stream stands after FindNamedBlock: just after the "{".

@@ -45,10 +45,11 @@ public:
         // The stream's length bounds every count; a stream that cannot say
         // is read only as far as it reaches.
         lengthKnown = false;
-        const long start = std::ftell(file);
-        if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
-            const long end = std::ftell(file);
-            if (std::fseek(file, start, SEEK_SET) == 0 && end >= start) {
+        const int64_t start = TellFile(file);
+        if (start >= 0 && SeekFile(file, 0, SEEK_END)) {
+            const int64_t end = TellFile(file);
+            if (SeekFile(file, start, SEEK_SET) && end >= start &&
+                static_cast<uint64_t>(end - start) <= SIZE_MAX) {
                 limit = static_cast<std::size_t>(end - start);
                 lengthKnown = true;
             }

@@ -13,10 +13,10 @@ namespace {
 const char kTextSgiOutOfMemory[] = "Nedostatek Pam\xecti";
 const char kTextSgiFileMissing[] = "Nenalezen soubor s Texturou";
 
-const long kSgiHeaderBytes = 512;
+const int64_t kSgiHeaderBytes = 512;
 const int kSgiBasicHeaderBytes = 12;
 const int kRunLengthStorage = 1;
-const long kScratchRowsPerPixelRow = 256;
+const int64_t kScratchRowsPerPixelRow = 256;
 
 const unsigned char kPacketCountMask = 0x7f;
 const unsigned char kPacketLiteralBit = 0x80;
@@ -50,26 +50,26 @@ bool IsRunLength(const SgiImage* image) {
     return (image->type >> 8) == kRunLengthStorage;
 }
 
-long TableEntries(const SgiImage* image) {
-    return static_cast<long>(image->ysize) * image->zsize;
+int64_t TableEntries(const SgiImage* image) {
+    return static_cast<int64_t>(image->ysize) * image->zsize;
 }
 
 int ChannelsRead(const SgiImage* image);
 
 // Entries of each table the reader keeps: those of the channels it reads.
 // Channels past the fourth are never read, however many the header gives.
-long EntriesKept(const SgiImage* image) {
-    return static_cast<long>(image->ysize) * ChannelsRead(image);
+int64_t EntriesKept(const SgiImage* image) {
+    return static_cast<int64_t>(image->ysize) * ChannelsRead(image);
 }
 
-long ScratchBytes(const SgiImage* image) {
+int64_t ScratchBytes(const SgiImage* image) {
     return kScratchRowsPerPixelRow * image->xsize;
 }
 
 // Reads a table of big-endian 32-bit entries; false when the file runs out.
-bool ReadTable(std::FILE* file, long entries, uint32_t* table) {
+bool ReadTable(std::FILE* file, int64_t entries, uint32_t* table) {
     unsigned char bytes[4];
-    for (long i = 0; i < entries; ++i) {
+    for (int64_t i = 0; i < entries; ++i) {
         if (std::fread(bytes, 1, 4, file) != 4) return false;
         table[i] = BigEndian32(bytes);
     }
@@ -77,13 +77,14 @@ bool ReadTable(std::FILE* file, long entries, uint32_t* table) {
 }
 
 // Where row y of channel z lies in the file; false when it lies outside the
-// file or the tables, or would not fit the scratch buffer.
-bool LocateRow(const SgiImage* image, int y, int z, long& position, long& bytes) {
+// file or the tables, or would not fit the scratch buffer. Offsets run to
+// 4 GiB, past what a 32-bit long holds.
+bool LocateRow(const SgiImage* image, int y, int z, int64_t& position, int64_t& bytes) {
     if (y < 0 || y >= image->ysize || z < 0) return false;
-    const long k = y + static_cast<long>(z) * image->ysize;
+    const int64_t k = y + static_cast<int64_t>(z) * image->ysize;
     if (IsRunLength(image)) {
         if (k >= EntriesKept(image)) return false;
-        position = static_cast<long>(image->rowOffsets[k]);
+        position = static_cast<int64_t>(image->rowOffsets[k]);
         bytes = image->rowLengths[k];
         if (bytes < 0 || bytes > ScratchBytes(image)) return false;
     } else {
@@ -122,8 +123,8 @@ int ChannelsRead(const SgiImage* image) {
 
 bool RowsInsideFile(const SgiImage* image) {
     const int channels = ChannelsRead(image);
-    long position = 0;
-    long bytes = 0;
+    int64_t position = 0;
+    int64_t bytes = 0;
     if (!IsRunLength(image))  // verbatim rows follow one another: the last one decides
         return image->ysize == 0 || LocateRow(image, image->ysize - 1, channels - 1, position, bytes);
     for (int z = 0; z < channels; ++z)
@@ -156,7 +157,7 @@ SgiImage* OpenSgiImage(const char* fileName) {
     image->zsize = BigEndian16(header + 10);
 
     image->fileBytes = -1;
-    if (std::fseek(image->file, 0, SEEK_END) == 0) image->fileBytes = std::ftell(image->file);
+    if (SeekFile(image->file, 0, SEEK_END)) image->fileBytes = TellFile(image->file);
 
     const bool sane = headerRead && image->fileBytes >= kSgiHeaderBytes &&
                       image->xsize <= kSgiLargestSide && image->ysize <= kSgiLargestSide &&
@@ -174,13 +175,13 @@ SgiImage* OpenSgiImage(const char* fileName) {
 
     image->scratch = static_cast<unsigned char*>(AllocateOrExit(ScratchBytes(image)));
     if (IsRunLength(image)) {
-        const long n = EntriesKept(image);
+        const int64_t n = EntriesKept(image);
         image->rowOffsets = static_cast<uint32_t*>(AllocateOrExit(n * sizeof(uint32_t)));
         image->rowLengths = static_cast<int32_t*>(AllocateOrExit(n * sizeof(int32_t)));
         uint32_t* lengths = reinterpret_cast<uint32_t*>(image->rowLengths);
-        const long lengthTableAt = kSgiHeaderBytes + 4 * TableEntries(image);
-        if (std::fseek(image->file, kSgiHeaderBytes, SEEK_SET) != 0 || !ReadTable(image->file, n, image->rowOffsets) ||
-            std::fseek(image->file, lengthTableAt, SEEK_SET) != 0 || !ReadTable(image->file, n, lengths)) {
+        const int64_t lengthTableAt = kSgiHeaderBytes + 4 * TableEntries(image);
+        if (!SeekFile(image->file, kSgiHeaderBytes, SEEK_SET) || !ReadTable(image->file, n, image->rowOffsets) ||
+            !SeekFile(image->file, lengthTableAt, SEEK_SET) || !ReadTable(image->file, n, lengths)) {
             Show(kTextTextureCannotLoad);
             CloseSgiImage(image);
             return nullptr;
@@ -191,10 +192,10 @@ SgiImage* OpenSgiImage(const char* fileName) {
 
 bool ReadSgiRow(SgiImage* image, unsigned char* destination, int y, int z) {
     std::memset(destination, 0, image->xsize);
-    long position = 0;
-    long bytes = 0;
+    int64_t position = 0;
+    int64_t bytes = 0;
     if (!LocateRow(image, y, z, position, bytes)) return false;
-    if (std::fseek(image->file, position, SEEK_SET) != 0) return false;
+    if (!SeekFile(image->file, position, SEEK_SET)) return false;
     if (IsRunLength(image)) {
         if (std::fread(image->scratch, 1, static_cast<size_t>(bytes), image->file) !=
             static_cast<size_t>(bytes))

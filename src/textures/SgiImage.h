@@ -29,7 +29,7 @@ struct SgiImage {
     // entries each, and the rest are never read. Run-length files only.
     uint32_t* rowOffsets;      // file positions
     int32_t* rowLengths;       // encoded byte counts
-    long fileBytes;            // size of the file, for checking where rows lie
+    int64_t fileBytes;         // size of the file, for checking where rows lie
 };
 
 // Opens the file and reads header and row tables. Null after a box when the

@@ -107,9 +107,9 @@ bool InspectGeometryFile(const std::string& fileName, InfoReport& report)
     GeometryFileFault fault;
     const bool sound = ReadGeometryFile(file, bytes, layout, fault);
     // The length is the file's, not only what the walk read of it.
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        length = std::ftell(file);
+    int64_t length = -1;
+    if (SeekFile(file, 0, SEEK_END))
+        length = TellFile(file);
     std::fclose(file);
     Fill(report, bytes.data.get(), layout, sound, fault);
     if (length >= 0)

@@ -144,13 +144,20 @@ std::FILE* OpenTextForReading(const std::string& path)
     return stream;
 }
 
+int64_t TellFile(std::FILE* file) { return static_cast<int64_t>(::ftello(file)); }
+
+bool SeekFile(std::FILE* file, int64_t offset, int whence)
+{
+    return ::fseeko(file, static_cast<off_t>(offset), whence) == 0;
+}
+
 std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
 {
     // Pieces of at least this many bytes; a smaller read is not worth a thread.
     const int64_t grain = 4 << 20;
     const int descriptor = length >= 2 * static_cast<std::size_t>(grain) ? ::fileno(file) : -1;
     struct stat st;
-    const long start = descriptor >= 0 ? std::ftell(file) : -1;
+    const int64_t start = descriptor >= 0 ? TellFile(file) : -1;
     if (descriptor < 0 || start < 0 || ::fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode))
         return std::fread(into, 1, length, file);
 
@@ -180,7 +187,7 @@ std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
         if (!whole[i])
             break;
     }
-    std::fseek(file, start + static_cast<long>(total), SEEK_SET);
+    SeekFile(file, start + static_cast<int64_t>(total), SEEK_SET);
     return total;
 }
 

@@ -177,6 +177,10 @@ std::FILE* OpenTextForReading(const std::string& path)
     return BytesFromTemporaryFile(bytes.data(), bytes.size());
 }
 
+int64_t TellFile(std::FILE* file) { return _ftelli64(file); }
+
+bool SeekFile(std::FILE* file, int64_t offset, int whence) { return _fseeki64(file, offset, whence) == 0; }
+
 std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
 {
     return std::fread(into, 1, length, file);
