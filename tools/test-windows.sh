@@ -145,7 +145,7 @@ check "korvel.exe opens its window" $?
 # client size and the exit status.
 missing_box='box: :-(: Nebyl nalezen soubor s nastavením'
 damaged_box='box: :-(: Poškozený soubor scény: level.bin: počet objektů 21: soubor je zkrácený'
-driven() { grep -v '^box: ' "$work/windows/$1.out"; }
+driven() { grep -E '^(window|status): ' "$work/windows/$1.out"; }
 [ "$(grep '^box: ' "$work/windows/missing.out")" = "$(printf '%s\n%s' "$missing_box" "$missing_box")" ]
 check "korvel.exe without settings.atr shows the missing settings file's box twice" $?
 [ "$(driven missing)" = "$(printf 'window: 640x480\nstatus: 1')" ]
@@ -154,6 +154,10 @@ check "korvel.exe without settings.atr opens its 640x480 window, and a held Esca
 check "korvel.exe shows the damaged level.bin's box once" $?
 [ "$(driven damaged)" = "$(printf 'window: 800x600\nstatus: 1')" ]
 check "korvel.exe with a damaged level.bin runs on, and a held Escape ends it with 1" $?
+# Before the window, the program tells the checker's errors on standard error.
+tr -d '\r' <"$work/windows/damaged.out" | grep -q '^level.bin: the loader refuses the file at byte 0' &&
+  tr -d '\r' <"$work/windows/damaged.out" | grep -qx 'korvel: run korvel-scene check for all of them'
+check "korvel.exe tells the checker's error about the damaged level.bin" $?
 [ "$(cat "$work/linux/missing.rc")" = 1 ] && [ "$(cat "$work/linux/damaged.rc")" = 1 ]
 check "the Linux korvel ran the same two cases to a held Escape's 1" $?
 
