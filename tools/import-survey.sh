@@ -21,6 +21,10 @@ if [ ! -d "$models" ] && [ "$models" = /usr/share/assimp/models ] && [ "$(id -u)
   apt-get install -y assimp-testmodels >/dev/null 2>&1 || true
 fi
 [ -d "$models" ] || { echo "$models: no such folder (apt-get install assimp-testmodels)" >&2; exit 2; }
+# The levels are played by korvel-render, which needs a display.
+if [ -z "${DISPLAY:-}" ] && [ -z "${KORVEL_SURVEY_DISPLAYED:-}" ]; then
+  KORVEL_SURVEY_DISPLAYED=1 exec xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$0" "$@"
+fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -61,6 +65,31 @@ one() {
   if [ "$code" = 0 ] && ! "$tool" info "$out/model.bin" >/dev/null 2>&1; then code=written-but-refused; fi
   local reason=""
   [ "$code" = 1 ] && reason="$(head -1 "$out/stderr" | sed "s#^$model: ##" | cut -c1-100)"
+  # A level of the import alone: made or refused, checked, and played for
+  # 300 frames without input, after which its player should still stand on
+  # the model (not below its lowest point).
+  local level=- clean=- warnings=- onModel=- why=""
+  if [ "$code" = 0 ]; then
+    if "$tool" level "$out" >"$out/level.txt" 2>&1 </dev/null; then
+      level=made
+      "$tool" check "$out" >"$out/check.txt" 2>&1 </dev/null
+      local checked=$?
+      warnings=$(grep -c ': warning: ' "$out/check.txt")
+      clean=no
+      [ "$checked" = 0 ] && grep -q 'no problems found' "$out/check.txt" && clean=yes
+      local low
+      low="$(grep -o 'bounds ([^)]*)' "$out/stdout" | head -1 | sed 's/bounds (//; s/)//' | cut -d, -f3 | tr -d ' ')"
+      timeout 120 "$render" "$out" --frames 300 --json "$out/report.json" >/dev/null 2>&1 </dev/null
+      local z
+      z="$(grep -o '"index": 0, "objectCentre": \[[^]]*\]' "$out/report.json" 2>/dev/null | sed 's/.*\[//; s/\]//' |
+           cut -d, -f3 | tr -d ' ')"
+      onModel=no
+      [ -n "$z" ] && [ -n "$low" ] && awk -v z="$z" -v low="$low" 'BEGIN {exit !(z + 0 >= low - 1)}' && onModel=yes
+    else
+      level=refused
+      why="$(head -1 "$out/level.txt" | sed 's/^[^:]*: //; s/[0-9][0-9.]*/N/g' | cut -c1-100)"
+    fi
+  fi
   if [ -n "${expected:-}" ]; then
     # Game content: the pictures that exist are known; the kept ones are the
     # distinct textures the objects name.
@@ -69,11 +98,13 @@ one() {
     [ "$keptPictures" -gt "$exist" ] && keptPictures=$exist
     [ "$exist" -gt 0 ] && named=yes
   fi
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$code" "$named" "$kept" "${model#$models/}" "$reason" "$exist" "$keptPictures"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$code" "$named" "$kept" "${model#$models/}" "$reason" \
+    "$exist" "$keptPictures" "$level" "$clean" "$warnings" "$onModel" "$why"
   rm -rf "$out"
 }
 export -f one
-export tool work models
+render="${KORVEL_RENDER:-$(dirname "$tool")/korvel-render}"
+export tool render work models
 
 survey() {  # FOLDER REPORT
   local models="$1" report="$2"
@@ -99,6 +130,11 @@ survey() {  # FOLDER REPORT
     echo "imports naming a picture that exists: $withPicture, of which keep a texture: $keptPicture"
     echo "pictures named that exist: $exist, of which kept: $keptPictures" \
          "($(awk -v k="$keptPictures" -v e="$exist" 'BEGIN {printf "%.1f", e ? 100 * k / e : 100}') %)"
+    echo "levels made: $(awk -F'\t' '$8=="made"' "$report.rows" | wc -l)," \
+         "refused with a reason: $(awk -F'\t' '$8=="refused"' "$report.rows" | wc -l)"
+    echo "levels that check clean: $(awk -F'\t' '$9=="yes"' "$report.rows" | wc -l)," \
+         "check warnings on fresh levels: $(awk -F'\t' '$8=="made" {s+=$10} END {print s+0}' "$report.rows")"
+    echo "players still on the model after 300 idle frames: $(awk -F'\t' '$11=="yes"' "$report.rows" | wc -l)"
     echo
     echo "refusals by reason:"
     awk -F'\t' '$1==1 {print $5}' "$report.rows" | sed 's/[0-9][0-9]*/N/g' | sort | uniq -c | sort -rn
@@ -108,6 +144,12 @@ survey() {  # FOLDER REPORT
     echo
     echo "naming a picture but keeping no texture:"
     awk -F'\t' '$1==0 && $2=="yes" && $3=="no" {print $4}' "$report.rows"
+    echo
+    echo "levels refused, by reason:"
+    awk -F'\t' '$8=="refused" {print $12}' "$report.rows" | sort | uniq -c | sort -rn
+    echo
+    echo "levels that do not check clean, or whose player left the model:"
+    awk -F'\t' '$8=="made" && ($9!="yes" || $11!="yes") {print $4"\tclean "$9"\ton the model "$11}' "$report.rows"
   } > "$report"
 }
 
