@@ -2,9 +2,11 @@
 // what the frame cost, in English over the player's viewport.
 #include "platform/GLHeaders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/FrameTimer.h"
 #include "render/PlayerCamera.h"
@@ -14,8 +16,10 @@
 namespace {
 
 constexpr float kMarginPixels = 6.0f;
-constexpr float kLineHeightPixels = 12.0f;  // the font's 10 pixels and a gap
-constexpr float kFirstBaselinePixels = 14.0f;  // below the viewport's top
+constexpr int kLineHeightPixels = 12;  // the font's 10 pixels and a gap
+constexpr int kAscentPixels = 10;      // the first baseline below the text's top
+constexpr int kDescentPixels = 3;      // room below the last baseline
+constexpr size_t kFontCharacters = 96;  // codes 32 to 127, as BuildFont makes them
 
 // Two decimals, with what rounds to zero printed as 0.00 whatever its sign.
 std::string Number(float value)
@@ -53,6 +57,13 @@ uint32_t StepsPerSecond(const Scene& scene)
     if (periodMs <= 0)
         return PhysicsTrace::kLimitHistorySteps;
     return static_cast<uint32_t>((1000 + periodMs - 1) / periodMs);
+}
+
+// The glyph of a character; one outside 32 to 127 is drawn as a space.
+const GlyphBitmap& Glyph(const std::vector<GlyphBitmap>& glyphs, char c)
+{
+    const unsigned code = static_cast<unsigned char>(c);
+    return glyphs[code >= 32 && code < 128 ? code - 32 : 0];
 }
 
 }  // namespace
@@ -113,31 +124,72 @@ std::string Scene::ReadoutText(int32_t playerIndex) const
 void Scene::DrawReadout(int32_t playerIndex)
 {
     const Player& player = players[playerIndex];
-    if (player.viewportWidth <= 0 || player.viewportHeight <= 0)
+    if (player.viewportWidth <= 0 || player.viewportHeight <= 0 || fontGlyphs.size() < kFontCharacters)
         return;
     const std::string text = ReadoutText(playerIndex);
+    std::vector<std::string> lines;
+    for (size_t from = 0; from < text.size();) {
+        const size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    // The whole text as one bitmap, its first row the bottom one: a bitmap a
+    // character costs some GLs more than the rest of the frame.
+    int width = 0;
+    for (const std::string& line : lines) {
+        int pen = 0;
+        for (char c : line)
+            pen += Glyph(fontGlyphs, c).advanceX;
+        width = std::max(width, pen);
+    }
+    const int height = static_cast<int>(lines.size()) * kLineHeightPixels + kDescentPixels;
+    const int rowBytes = (width + 7) / 8;
+    if (rowBytes == 0)
+        return;
+    std::vector<uint8_t> bits(static_cast<size_t>(rowBytes) * height, 0);
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const int baseline = height - kAscentPixels - static_cast<int>(l) * kLineHeightPixels;
+        int pen = 0;
+        for (char c : lines[l]) {
+            const GlyphBitmap& glyph = Glyph(fontGlyphs, c);
+            const int glyphRowBytes = (glyph.width + 7) / 8;
+            for (int row = 0; row < glyph.height; ++row) {
+                const int y = baseline - glyph.originY + row;
+                if (y < 0 || y >= height)
+                    continue;
+                for (int column = 0; column < glyph.width; ++column) {
+                    const size_t at = static_cast<size_t>(row) * glyphRowBytes + column / 8;
+                    if (at >= glyph.bits.size() || !(glyph.bits[at] & (0x80 >> (column % 8))))
+                        continue;
+                    const int x = pen - glyph.originX + column;
+                    if (x >= 0 && x < width)
+                        bits[static_cast<size_t>(y) * rowBytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                }
+            }
+            pen += glyph.advanceX;
+        }
+    }
+    const float left = static_cast<float>(player.viewportX) + kMarginPixels;
+    const float bottom = static_cast<float>(player.viewportY + player.viewportHeight) - kMarginPixels -
+                         static_cast<float>(height);
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
-    const float left = static_cast<float>(player.viewportX) + kMarginPixels;
-    float baseline = static_cast<float>(player.viewportY + player.viewportHeight) - kFirstBaselinePixels;
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t end = text.find('\n', from);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(from, end - from);
-        // A dark copy a pixel down and right keeps the text readable on
-        // any picture.
-        glColor3f(0.0f, 0.0f, 0.0f);
-        SetWindowRasterPos(left + 1.0f, baseline - 1.0f);
-        PrintText("%s", line.c_str());
-        glColor3f(1.0f, 1.0f, 0.6f);
-        SetWindowRasterPos(left, baseline);
-        PrintText("%s", line.c_str());
-        baseline -= kLineHeightPixels;
-        from = end + 1;
-    }
+    // A dark copy a pixel down and right keeps the text readable on any
+    // picture.
+    glColor3f(0.0f, 0.0f, 0.0f);
+    SetWindowRasterPos(left + 1.0f, bottom - 1.0f);
+    glBitmap(width, height, 0.0f, 0.0f, 0.0f, 0.0f, bits.data());
+    glColor3f(1.0f, 1.0f, 0.6f);
+    SetWindowRasterPos(left, bottom);
+    glBitmap(width, height, 0.0f, 0.0f, 0.0f, 0.0f, bits.data());
+    glPopClientAttrib();
     glPopAttrib();
 }

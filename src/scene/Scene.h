@@ -34,6 +34,7 @@
 #include "scene/Light.h"
 #include "scene/ObjectBuffers.h"
 #include "scene/Billboard.h"
+#include "scene/GlyphBitmap.h"
 #include "scene/GroupList.h"
 #include "scene/PhysicsTrace.h"
 #include "scene/Player.h"
@@ -62,6 +63,7 @@ public:
     int32_t lightCount;
     char fontName[kFontNameCapacity];  // "Courier New" until the settings name another
     uint32_t fontListBase;       // first of the font's 96 display lists, once built
+    std::vector<GlyphBitmap> fontGlyphs;  // the bitmaps of those lists, characters 32 to 127
     SceneObject* objects;
     Billboard* billboards;
     Player* players;
