@@ -28,6 +28,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "render/PngFile.h"
+#include "scene/AuthorViews.h"
 #include "scene/Billboard.h"
 #include "scene/Scene.h"
 
@@ -53,6 +54,13 @@ SceneWatch* gSceneWatch = nullptr;
 
 uint8_t gScreenshotKey = 0;
 bool gScreenshotKeyWasDown = false;
+// The author's readout and debug views: their keys, and what they show;
+// copied into each scene the frame loop draws, so a reload keeps them.
+uint8_t gReadoutKey = 0;
+bool gReadoutKeyWasDown = false;
+uint8_t gDebugViewKey = 0;
+bool gDebugViewKeyWasDown = false;
+AuthorViews gAuthorViews;
 int gScreenshotCount = 0;
 // Writes of this run that failed; each was told as it failed.
 int gFailedWrites = 0;
@@ -76,15 +84,46 @@ void TellTapeFailure()
         TellFailedWrite(kTextRecordingFailed, "recording", name, reason);
 }
 
-// True in the frame the key goes down: holding it writes one picture.
+// True in the frame the key goes down: holding it acts once.
+bool KeyWentDown(const FrameInput& input, uint8_t key, bool& wasDown)
+{
+    if (key == 0)
+        return false;
+    const bool down = input.keys[key] != 0;
+    const bool wentDown = down && !wasDown;
+    wasDown = down;
+    return wentDown;
+}
+
 bool ScreenshotKeyWentDown(const FrameInput& input)
 {
-    if (gScreenshotKey == 0)
+    return KeyWentDown(input, gScreenshotKey, gScreenshotKeyWasDown);
+}
+
+// A key that a player's controls of the running scene use.
+bool IsPlayerKey(int key)
+{
+    for (int32_t p = 0; gScene && p < gScene->playerCount; ++p) {
+        for (uint8_t bound : gScene->players[p].keySlots) {
+            if (bound == key)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Sets a key of the frame loop: 0 for none, and none for a key out of range
+// (false) or a player's (false).
+bool SetLoopKey(int key, uint8_t& slot, bool& wasDown)
+{
+    slot = 0;
+    wasDown = false;
+    if (key <= 0 || key > 255)
+        return key == 0;
+    if (IsPlayerKey(key))
         return false;
-    const bool down = input.keys[gScreenshotKey] != 0;
-    const bool wentDown = down && !gScreenshotKeyWasDown;
-    gScreenshotKeyWasDown = down;
-    return wentDown;
+    slot = static_cast<uint8_t>(key);
+    return true;
 }
 
 // The frame just drawn, still in the back buffer, beside the log.
@@ -183,19 +222,25 @@ void ReloadScene(const std::vector<std::string>& changed)
 
 bool SetScreenshotKey(int key)
 {
-    gScreenshotKey = 0;
-    gScreenshotKeyWasDown = false;
     gScreenshotCount = 0;
-    if (key <= 0 || key > 255)
-        return key == 0;
-    for (int32_t p = 0; gScene && p < gScene->playerCount; ++p) {
-        for (uint8_t bound : gScene->players[p].keySlots) {
-            if (bound == key)
-                return false;
-        }
-    }
-    gScreenshotKey = static_cast<uint8_t>(key);
-    return true;
+    return SetLoopKey(key, gScreenshotKey, gScreenshotKeyWasDown);
+}
+
+bool SetReadoutKey(int key)
+{
+    return SetLoopKey(key, gReadoutKey, gReadoutKeyWasDown);
+}
+
+bool SetDebugViewKey(int key)
+{
+    return SetLoopKey(key, gDebugViewKey, gDebugViewKeyWasDown);
+}
+
+void SetAuthorViews(bool readout, int view)
+{
+    gAuthorViews = AuthorViews();
+    gAuthorViews.readout = readout;
+    gAuthorViews.view = view >= 0 && view < AuthorViews::kViewCount ? view : AuthorViews::kNoView;
 }
 
 void OutOfMemoryHandler()
@@ -287,9 +332,25 @@ bool RunTurn(const FrameInput* given, bool present)
             ReloadScene(changed);
     }
     AppWindow& window = *gAppWindow;
+    // The turn is timed only for the readout: with it off the clock is read
+    // as it always was.
+    const bool timed = gAuthorViews.readout;
+    const uint32_t inputStart = timed ? ClockMilliseconds() : 0;
     const FrameInput input = window.TakeFrameInput(given);
+    if (KeyWentDown(input, gReadoutKey, gReadoutKeyWasDown))
+        gAuthorViews.readout = !gAuthorViews.readout;
+    if (KeyWentDown(input, gDebugViewKey, gDebugViewKeyWasDown))
+        gAuthorViews.view = (gAuthorViews.view + 1) % AuthorViews::kViewCount;
     window.UseFrameInput(input, gScene, gPlayerControl);
+    const uint32_t physicsStart = timed ? ClockMilliseconds() : 0;
+    gScene->physicsTrace.recordSweeps = gAuthorViews.view == AuthorViews::kCollisionWorld;
     gScene->PhysicsStep();
+    const uint32_t drawStart = timed ? ClockMilliseconds() : 0;
+    if (timed) {
+        gAuthorViews.inputMs = physicsStart - inputStart;
+        gAuthorViews.physicsMs = drawStart - physicsStart;
+    }
+    gScene->authorViews = gAuthorViews;
     // A replay that went another way than its recording ends there.
     if (window.tape && !window.tape->CheckFrame(*gScene))
         PostWindowMessage(window.window, WM_DESTROY, 0, 0);
@@ -298,6 +359,8 @@ bool RunTurn(const FrameInput* given, bool present)
         gScene->DrawFrameImmediate();
     else
         gScene->DrawFrame();
+    if (timed)
+        gAuthorViews.drawMs = ClockMilliseconds() - drawStart;
     if (ScreenshotKeyWentDown(input))
         WriteScreenshot();
     if (present && window.deviceContext)
@@ -427,6 +490,13 @@ int KorvelRun(const RunOptions& options)
         if (!SetScreenshotKey(options.screenshotKey))
             std::fprintf(stderr, "korvel: key %d is a player's control, so it takes no screenshots\n",
                          options.screenshotKey);
+        if (!SetReadoutKey(options.readoutKey))
+            std::fprintf(stderr, "korvel: key %d is a player's control, so it shows no readout\n",
+                         options.readoutKey);
+        if (!SetDebugViewKey(options.debugViewKey))
+            std::fprintf(stderr, "korvel: key %d is a player's control, so it shows no debug views\n",
+                         options.debugViewKey);
+        SetAuthorViews(options.readout, AuthorViews::kNoView);
         SceneWatch watch;
         if (options.watch) {
             watch.Note(kSettingsFileName, *gScene);
@@ -439,6 +509,9 @@ int KorvelRun(const RunOptions& options)
         exitCode = kExitNoWindow;
     }
     SetScreenshotKey(0);
+    SetReadoutKey(0);
+    SetDebugViewKey(0);
+    SetAuthorViews(false, AuthorViews::kNoView);
     ReleaseWindowSystem();
     if (exitCode == kExitNoWindow)
         return exitCode;

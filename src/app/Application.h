@@ -38,6 +38,15 @@ int ReportReplay(const InputTape& tape, const std::string& fileName, const char*
 // refused: false, and no key.
 bool SetScreenshotKey(int key);
 
+// The keys that toggle the author's readout and cycle its debug views (none,
+// wireframe, collision world, sweep cells), 0 for none (the default of
+// StartUp and RunOneFrame); a player's key is refused the same way.
+bool SetReadoutKey(int key);
+bool SetDebugViewKey(int key);
+// What the frame loop shows from its next turn: the readout on or off and
+// a debug view (AuthorViews' numbers; another number is no view).
+void SetAuthorViews(bool readout, int view);
+
 // Installed for failed allocations: logs and shows the out-of-memory text,
 // then exits with code 1. Never returns.
 void OutOfMemoryHandler();

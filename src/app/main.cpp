@@ -25,6 +25,7 @@ const char kUsage[] =
     "  or:  korvel --demo\n"
     "  or:  korvel [FOLDER] [--watch] [--screenshot-key CODE]\n"
     "  or:  korvel [FOLDER] [--record FILE | --replay FILE] [--screenshot-key CODE]\n"
+    "  or:  korvel [FOLDER] [--overlay] [--overlay-key CODE] [--debug-view-key CODE]\n"
     "  or:  korvel --help | --version\n"
     "Runs the scenes that settings.atr in FOLDER (default: the current folder)\n"
     "names, one view per player, until Escape is held or the window is closed,\n"
@@ -46,6 +47,14 @@ const char kUsage[] =
     "  --screenshot-key CODE\n"
     "             the key (virtual-key code) that writes the frame as\n"
     "             korvel-DATE-TIME-N.png beside the log; default 123, F12\n"
+    "  --overlay  starts with the author's readout on (what the physics sees of\n"
+    "             each player's body, and what the frame cost)\n"
+    "  --overlay-key CODE\n"
+    "             the key (virtual-key code) that shows and hides the readout;\n"
+    "             default 114, F3\n"
+    "  --debug-view-key CODE\n"
+    "             the key that steps through the debug views: wireframe, the\n"
+    "             collision world, the sweep index's cells, none; default 115, F4\n"
     "\n"
     "Exit status 1 after the program has run, 2 when no window could be made\n"
     "or for a command line or replay file it cannot use, 3 when the recording\n"
@@ -55,6 +64,8 @@ const char kUsage[] =
     "  Escape          held for a moment, ends the program\n"
     "  F12             writes the frame as a picture (or the key --screenshot-key\n"
     "                  names)\n"
+    "  F3              shows or hides the readout (or the key --overlay-key names)\n"
+    "  F4              the next debug view (or the key --debug-view-key names)\n"
     "  Numpad 1        slides the first light along the y axis while held\n"
     "\n"
     "Keyboard player (the default keys; *PLAYERKEYBOARDCONTROLS sets others):\n"
@@ -81,6 +92,8 @@ struct CommandLine {
     bool version = false;
     RunOptions run;
     std::string screenshotKey;  // as given
+    std::string readoutKey;
+    std::string debugViewKey;
 };
 
 // The options, one row each. A row with a value name takes the next
@@ -102,6 +115,11 @@ const Option kOptions[] = {
     {"--watch", nullptr, [](CommandLine& line, const char*) { line.run.watch = true; }, false},
     {"--screenshot-key", "a key code from 1 to 255",
      [](CommandLine& line, const char* code) { line.screenshotKey = code; }, false},
+    {"--overlay", nullptr, [](CommandLine& line, const char*) { line.run.readout = true; }, false},
+    {"--overlay-key", "a key code from 1 to 255",
+     [](CommandLine& line, const char* code) { line.readoutKey = code; }, false},
+    {"--debug-view-key", "a key code from 1 to 255",
+     [](CommandLine& line, const char* code) { line.debugViewKey = code; }, false},
 };
 
 // A whole number from 1 to 255, 0 for anything else.
@@ -164,6 +182,14 @@ bool ReadCommandLine(int argc, char** argv, CommandLine& line, std::string& prob
     }
     if (!line.screenshotKey.empty() && (line.run.screenshotKey = ReadKeyCode(line.screenshotKey)) == 0) {
         problem = "--screenshot-key takes a key code from 1 to 255, not " + line.screenshotKey;
+        return false;
+    }
+    if (!line.readoutKey.empty() && (line.run.readoutKey = ReadKeyCode(line.readoutKey)) == 0) {
+        problem = "--overlay-key takes a key code from 1 to 255, not " + line.readoutKey;
+        return false;
+    }
+    if (!line.debugViewKey.empty() && (line.run.debugViewKey = ReadKeyCode(line.debugViewKey)) == 0) {
+        problem = "--debug-view-key takes a key code from 1 to 255, not " + line.debugViewKey;
         return false;
     }
     if (!line.run.recordFile.empty() && !line.run.replayFile.empty()) {

@@ -59,6 +59,8 @@ int32_t Scene::SweepScene(int32_t i)
     SweepIndex* index = IndexFor(packet.radii);
     const std::vector<int32_t>* candidates =
         index != nullptr ? index->Candidates(*this, packet.sourcePoint, packet.velocity.Length()) : nullptr;
+    if (physicsTrace.recordSweeps)
+        TraceSweep(i, packet, candidates);
     if (candidates == nullptr) {
         for (int32_t j = 0; j < objectCount; ++j) {
             if (!swept(j))
@@ -106,6 +108,7 @@ Vector3 Scene::SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity
             packet.safePosition = position;
 
         const int32_t nearestObject = SweepScene(objectIndex);
+        TraceSlide(objectIndex, packet, false);
 
         if (!packet.foundCollision) {
             Vector3 free = velocity;
@@ -117,6 +120,7 @@ Vector3 Scene::SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity
         packet.recursionDepth += 1;
         if (packet.recursionDepth > kMaxCollisionSteps) {
             Logger::Log(logger, kTextRecursionLimit);
+            TraceSlide(objectIndex, packet, true);
             packet.recursionDepth = 0;
             const Vector3 safe = packet.safePosition;
             return Vector3(safe.x, safe.y, static_cast<float>(safe.z + kSafeLift));
@@ -146,6 +150,7 @@ Vector3 Scene::SlideStep(int32_t objectIndex, Vector3 position, Vector3 velocity
         // Standing on it: the contact is below the sphere.
         if (normal.z > 0.0f)
             packet.groundObject = nearestObject;
+        TraceContact(objectIndex, packet, contact, normal);
 
         packet.safePosition = position;
         if (object.physicsBody != nullptr)

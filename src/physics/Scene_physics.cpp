@@ -43,6 +43,7 @@ void Scene::PhysicsStep()
 {
     // Whatever changed since the last step, the index sees before any sweep.
     ObjectsChanged();
+    TraceStepStart();
     // No object gains or loses its packet during the step.
     stepColliders.clear();
     movedWithGroup.assign(objectCount, -1);

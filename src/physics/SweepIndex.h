@@ -46,6 +46,15 @@ public:
     // is not finite or reaches so far that every object has to be visited.
     const std::vector<int32_t>* Candidates(const Scene& scene, Vector3 s, double sweepLength);
 
+    // A cell that lists obstacles, for a view of the index: its square over
+    // x and y of the scaled space and how many it lists. Reads only.
+    struct CellView {
+        double x0, y0, size;
+        int32_t obstacles;
+    };
+    // Every such cell, in no particular order (SweepIndex_cells.cpp).
+    void ListCells(std::vector<CellView>& out) const;
+
 private:
     enum Kind : uint8_t { kNone, kMesh, kCylinder };
 

@@ -30,7 +30,7 @@ void Report(Logger* logger, const char* text) {
 // One list per character: its bitmap at the raster position, then the pen
 // moves on by the advance. False when a glyph cannot be rendered or GL has
 // no lists to give (no context); the lists already made stay as they are.
-bool CompileCharacterLists(FontFace& face, GLuint base) {
+bool CompileCharacterLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>& glyphs) {
     if (base == 0 || !face.IsOpen()) {
         return false;
     }
@@ -50,6 +50,14 @@ bool CompileCharacterLists(FontFace& face, GLuint base) {
             ok = false;
             break;
         }
+        GlyphBitmap copy;
+        copy.width = glyph.width;
+        copy.height = glyph.height;
+        copy.originX = glyph.originX;
+        copy.originY = glyph.originY;
+        copy.advanceX = glyph.advanceX;
+        copy.bits.assign(glyph.bits.begin(), glyph.bits.end());
+        glyphs.push_back(copy);
         static const GLubyte kNoBits = 0;
         glNewList(base + k, GL_COMPILE);
         glBitmap(glyph.width, glyph.height, static_cast<GLfloat>(glyph.originX),
@@ -74,7 +82,9 @@ void Scene::BuildFont(AppWindow* window, const char* faceName) {
         Report(logger, kTextSelectFontFailed);
     }
 
-    if (!CompileCharacterLists(face, fontListBase)) {
+    fontGlyphs.clear();
+    if (!CompileCharacterLists(face, fontListBase, fontGlyphs)) {
+        fontGlyphs.clear();
         Logger::Log(logger, kTextFontListsFailed);
         return;
     }
@@ -84,7 +94,10 @@ void Scene::BuildFont(AppWindow* window, const char* faceName) {
     Logger::Log(logger, line);
 }
 
-void Scene::DeleteFont() { glDeleteLists(fontListBase, kCharacterCount); }
+void Scene::DeleteFont() {
+    glDeleteLists(fontListBase, kCharacterCount);
+    fontGlyphs.clear();
+}
 
 void Scene::PrintText(const char* format, ...) {
     if (format == nullptr) {

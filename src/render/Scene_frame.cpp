@@ -150,10 +150,72 @@ void DrawObjectsImmediate(Scene& scene) {
     }
 }
 
+// The wireframe view: every drawn triangle's edges again, from the same
+// sources as the object pass, as lines pulled a little towards the eye so
+// they stay over the faces they outline. Culling stays as the picture has it.
+void BeginWirePass() {
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT | GL_LINE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_POLYGON_OFFSET_LINE);
+    glPolygonOffset(-1.0f, -1.0f);
+    glDepthFunc(GL_LEQUAL);
+    glLineWidth(1.0f);
+    glColor3f(0.1f, 1.0f, 0.1f);
+}
+
+void DrawWireFromArrays(Scene& scene) {
+    BeginWirePass();
+    ObjectBuffers* buffers = scene.objectBuffers.Available() ? &scene.objectBuffers : nullptr;
+    if (buffers != nullptr) {
+        buffers->Refresh(scene.objects, scene.objectCount);
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (int32_t i = 0; i < scene.objectCount; ++i) {
+        const SceneObject& object = scene.objects[i];
+        if (IsInvisible(object)) {
+            continue;
+        }
+        ObjectBuffers::Sources sources{object.vertices, object.texCoords, object.normals, object.colours,
+                                       object.indices};
+        if (buffers != nullptr) {
+            buffers->Prepare(i, &sources);
+        }
+        glVertexPointer(3, GL_FLOAT, 0, sources.vertices);
+        glDrawElements(GL_TRIANGLES, object.indexCount, GL_UNSIGNED_INT, sources.indices);
+    }
+    if (buffers != nullptr) {
+        buffers->EndPass();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopAttrib();
+}
+
+void DrawWireImmediate(Scene& scene) {
+    BeginWirePass();
+    for (int32_t i = 0; i < scene.objectCount; ++i) {
+        const SceneObject& object = scene.objects[i];
+        if (IsInvisible(object)) {
+            continue;
+        }
+        glBegin(GL_TRIANGLES);
+        const int32_t triangleCount = object.indexCount / 3;
+        for (int32_t t = 0; t < triangleCount; ++t) {
+            for (int corner = 0; corner < 3; ++corner) {
+                const Vector3& vertex = object.vertices[object.indices[3 * t + corner]];
+                glVertex3f(vertex.x, vertex.y, vertex.z);
+            }
+        }
+        glEnd();
+    }
+    glPopAttrib();
+}
+
 // One pass per player into its own viewport. A player without a usable
 // camera still gets its viewport and the readout, under the identity view,
 // but no objects or billboards: there is nothing to look from.
-void DrawPlayerPasses(Scene& scene, void (*drawObjects)(Scene&)) {
+void DrawPlayerPasses(Scene& scene, void (*drawObjects)(Scene&), void (*drawWire)(Scene&)) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int32_t p = 0; p < scene.playerCount; ++p) {
         const Player& player = scene.players[p];
@@ -176,18 +238,26 @@ void DrawPlayerPasses(Scene& scene, void (*drawObjects)(Scene&)) {
         if (hasCamera) {
             drawObjects(scene);
             scene.DrawBillboards(p);
+            if (scene.authorViews.view == AuthorViews::kWireframe) {
+                drawWire(scene);
+            } else if (scene.authorViews.view != AuthorViews::kNoView) {
+                scene.DrawDebugView(p);
+            }
         }
         glPopMatrix();
         glPopMatrix();
+        if (scene.authorViews.readout) {
+            scene.DrawReadout(p);
+        }
     }
 }
 
 }  // namespace
 
 void Scene::DrawFrame() {
-    DrawPlayerPasses(*this, DrawObjectsFromArrays);
+    DrawPlayerPasses(*this, DrawObjectsFromArrays, DrawWireFromArrays);
 }
 
 void Scene::DrawFrameImmediate() {
-    DrawPlayerPasses(*this, DrawObjectsImmediate);
+    DrawPlayerPasses(*this, DrawObjectsImmediate, DrawWireImmediate);
 }

@@ -16,23 +16,30 @@
 //   render/Scene_frame.cpp      DrawFrame, DrawFrameImmediate
 //   render/Scene_billboards.cpp DrawBillboards
 //   render/Scene_font.cpp       BuildFont, DeleteFont, PrintText
+//   render/Scene_readout.cpp    ReadoutText, DrawReadout
+//   render/Scene_debugview.cpp  DrawDebugView
 //   render/Scene_release.cpp    ReleaseGL
 //   physics/Scene_physics.cpp   PhysicsStep, NoteTrackStep
 //   physics/Scene_collision.cpp MoveWithCollision, SlideStep, SweepScene
 //   physics/Scene_carry.cpp     CarryBodies, CarryGroup, MoveCarried, MeetsMover, DrivesMember
 //   physics/Scene_index.cpp     the sweep index: switching, ObjectsChanged, IndexFor, NoteMoved
+//   physics/Scene_trace.cpp     the physics trace's records, ListSweepCells
 
 #include <cstdint>
 #include <string>  // MakeUniqueName
 #include <vector>  // the physics step's track notes
 
 #include "math/Vector3.h"
+#include "scene/AuthorViews.h"
 #include "scene/Light.h"
 #include "scene/ObjectBuffers.h"
 #include "scene/Billboard.h"
+#include "scene/GlyphBitmap.h"
 #include "scene/GroupList.h"
+#include "scene/PhysicsTrace.h"
 #include "scene/Player.h"
 #include "scene/SceneObject.h"
+#include "scene/SweepCell.h"
 #include "scene/Texture.h"
 
 class AppWindow;
@@ -56,6 +63,7 @@ public:
     int32_t lightCount;
     char fontName[kFontNameCapacity];  // "Courier New" until the settings name another
     uint32_t fontListBase;       // first of the font's 96 display lists, once built
+    std::vector<GlyphBitmap> fontGlyphs;  // the bitmaps of those lists, characters 32 to 127
     SceneObject* objects;
     Billboard* billboards;
     Player* players;
@@ -64,6 +72,10 @@ public:
     Light* lights;
     // DrawFrame's copies of the objects' arrays in GL buffer objects (render/).
     ObjectBuffers objectBuffers;
+    // The readout and debug view the frame draws, set by the frame loop.
+    AuthorViews authorViews;
+    // What the physics step did, for them; the physics never reads it.
+    PhysicsTrace physicsTrace;
 
     // Empty: no records, no log writer, font "Courier New".
     Scene();
@@ -134,6 +146,13 @@ public:
     void DeleteFont();
     // printf-style; at most 255 characters are drawn at the raster position.
     void PrintText(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The readout of player playerIndex's body, lines ended by '\n', in
+    // English: what DrawReadout draws over its viewport (render/).
+    std::string ReadoutText(int32_t playerIndex) const;
+    // Both in player playerIndex's pass, after its objects and billboards:
+    // the readout at the viewport's top left, the view under the camera.
+    void DrawReadout(int32_t playerIndex);
+    void DrawDebugView(int32_t playerIndex);
     // Gives back to the context every GL object the scene holds: its buffer
     // copies, texture names and font lists, and the light slots it lit. The
     // context they were made in must be current; the destructor has none to
@@ -169,6 +188,11 @@ public:
     // step calls ObjectsChanged first.
     void SetSweepIndexEnabled(bool enabled);
     void ObjectsChanged();
+    // The cells of a sweep index of the scene as it stands, for the first
+    // collider's radii (physics/): the one in use when there is one, else
+    // one made for the asking, as a scene of few objects sweeps without.
+    // False, and no cells, when the scene has no collider.
+    bool ListSweepCells(std::vector<SweepCell>& cells) const;
 
 private:
     // LoadObjectAttributes for object objectIndex (stored under the name its
@@ -214,6 +238,13 @@ private:
     // Object j's vertices, bounds or flags changed: the index is told.
     void NoteMoved(int32_t j);
     void DropSweepIndex();
+
+    // The physics trace at the start of a step, and of each slide step and
+    // sweep (physics/Scene_trace.cpp); they write only physicsTrace.
+    void TraceStepStart();
+    void TraceSlide(int32_t objectIndex, const CollisionPacket& packet, bool limitHit);
+    void TraceContact(int32_t objectIndex, const CollisionPacket& packet, Vector3 contact, Vector3 normal);
+    void TraceSweep(int32_t objectIndex, const CollisionPacket& packet, const std::vector<int32_t>* candidates);
 
     void DropTextureNameIndex();
     mutable TextureNameIndex* textureNameIndex = nullptr;  // made by the first search

@@ -42,6 +42,8 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments)
         {korvel, "--replay", 2, "", "korvel: --replay takes a file name"},
         {korvel, "--record a.replay --replay b.replay", 2, "", "--record and --replay cannot go together"},
         {korvel, "--screenshot-key f12", 2, "", "--screenshot-key takes a key code from 1 to 255, not f12"},
+        {korvel, "--overlay-key f3", 2, "", "--overlay-key takes a key code from 1 to 255, not f3"},
+        {korvel, "--debug-view-key 256", 2, "", "--debug-view-key takes a key code from 1 to 255, not 256"},
         {korvel, "--replay missing.replay", 2, "", "/missing.replay: No such file or directory"},
         {scene, "--help", 0, "Usage: korvel-scene COMMAND [ARGUMENT]...\n", ""},
         {scene, "--version", 0, "korvel-scene " + version + "\n", ""},
@@ -55,6 +57,7 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments)
         {render, ". --hold up", 2, "", "--hold takes KEY:FIRST-LAST"},
         {render, ". --png", 2, "", "--png takes a file name"},
         {render, ". --fast", 2, "", "unknown option --fast"},
+        {render, ". --debug-view 4", 2, "", "--debug-view takes a view from 1 to 3, not 4"},
         {render, "", 2, "", "a FOLDER holding settings.atr is needed"},
         {render, ". --replay r.replay --hold up:1-2", 2, "", "--replay takes its keys from the file"},
     };

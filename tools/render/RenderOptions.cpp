@@ -25,6 +25,11 @@ const char kUsage[] =
     "  --json FILE         where every player's object centre and camera eye and\n"
     "                      target, and every object's centre, are after that frame\n"
     "  --safe              draw with the immediate-mode renderer, as *SAFE does\n"
+    "  --overlay           draw the author's readout over every player's view, as\n"
+    "                      F3 shows it in the program\n"
+    "  --debug-view N      draw debug view N from the first frame: 1 wireframe, 2\n"
+    "                      the collision world, 3 the sweep index's cells (F4\n"
+    "                      steps through them in the program and here)\n"
     "  --press KEY:F       KEY down from frame F on\n"
     "  --release KEY:F     KEY up from frame F on, once it was down a whole frame\n"
     "  --hold KEY:F-L      KEY down from frame F to frame L\n"
@@ -161,6 +166,7 @@ const char* OptionNeeds(const std::string& option)
         {"--press", "--press takes KEY:FRAME, such as l:10"},
         {"--release", "--release takes KEY:FRAME, such as l:20"},
         {"--record", "--record takes a file name"},
+        {"--debug-view", "--debug-view takes a view from 1 to 3"},
         {"--replay", "--replay takes a file name"},
     };
     for (const Need& need : kNeeds) {
@@ -188,6 +194,10 @@ bool RenderOptions::Parse(int argc, char** argv, std::string& problem)
             safe = true;
             continue;
         }
+        if (arg == "--overlay") {
+            overlay = true;
+            continue;
+        }
         if (const char* needs = OptionNeeds(arg)) {
             if (i + 1 >= argc) {
                 problem = needs;
@@ -208,6 +218,8 @@ bool RenderOptions::Parse(int argc, char** argv, std::string& problem)
                 jsonFileName = value;
             } else if (arg == "--memory") {
                 memoryFileName = value;
+            } else if (arg == "--debug-view") {
+                ok = ParseWhole(value, debugView) && debugView >= 1 && debugView <= 3;
             } else if (arg == "--memory-every") {
                 ok = ParseFrame(value, memoryEvery);
             } else if (arg == "--repeat") {

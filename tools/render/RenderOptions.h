@@ -26,5 +26,7 @@ public:
     std::string replayFileName;
     long memoryEvery = 1000;
     bool safe = false;
+    bool overlay = false;  // the author's readout drawn from the first frame
+    long debugView = 0;    // the debug view drawn from the first frame, 0 none
     KeyScript keys;
 };

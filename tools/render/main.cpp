@@ -116,6 +116,15 @@ int main(int argc, char** argv)
     const bool started = StartUp(&instance, nullptr, "", SW_SHOWDEFAULT);
     if (started && options.safe)
         gAppWindow->safeRendering = true;
+    // F3 and F4 work as in the program; a scene whose players use them keeps
+    // them for the players.
+    if (started) {
+        const bool readoutKey = SetReadoutKey(vk::F1 + 2);
+        const bool viewKey = SetDebugViewKey(vk::F1 + 3);
+        if ((options.overlay || options.debugView != 0) && !(readoutKey && viewKey))
+            std::fprintf(stderr, "a player's controls use F3 or F4, which then show no readout or view\n");
+        SetAuthorViews(options.overlay, static_cast<int>(options.debugView));
+    }
     if (started && (tape.Recording() || tape.Replaying()))
         gAppWindow->tape = &tape;
 
@@ -167,6 +176,9 @@ int main(int argc, char** argv)
     }
     if (gAppWindow != nullptr)
         ShutDown();
+    SetReadoutKey(0);
+    SetDebugViewKey(0);
+    SetAuthorViews(false, 0);
     EndMessageCapture();
     ReleaseWindowSystem();
     ok = memory.Close() && ok;
