@@ -1,4 +1,5 @@
 #include "platform/GLHeaders.h"
+#include "render/UnpackedPixelStore.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -36,13 +37,7 @@ bool CompileCharacterLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>
     }
     // The bitmaps are packed rows of whole bytes; the lists keep them as
     // unpacked now, whatever pixel storage the caller has set.
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
-    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    PushUnpackedPixelStore();
     bool ok = true;
     FontGlyph glyph;
     for (int k = 0; k < kCharacterCount && ok; ++k) {

@@ -1,6 +1,7 @@
 // The author's readout: what the physics sees of each player's body, and
 // what the frame cost, in English over the player's viewport.
 #include "platform/GLHeaders.h"
+#include "render/UnpackedPixelStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,12 +174,7 @@ void Scene::DrawReadout(int32_t playerIndex)
     const float bottom = static_cast<float>(player.viewportY + player.viewportHeight) - kMarginPixels -
                          static_cast<float>(height);
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    PushUnpackedPixelStore();
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);

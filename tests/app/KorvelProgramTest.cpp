@@ -277,6 +277,23 @@ protected:
         return status;
     }
 
+    // Starts the program in `elsewhere` on dir, waits for its window of the
+    // given size logging in dir, closes it and expects exit 1 and a whole log.
+    void RunFromElsewhereAndClose(const TempDir& elsewhere, int width, int height)
+    {
+        pid = StartProgramIn(elsewhere.Path(), server.Name().c_str(), {dir.Path()});
+        const Window window = WaitForWindowLoggingIn(dir.Path());
+        ASSERT_NE(window, 0u) << ReadWholeFile(elsewhere.File("stderr.txt"));
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+        EXPECT_EQ(attributes.width, width);
+        EXPECT_EQ(attributes.height, height);
+        Close(window);
+        EXPECT_EQ(WaitForExit(pid, &server), 1);
+        pid = -1;
+        ExpectStartAndEndEntries();
+    }
+
     void ExpectStartAndEndEntries()
     {
         const std::vector<std::string> log = Entries(dir.Read("defaultlog.txt"));
@@ -364,17 +381,7 @@ TEST_F(KorvelProgramTest, RunsTheSceneOfTheFolderItIsGivenAndLogsThere)
 {
     dir.Write("settings.atr", "*RESOLUTION 320 240 32\n*FRAMERATELIMIT 30\n}\n");
     TempDir elsewhere;
-    pid = StartProgramIn(elsewhere.Path(), server.Name().c_str(), {dir.Path()});
-    const Window window = WaitForWindowLoggingIn(dir.Path());
-    ASSERT_NE(window, 0u) << ReadWholeFile(elsewhere.File("stderr.txt"));
-    XWindowAttributes attributes;
-    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-    EXPECT_EQ(attributes.width, 320);
-    EXPECT_EQ(attributes.height, 240);
-    Close(window);
-    EXPECT_EQ(WaitForExit(pid, &server), 1);
-    pid = -1;
-    ExpectStartAndEndEntries();
+    RunFromElsewhereAndClose(elsewhere, 320, 240);
     EXPECT_EQ(elsewhere.Read("defaultlog.txt"), "");
 }
 
@@ -452,17 +459,7 @@ TEST_F(KorvelProgramTest, TellsTheCheckersErrorsOnStandardErrorAndRunsAsBefore)
     settings.replace(limit, 15, "*FRAMERATELIMT");
     dir.Write("settings.atr", "a note\n" + settings);
     TempDir elsewhere;
-    pid = StartProgramIn(elsewhere.Path(), server.Name().c_str(), {dir.Path()});
-    const Window window = WaitForWindowLoggingIn(dir.Path());
-    ASSERT_NE(window, 0u) << ReadWholeFile(elsewhere.File("stderr.txt"));
-    XWindowAttributes attributes;
-    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-    EXPECT_EQ(attributes.width, 800);
-    EXPECT_EQ(attributes.height, 600);
-    Close(window);
-    EXPECT_EQ(WaitForExit(pid, &server), 1);
-    pid = -1;
-    ExpectStartAndEndEntries();
+    RunFromElsewhereAndClose(elsewhere, 800, 600);
     EXPECT_NE(dir.Read("defaultlog.txt").find("level.bin"), std::string::npos);
     const std::string errors = ReadWholeFile(elsewhere.File("stderr.txt"));
     EXPECT_EQ(errors.rfind(dir.Path() + "/settings.atr:3: unknown keyword `*FRAMERATELIMT` (did you mean "
