@@ -143,8 +143,8 @@ void CollisionRows()
                 AddBenchRow("collision ns/move median", where, ours->medianNs, CollisionEngineName(r), ref->medianNs);
                 AddBenchRow("collision ns/move p99", where, ours->p99Ns, CollisionEngineName(r), ref->p99Ns);
                 if (ours->instructionsPerMove > 0.0)
-                    AddBenchRow("collision instructions/move", where, ours->instructionsPerMove,
-                                CollisionEngineName(r), ref->instructionsPerMove);
+                    AddBenchRow("collision instructions/move", where, ours->instructionsPerMove, CollisionEngineName(r),
+                                ref->instructionsPerMove);
             }
             if (plain) {
                 AddBenchRow("collision ns/move median, plain sweep (" + std::to_string(plain->moves) + " moves)", where,

@@ -95,8 +95,8 @@ void AddRoom(BenchMesh& mesh, int cells)
         const float east[4][3] = {{hi, a, 0.0f}, {hi, b, 0.0f}, {hi, b, 16.0f}, {hi, a, 16.0f}};
         AddQuad(mesh, south[0], south[3], south[2], south[1]);  // facing in
         AddQuad(mesh, north[0], north[3], north[2], north[1]);  // facing in
-        AddQuad(mesh, west[0], west[3], west[2], west[1]);  // facing in
-        AddQuad(mesh, east[0], east[3], east[2], east[1]);  // facing in
+        AddQuad(mesh, west[0], west[3], west[2], west[1]);      // facing in
+        AddQuad(mesh, east[0], east[3], east[2], east[1]);      // facing in
     }
 }
 
@@ -139,7 +139,8 @@ void MakeWalls(BenchMesh& mesh, int cells)
             const float y0 = j * cell;
             if (std::fabs(x0 + 4.0f) < 12.0f && std::fabs(y0 + 4.0f) < 12.0f)
                 continue;
-            const uint32_t h = Hash(static_cast<uint32_t>(i) * 0x9e3779b9U ^ Hash(static_cast<uint32_t>(j) + 0x632be5abU));
+            const uint32_t h =
+                Hash(static_cast<uint32_t>(i) * 0x9e3779b9U ^ Hash(static_cast<uint32_t>(j) + 0x632be5abU));
             const uint32_t g = Hash(h);
             const float w = 1.5f + (g & 0xf) / 15.0f * 1.5f;
             const float d = 1.5f + ((g >> 4) & 0xf) / 15.0f * 1.5f;
@@ -192,15 +193,9 @@ BenchMesh MakeBenchMesh(SceneKind kind, SceneSize size)
     const int s = static_cast<int>(size);
     BenchMesh mesh;
     switch (kind) {
-    case SceneKind::Terrain:
-        AddHeightGrid(mesh, quads[s], -quads[s], -quads[s], 2.0, true, 0.0f);
-        break;
-    case SceneKind::Dense:
-        AddHeightGrid(mesh, quads[s], -100.0, -100.0, 200.0 / quads[s], true, 0.0f);
-        break;
-    case SceneKind::Clutter:
-        MakeClutter(mesh, cells[s]);
-        break;
+    case SceneKind::Terrain: AddHeightGrid(mesh, quads[s], -quads[s], -quads[s], 2.0, true, 0.0f); break;
+    case SceneKind::Dense: AddHeightGrid(mesh, quads[s], -100.0, -100.0, 200.0 / quads[s], true, 0.0f); break;
+    case SceneKind::Clutter: MakeClutter(mesh, cells[s]); break;
     case SceneKind::Walls: {
         const int wallCells[] = {31, 98, 309};
         MakeWalls(mesh, wallCells[s]);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>  // system, atof
-#include <cstring>  // strncmp
+#include <cstdlib>   // system, atof
+#include <cstring>   // strncmp
 #include <unistd.h>  // readlink, getpid
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct BenchRow {
-    std::string caseName;   // what is measured, with its unit
-    std::string size;       // scene and size
+    std::string caseName;  // what is measured, with its unit
+    std::string size;      // scene and size
     double ours;
     std::string reference;  // which reference
     double referenceValue;  // < 0: none

@@ -59,8 +59,11 @@ private:
 class BulletWalker : public CollisionWalker {
 public:
     explicit BulletWalker(const BenchMesh& mesh)
-        : vertices(mesh.vertices), indices(mesh.indices), dispatcher(&configuration),
-          world(&dispatcher, &broadphase, &configuration), sphere(1.0f)
+        : vertices(mesh.vertices),
+          indices(mesh.indices),
+          dispatcher(&configuration),
+          world(&dispatcher, &broadphase, &configuration),
+          sphere(1.0f)
     {
         array.reset(new btTriangleIndexVertexArray(mesh.TriangleCount(), indices.data(), 3 * sizeof(int32_t),
                                                    mesh.VertexCount(), vertices.data(), 3 * sizeof(float)));
@@ -119,8 +122,8 @@ public:
             for (int32_t t = first; t < last; ++t)
                 for (int k = 0; k < 3; ++k) {
                     const float* v = &mesh.vertices[3 * mesh.indices[3 * t + (3 - k) % 3]];
-                    buffer->Vertices.push_back(irr::video::S3DVertex(v[0], v[2], v[1], 0, 1, 0,
-                                                                     irr::video::SColor(255, 255, 255, 255), 0, 0));
+                    buffer->Vertices.push_back(
+                        irr::video::S3DVertex(v[0], v[2], v[1], 0, 1, 0, irr::video::SColor(255, 255, 255, 255), 0, 0));
                     buffer->Indices.push_back(static_cast<irr::u16>(buffer->Vertices.size() - 1));
                 }
             buffer->recalculateBoundingBox();

@@ -204,10 +204,7 @@ void LoadFread(benchmark::State& state, bool tiles)
     LoadFreadInto(state, tiles, false, tiles ? "tiles-fread" : "single-fread");
 }
 
-void LoadFreadFresh(benchmark::State& state)
-{
-    LoadFreadInto(state, false, true, "single-fread-fresh");
-}
+void LoadFreadFresh(benchmark::State& state) { LoadFreadInto(state, false, true, "single-fread-fresh"); }
 
 void LoadIrrlichtObj(benchmark::State& state)
 {
@@ -278,12 +275,24 @@ void ObjectHeap(benchmark::State& state)
 
 void RegisterLoadCases()
 {
-    benchmark::RegisterBenchmark("load/terrain2M/one-object/ours", LoadOurs, false)->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("load/terrain2M/one-object/fread", LoadFread, false)->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("load/terrain2M/one-object/fread-fresh", LoadFreadFresh)->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("load/terrain2M/one-object/irrlicht-obj", LoadIrrlichtObj)->Iterations(2)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("load/terrain2M/10000-objects/ours", LoadOurs, true)->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("load/terrain2M/10000-objects/fread", LoadFread, true)->Iterations(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/one-object/ours", LoadOurs, false)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/one-object/fread", LoadFread, false)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/one-object/fread-fresh", LoadFreadFresh)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/one-object/irrlicht-obj", LoadIrrlichtObj)
+        ->Iterations(2)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/10000-objects/ours", LoadOurs, true)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/terrain2M/10000-objects/fread", LoadFread, true)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/object-heap", ObjectHeap)->Iterations(1);
 }
 
@@ -309,8 +318,9 @@ void AddLoadRows()
     for (const char* kind : {"default", "loaded"}) {
         const std::string key = std::string("object-") + kind;
         if (f.count(key))
-            AddBenchRow("heap bytes per object", kind[0] == 'd' ? "default-constructed" : "loaded, 1 vertex, no triangles",
-                        f[key], "sizeof(SceneObject)", sizeof(SceneObject));
+            AddBenchRow("heap bytes per object",
+                        kind[0] == 'd' ? "default-constructed" : "loaded, 1 vertex, no triangles", f[key],
+                        "sizeof(SceneObject)", sizeof(SceneObject));
     }
     if (f.count("tiles") && f.count("tiles-fread"))
         AddBenchRow("load ms (LoadScene)", "terrain 2M, 10000 objects + blocks", f["tiles"], "fread", f["tiles-fread"]);

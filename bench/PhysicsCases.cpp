@@ -133,9 +133,15 @@ void StepBullet(benchmark::State& state)
 
 void RegisterPhysicsCases()
 {
-    benchmark::RegisterBenchmark("physics/step-100-colliders/terrain200k/ours", StepOurs, true)->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("physics/step-100-colliders/terrain200k/ours-plain", StepOurs, false)->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("physics/step-100-colliders/terrain200k/bullet", StepBullet)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("physics/step-100-colliders/terrain200k/ours", StepOurs, true)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("physics/step-100-colliders/terrain200k/ours-plain", StepOurs, false)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("physics/step-100-colliders/terrain200k/bullet", StepBullet)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 void AddPhysicsRows()
@@ -144,5 +150,6 @@ void AddPhysicsRows()
     if (f.count("ours") && f.count("bullet"))
         AddBenchRow("physics step ms, 100 colliders", "terrain 200k", f["ours"], "bullet (100 slides)", f["bullet"]);
     if (f.count("ours") && f.count("plain"))
-        AddBenchRow("physics step ms, 100 colliders, plain sweep (3 frames)", "terrain 200k", f["plain"], "ours", f["ours"]);
+        AddBenchRow("physics step ms, 100 colliders, plain sweep (3 frames)", "terrain 200k", f["plain"], "ours",
+                    f["ours"]);
 }

@@ -321,8 +321,8 @@ public:
         for (int32_t v = 0; v < level.VertexCount(); ++v) {
             const Vector3 p = level.vertices[v];
             const Vector3 n = level.normals[v];
-            vertices.push_back(irr::video::S3DVertex(p.x, p.z, p.y, n.x, n.z, n.y,
-                                                     irr::video::SColor(255, 255, 255, 255), 0, 0));
+            vertices.push_back(
+                irr::video::S3DVertex(p.x, p.z, p.y, n.x, n.z, n.y, irr::video::SColor(255, 255, 255, 255), 0, 0));
         }
         indices.reallocate(static_cast<irr::u32>(level.indexCount));
         for (int32_t t = 0; t < level.TriangleCount(); ++t)
@@ -449,9 +449,9 @@ void RegisterRenderCases()
         for (Path path : {Path::Buffers, Path::ClientArrays, Path::Immediate}) {
             if (path == Path::Immediate && size == SceneSize::Small)
                 continue;
-            benchmark::RegisterBenchmark((std::string("render/terrain/") + SceneSizeName(size) + "/" + PathKey(path))
-                                             .c_str(),
-                                         RenderCase, Layout::Terrain, size, path)
+            benchmark::RegisterBenchmark(
+                (std::string("render/terrain/") + SceneSizeName(size) + "/" + PathKey(path)).c_str(), RenderCase,
+                Layout::Terrain, size, path)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }

@@ -306,9 +306,9 @@ private:
 };
 
 struct ScaleCase {
-    std::string name;   // benchmark name after "scale/"
-    int timedUnits;     // moves or steps timed
-    int countedUnits;   // moves or steps under callgrind
+    std::string name;  // benchmark name after "scale/"
+    int timedUnits;    // moves or steps timed
+    int countedUnits;  // moves or steps under callgrind
     std::function<Workload*()> make;
     int firstUnits = 1;  // run before any is timed or counted: what is built on first use, the colliders' fall
 };
@@ -654,7 +654,7 @@ void AddScaleRows()
          "ours, 1000 colliders");
     for (const char* what : {"lights", "textures"})
         if (EntryFigures().count(what))
-            AddBenchRow("load ms (LoadScene)", std::string("100000 *") + (what[0] == 'l' ? "LIGHT" : "TEXTURE") +
-                                                   " entries in one block",
+            AddBenchRow("load ms (LoadScene)",
+                        std::string("100000 *") + (what[0] == 'l' ? "LIGHT" : "TEXTURE") + " entries in one block",
                         EntryFigures()[what], "target", 1000.0);
 }

@@ -15,7 +15,9 @@
 
 namespace {
 const char kTextCannotSwitchFullScreen[] =
-    "Nemohu p\xf8" "epnout na fullscreen p\xf8i zvolen\xe9m rozli\x9a" "en\xed";
+    "Nemohu p\xf8"
+    "epnout na fullscreen p\xf8i zvolen\xe9m rozli\x9a"
+    "en\xed";
 const char kTextCannotRegisterClass[] = "Unable to register CLASS";
 const char kTextCannotCreateWindow[] = "Unable to create main window";
 const char kTextChoosePixelFormat[] = "Chyba: ChoosePixelFormat";
@@ -25,7 +27,9 @@ const char kTextCreateContext[] = "Chyba: wglCreateContext";
 const char kLabelVendor[] = "V\xfdrobce GL implementace:";
 const char kLabelRenderer[] = "Jm\xe9no rendereru:";
 const char kLabelVersion[] = "\xc8\xedslo verze:";
-const char kLabelExtensions[] = "Podporovan\xe9 roz\x9a\xed\xf8" "en\xed OpenGl:";
+const char kLabelExtensions[] =
+    "Podporovan\xe9 roz\x9a\xed\xf8"
+    "en\xed OpenGl:";
 
 constexpr double kFieldOfViewDegrees = 60.0;
 
@@ -64,8 +68,7 @@ bool AppWindow::ChangeDisplayMode()
     return false;
 }
 
-bool AppWindow::CreateAppWindow(InstanceHandle instance, InstanceHandle, const char*,
-                                int showCommand)
+bool AppWindow::CreateAppWindow(InstanceHandle instance, InstanceHandle, const char*, int showCommand)
 {
     windowClass = WindowClassInfo{};
     windowClass.style = CS_OWNDC;
@@ -81,9 +84,8 @@ bool AppWindow::CreateAppWindow(InstanceHandle instance, InstanceHandle, const c
     }
 
     AdjustPlatformWindowRect(&windowRect, windowStyle, false);
-    WindowHandle created = CreatePlatformWindow(
-        title, title, windowStyle, 0, 0, windowRect.right - windowRect.left,
-        windowRect.bottom - windowRect.top, instance);
+    WindowHandle created = CreatePlatformWindow(title, title, windowStyle, 0, 0, windowRect.right - windowRect.left,
+                                                windowRect.bottom - windowRect.top, instance);
     if (!created) {
         window = nullptr;
         // The class would be left registered under the title, and a second
@@ -127,8 +129,7 @@ bool AppWindow::SetupPixelFormat(DeviceContextHandle dc)
     return true;
 }
 
-void AppWindow::CreateGLContext(DeviceContextHandle dc, int width, int height, float nearDist,
-                                float farDist)
+void AppWindow::CreateGLContext(DeviceContextHandle dc, int width, int height, float nearDist, float farDist)
 {
     if (!SetupPixelFormat(dc))
         PostQuitMessage(0);
@@ -141,8 +142,8 @@ void AppWindow::CreateGLContext(DeviceContextHandle dc, int width, int height, f
     glMatrixMode(GL_PROJECTION);
     // A zero height would divide by zero; such a window has nothing to show.
     if (height != 0)
-        gluPerspective(kFieldOfViewDegrees, static_cast<double>(width) / static_cast<double>(height),
-                       nearDist, farDist);
+        gluPerspective(kFieldOfViewDegrees, static_cast<double>(width) / static_cast<double>(height), nearDist,
+                       farDist);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 

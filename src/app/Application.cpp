@@ -48,7 +48,9 @@ const char kTextScreenshotFailed[] = "Sn\xedmek obrazovky se nepoda\xf8ilo ulo\x
 const char kTextRecordingFailed[] = "Z\xe1znam vstupu se nepoda\xf8ilo ulo\x9eit: ";
 
 const char kTextReloading[] = "Zm\xecn\xecn soubor, sc\xe9na se na\xe8\xedt\xe1 znovu: ";
-const char kTextReloadRefused[] = "Sc\xe9na z\xf9st\xe1v\xe1 p\xf8" "edchoz\xed";
+const char kTextReloadRefused[] =
+    "Sc\xe9na z\xf9st\xe1v\xe1 p\xf8"
+    "edchoz\xed";
 
 SceneWatch* gSceneWatch = nullptr;
 
@@ -131,8 +133,8 @@ void WriteScreenshot()
 {
     const LocalTimeOfDay now = GetLocalTimeOfDay();
     char name[64];
-    std::snprintf(name, sizeof name, "korvel-%04u%02u%02u-%02u%02u%02u-%d.png", now.year, now.month, now.day,
-                  now.hour, now.minute, now.second, ++gScreenshotCount);
+    std::snprintf(name, sizeof name, "korvel-%04u%02u%02u-%02u%02u%02u-%d.png", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second, ++gScreenshotCount);
     std::string folder = gLogger ? gLogger->FileName() : "";
     const std::size_t slash = folder.rfind('/');
     folder = slash == std::string::npos ? "" : folder.substr(0, slash + 1);
@@ -146,8 +148,11 @@ void WriteScreenshot()
 // refused reload can put them back.
 struct WindowSettings {
     explicit WindowSettings(const AppWindow& w)
-        : near(w.nearDistance), far(w.farDistance), mouse(w.mouseSensitivity),
-          joystick(w.joystickSensitivity), safe(w.safeRendering),
+        : near(w.nearDistance),
+          far(w.farDistance),
+          mouse(w.mouseSensitivity),
+          joystick(w.joystickSensitivity),
+          safe(w.safeRendering),
           period(gFrameTimer ? gFrameTimer->framePeriodMs : 0),
           speed(gFrameTimer ? gFrameTimer->referenceSpeed : 0)
     {
@@ -226,15 +231,9 @@ bool SetScreenshotKey(int key)
     return SetLoopKey(key, gScreenshotKey, gScreenshotKeyWasDown);
 }
 
-bool SetReadoutKey(int key)
-{
-    return SetLoopKey(key, gReadoutKey, gReadoutKeyWasDown);
-}
+bool SetReadoutKey(int key) { return SetLoopKey(key, gReadoutKey, gReadoutKeyWasDown); }
 
-bool SetDebugViewKey(int key)
-{
-    return SetLoopKey(key, gDebugViewKey, gDebugViewKeyWasDown);
-}
+bool SetDebugViewKey(int key) { return SetLoopKey(key, gDebugViewKey, gDebugViewKeyWasDown); }
 
 void SetAuthorViews(bool readout, int view)
 {
@@ -265,16 +264,14 @@ void AddTestBillboards(Scene* scene)
         const int r2 = NextBillboardRandom(&state);
         const int r3 = NextBillboardRandom(&state);
         // Negated as integers, so a zero remainder stays +0.0.
-        scene->billboards[k].position = Vector3(static_cast<float>(-(r1 % 10)),
-                                                static_cast<float>(-(r2 % 10)),
-                                                static_cast<float>(r3 % 10));
+        scene->billboards[k].position =
+            Vector3(static_cast<float>(-(r1 % 10)), static_cast<float>(-(r2 % 10)), static_cast<float>(r3 % 10));
     }
     if (scene->billboardCount > kAdditiveBillboard)
         scene->billboards[kAdditiveBillboard].blendMode = Billboard::kBlendAdditive;
 }
 
-bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
-             int showCommand)
+bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine, int showCommand)
 {
     // A tool running the program's start-up keeps the handler it installed.
     if (std::get_new_handler() == nullptr)
@@ -371,25 +368,15 @@ bool RunTurn(const FrameInput* given, bool present)
 }
 }  // namespace
 
-bool RunOneFrame()
-{
-    return RunTurn(nullptr, true);
-}
+bool RunOneFrame() { return RunTurn(nullptr, true); }
 
-bool RunOneFrame(const FrameInput& input)
-{
-    return RunTurn(&input, true);
-}
+bool RunOneFrame(const FrameInput& input) { return RunTurn(&input, true); }
 
-bool RunOneFrameUnshown(const FrameInput& input)
-{
-    return RunTurn(&input, false);
-}
+bool RunOneFrameUnshown(const FrameInput& input) { return RunTurn(&input, false); }
 
 int RunFrameLoop()
 {
-    while (RunOneFrame()) {
-    }
+    while (RunOneFrame()) {}
     return kExitQuit;
 }
 
@@ -423,8 +410,7 @@ void ShutDown()
     gLogger = nullptr;
 }
 
-int KorvelMain(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
-               int showCommand)
+int KorvelMain(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine, int showCommand)
 {
     int exitCode;
     if (StartUp(instance, previousInstance, commandLine, showCommand)) {
@@ -448,8 +434,8 @@ int ReportReplay(const InputTape& tape, const std::string& fileName, const char*
     const long done = tape.FramesDone();
     const long all = tape.FramesInFile();
     if (done < all)
-        std::fprintf(stderr, "%s: replay %s matched its first %ld of %ld frames\n", program, fileName.c_str(),
-                     done, all);
+        std::fprintf(stderr, "%s: replay %s matched its first %ld of %ld frames\n", program, fileName.c_str(), done,
+                     all);
     else
         std::fprintf(stderr, "%s: replay %s matched, %ld frames%s\n", program, fileName.c_str(), all,
                      tape.CutShort() ? " (the recording was cut short after them)" : "");
@@ -491,8 +477,7 @@ int KorvelRun(const RunOptions& options)
             std::fprintf(stderr, "korvel: key %d is a player's control, so it takes no screenshots\n",
                          options.screenshotKey);
         if (!SetReadoutKey(options.readoutKey))
-            std::fprintf(stderr, "korvel: key %d is a player's control, so it shows no readout\n",
-                         options.readoutKey);
+            std::fprintf(stderr, "korvel: key %d is a player's control, so it shows no readout\n", options.readoutKey);
         if (!SetDebugViewKey(options.debugViewKey))
             std::fprintf(stderr, "korvel: key %d is a player's control, so it shows no debug views\n",
                          options.debugViewKey);
@@ -520,7 +505,4 @@ int KorvelRun(const RunOptions& options)
     return WritesFailed() ? kExitWriteFailed : exitCode;
 }
 
-bool WritesFailed()
-{
-    return gFailedWrites > 0;
-}
+bool WritesFailed() { return gFailedWrites > 0; }

@@ -14,8 +14,7 @@ struct RunOptions;
 // The entry function: start-up, then the frame loop until the quit message.
 // Returns 1 when the quit message is read, whatever its code; 2 when the
 // window could not be created (after the shut-down sequence has run).
-int KorvelMain(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
-               int showCommand);
+int KorvelMain(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine, int showCommand);
 
 // KorvelMain with what the command line asked for: a recording is started or
 // a replay read (and refused, with exit code 2, before any window opens when
@@ -52,8 +51,7 @@ void SetAuthorViews(bool readout, int view);
 void OutOfMemoryHandler();
 
 // Start-up up to the frame loop. False when the window could not be created.
-bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
-             int showCommand);
+bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine, int showCommand);
 // Drains the queue, takes the turn's input, steps physics, draws, presents,
 // updates the window and waits out the frame period, turn after turn, until
 // the quit message. Returns 1.

@@ -23,8 +23,8 @@ void SceneWatch::Note(const char* settingsFileName, const Scene& scene)
     stamps_.clear();
     settling_ = false;
     for (const std::string& name : names) {
-        const bool known = std::any_of(stamps_.begin(), stamps_.end(),
-                                       [&name](const Stamp& s) { return s.name == name; });
+        const bool known =
+            std::any_of(stamps_.begin(), stamps_.end(), [&name](const Stamp& s) { return s.name == name; });
         if (!known)
             stamps_.push_back(StampNow(name));
     }

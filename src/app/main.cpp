@@ -116,8 +116,8 @@ const Option kOptions[] = {
     {"--screenshot-key", "a key code from 1 to 255",
      [](CommandLine& line, const char* code) { line.screenshotKey = code; }, false},
     {"--overlay", nullptr, [](CommandLine& line, const char*) { line.run.readout = true; }, false},
-    {"--overlay-key", "a key code from 1 to 255",
-     [](CommandLine& line, const char* code) { line.readoutKey = code; }, false},
+    {"--overlay-key", "a key code from 1 to 255", [](CommandLine& line, const char* code) { line.readoutKey = code; },
+     false},
     {"--debug-view-key", "a key code from 1 to 255",
      [](CommandLine& line, const char* code) { line.debugViewKey = code; }, false},
 };

@@ -57,8 +57,8 @@ public:
     // client area, shows and raises it. WM_CREATE makes the GL context inside.
     // False after the failure was logged and shown. Only the instance and the
     // show command are used.
-    bool CreateAppWindow(InstanceHandle instance, InstanceHandle previousInstance,
-                         const char* commandLine, int showCommand);
+    bool CreateAppWindow(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine,
+                         int showCommand);
 
     // Double-buffered RGBA with the colour bits and a 16-bit depth buffer.
     // False after the failure was logged and shown.
@@ -66,8 +66,7 @@ public:
 
     // Pixel format (a failure posts the quit message), rendering context made
     // current, projection for width / height, and the four GL strings logged.
-    void CreateGLContext(DeviceContextHandle deviceContext, int width, int height, float nearDist,
-                         float farDist);
+    void CreateGLContext(DeviceContextHandle deviceContext, int width, int height, float nearDist, float farDist);
 
     // Reads the client rectangle and sets the projection for its aspect. A
     // client area of height 0 (minimised) keeps the projection it had.

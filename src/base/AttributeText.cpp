@@ -12,10 +12,7 @@ namespace {
 // Plain ASCII tests: the character classes of the format do not follow the
 // locale, and bytes above 127 are never letters or digits here.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetterOrDigit(char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsLetterOrDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsNameChar(char c) { return IsLetterOrDigit(c) || c == '.' || c == '\\'; }
 
 // Both number readers first skip to a digit or "-", stopping on the terminator

@@ -33,11 +33,10 @@ void FrameTimer::Limit()
     if (workTimeMs < framePeriodMs) {
         // Busy on purpose: a sleep would overshoot by the scheduler's slice.
         // The difference is taken unsigned so a clock wrap-around does not stall.
-        const int32_t remainingMs = static_cast<int32_t>(
-            static_cast<uint32_t>(framePeriodMs) - static_cast<uint32_t>(workTimeMs));
+        const int32_t remainingMs =
+            static_cast<int32_t>(static_cast<uint32_t>(framePeriodMs) - static_cast<uint32_t>(workTimeMs));
         const uint32_t t0 = ClockMilliseconds();
-        while (static_cast<int32_t>(ClockMilliseconds() - t0) < remainingMs) {
-        }
+        while (static_cast<int32_t>(ClockMilliseconds() - t0) < remainingMs) {}
     }
     TickWork();
 }

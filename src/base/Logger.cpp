@@ -43,17 +43,13 @@ bool Logger::Log(const unsigned char* text) { return Log(reinterpret_cast<const 
 
 bool Logger::Log(Logger* logger, const char* text) { return logger ? logger->Log(text) : false; }
 
-bool Logger::Log(Logger* logger, const unsigned char* text)
-{
-    return logger ? logger->Log(text) : false;
-}
+bool Logger::Log(Logger* logger, const unsigned char* text) { return logger ? logger->Log(text) : false; }
 
 bool Logger::WriteTimestamp()
 {
     if (!file)
         return false;
     time = GetLocalTimeOfDay();
-    std::fprintf(file, "%d.%d.%d %d:%d:%d ", time.day, time.month, time.year, time.hour,
-                 time.minute, time.second);
+    std::fprintf(file, "%d.%d.%d %d:%d:%d ", time.day, time.month, time.year, time.hour, time.minute, time.second);
     return true;
 }

@@ -32,7 +32,8 @@ bool HeightAt(const FitTriangle& t, double x, double y, double& z)
 {
     // Inside by barycentric weights, edges included.
     const double tolerance = 1e-9;
-    const double d = (double(t.b.y) - t.c.y) * (double(t.a.x) - t.c.x) + (double(t.c.x) - t.b.x) * (double(t.a.y) - t.c.y);
+    const double d =
+        (double(t.b.y) - t.c.y) * (double(t.a.x) - t.c.x) + (double(t.c.x) - t.b.x) * (double(t.a.y) - t.c.y);
     if (std::fabs(d) < 1e-12)
         return false;
     const double l1 = ((double(t.b.y) - t.c.y) * (x - t.c.x) + (double(t.c.x) - t.b.x) * (y - t.c.y)) / d;
@@ -99,8 +100,8 @@ bool FootprintHeld(const std::vector<FitTriangle>& triangles, double x, double y
     return true;
 }
 
-BodyFit FitBody(const std::vector<FitTriangle>& triangles, double x, double y, double below, Vector3 radii,
-                double gap, Vector3& centre)
+BodyFit FitBody(const std::vector<FitTriangle>& triangles, double x, double y, double below, Vector3 radii, double gap,
+                Vector3& centre)
 {
     double floor;
     if (!FloorUnder(triangles, x, y, below, floor))
@@ -113,9 +114,12 @@ BodyFit FitBody(const std::vector<FitTriangle>& triangles, double x, double y, d
     for (const FitTriangle& t : triangles) {
         // Far triangles first, cheaply: every point of one lies within its
         // corners' span.
-        const double lowX = std::fmin(t.a.x, std::fmin(t.b.x, t.c.x)), highX = std::fmax(t.a.x, std::fmax(t.b.x, t.c.x));
-        const double lowY = std::fmin(t.a.y, std::fmin(t.b.y, t.c.y)), highY = std::fmax(t.a.y, std::fmax(t.b.y, t.c.y));
-        const double lowZ = std::fmin(t.a.z, std::fmin(t.b.z, t.c.z)), highZ = std::fmax(t.a.z, std::fmax(t.b.z, t.c.z));
+        const double lowX = std::fmin(t.a.x, std::fmin(t.b.x, t.c.x)),
+                     highX = std::fmax(t.a.x, std::fmax(t.b.x, t.c.x));
+        const double lowY = std::fmin(t.a.y, std::fmin(t.b.y, t.c.y)),
+                     highY = std::fmax(t.a.y, std::fmax(t.b.y, t.c.y));
+        const double lowZ = std::fmin(t.a.z, std::fmin(t.b.z, t.c.z)),
+                     highZ = std::fmax(t.a.z, std::fmax(t.b.z, t.c.z));
         if (lowX > centre.x + reach || highX < centre.x - reach || lowY > centre.y + reach ||
             highY < centre.y - reach || lowZ > centre.z + reach || highZ < centre.z - reach)
             continue;

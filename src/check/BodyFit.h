@@ -29,9 +29,9 @@ double SphereGap(Vector3 s, Vector3 a, Vector3 b, Vector3 c, bool& valid);
 
 enum class BodyFit {
     Fits,
-    NoFloor,      // nothing faces up under the body
-    TooNarrow,    // the floor under it is smaller than the body's footprint, or not level there
-    Obstructed,   // its ellipsoid touches or reaches into a triangle
+    NoFloor,     // nothing faces up under the body
+    TooNarrow,   // the floor under it is smaller than the body's footprint, or not level there
+    Obstructed,  // its ellipsoid touches or reaches into a triangle
 };
 
 // The highest surface facing up under (x, y) that lies at or below `below`.
@@ -45,5 +45,5 @@ bool FootprintHeld(const std::vector<FitTriangle>& triangles, double x, double y
 // above the floor under (x, y) (the highest one at or below `below`), has a
 // floor under its whole footprint and room for its ellipsoid; centre is where
 // it starts.
-BodyFit FitBody(const std::vector<FitTriangle>& triangles, double x, double y, double below, Vector3 radii,
-                double gap, Vector3& centre);
+BodyFit FitBody(const std::vector<FitTriangle>& triangles, double x, double y, double below, Vector3 radii, double gap,
+                Vector3& centre);

@@ -15,10 +15,7 @@ int CheckReport::Errors() const
     return n;
 }
 
-int CheckReport::Warnings() const
-{
-    return static_cast<int>(findings.size()) - Errors();
-}
+int CheckReport::Warnings() const { return static_cast<int>(findings.size()) - Errors(); }
 
 std::string CheckFindingLine(const CheckFinding& f)
 {

@@ -14,8 +14,8 @@
 
 struct CheckFinding {
     Check check;
-    std::string file;  // as the user reaches it: the folder joined with the name
-    int line = 0;      // 1 for the first line; 0 when no line is at fault
+    std::string file;     // as the user reaches it: the folder joined with the name
+    int line = 0;         // 1 for the first line; 0 when no line is at fault
     std::string problem;  // UTF-8
     std::string fix;
 };

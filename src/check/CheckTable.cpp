@@ -10,7 +10,8 @@ const std::vector<CheckRow> kRows = {
     {Check::SettingsMissing, "settings-missing", S::Error, "settings.atr is missing or not a file"},
     {Check::UnknownKeyword, "unknown-keyword", S::Error, "a keyword the program does not know"},
     {Check::KeywordNeedsBlank, "keyword-needs-blank", S::Error, "a keyword that must be followed by a blank"},
-    {Check::KeywordInWrongBlock, "keyword-in-wrong-block", S::Error, "a keyword in a file or block that does not read it"},
+    {Check::KeywordInWrongBlock, "keyword-in-wrong-block", S::Error,
+     "a keyword in a file or block that does not read it"},
     {Check::NotANumber, "not-a-number", S::Error, "a value that is not a number, and what the program takes instead"},
     {Check::NotAWholeNumber, "not-a-whole-number", S::Error, "a decimal where a whole number is read"},
     {Check::NameCut, "name-cut", S::Error, "a name with a character that ends it early"},
@@ -24,8 +25,10 @@ const std::vector<CheckRow> kRows = {
     {Check::FileMissing, "file-missing", S::Error, "a named file that does not exist"},
     {Check::NotARegularFile, "not-a-regular-file", S::Error, "a name that is a folder or special file"},
     {Check::CaseOnlyMatch, "case-only-match", S::Warning, "a file found only by ignoring letter case"},
-    {Check::NoAttributeFileName, "no-attribute-file-name", S::Error, "a geometry file name without a lower-case \"bin\""},
-    {Check::OddAttributeFileName, "odd-attribute-file-name", S::Warning, "an attribute file name made from an earlier \"bin\""},
+    {Check::NoAttributeFileName, "no-attribute-file-name", S::Error,
+     "a geometry file name without a lower-case \"bin\""},
+    {Check::OddAttributeFileName, "odd-attribute-file-name", S::Warning,
+     "an attribute file name made from an earlier \"bin\""},
     {Check::DamagedGeometry, "damaged-geometry", S::Error, "a geometry file the loader refuses"},
     {Check::BlockWithoutObject, "block-without-object", S::Error, "an attribute block naming no object"},
     {Check::ObjectWithoutBlock, "object-without-block", S::Warning, "an object with no attribute block"},
@@ -55,10 +58,7 @@ const std::vector<CheckRow> kRows = {
 
 }  // namespace
 
-const std::vector<CheckRow>& SceneCheckTable()
-{
-    return kRows;
-}
+const std::vector<CheckRow>& SceneCheckTable() { return kRows; }
 
 const CheckRow& RowOf(Check check)
 {

@@ -131,7 +131,7 @@ private:
     FrameTimer timer;
     std::unique_ptr<AppWindow> window;
     std::map<int, int> viewportLine;  // by player: the last *PLAYERVIEWPORT applied
-    int playerCountLine = 0;  // the last *PLAYERCOUNT, where findings about players point
+    int playerCountLine = 0;          // the last *PLAYERCOUNT, where findings about players point
     // Players are judged only when every scene loaded: a refused scene would
     // take their bodies and cameras with it.
     bool everySceneLoaded = true;

@@ -119,7 +119,8 @@ void Checker::CheckBodies()
                 }
                 continue;
             }
-            if (weightless || other.VertexCount() == 0 || other.centreVertexIndex < 0 || other.centreVertexIndex >= other.VertexCount())
+            if (weightless || other.VertexCount() == 0 || other.centreVertexIndex < 0 ||
+                other.centreVertexIndex >= other.VertexCount())
                 continue;
             if (start.DistanceTo(other.VertexAt(other.centreVertexIndex)) > other.boundingRadius + reach + 1.0)
                 continue;
@@ -146,8 +147,9 @@ void Checker::CheckBodies()
                 continue;
             if (gap < -kSlab) {
                 Add(Check::BodyInsideGeometry, file, line,
-                    Quoted(body.name) + " starts " + where + " with its ellipsoid (" + size + " about its centre) reaching into " +
-                        Quoted(other.name) + (falls ? ": it will sink through it" : ""),
+                    Quoted(body.name) + " starts " + where + " with its ellipsoid (" + size +
+                        " about its centre) reaching into " + Quoted(other.name) +
+                        (falls ? ": it will sink through it" : ""),
                     "move its start out of the geometry, such as 0.05 world units above a floor");
                 reported = true;
             } else if (gap <= kTouchingTolerance && falls) {

@@ -49,8 +49,9 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
             taken = isName ? "the program reads no name" : "the program takes 0";
         } else {
             const int line = block.file->LineAt(block.start + value.at);
-            const std::string what = isName ? Quoted(value.name) : value.kind == Value::Float ? std::to_string(value.f)
-                                                                                               : std::to_string(value.i);
+            const std::string what = isName                       ? Quoted(value.name)
+                                     : value.kind == Value::Float ? std::to_string(value.f)
+                                                                  : std::to_string(value.i);
             std::string takenText = what;
             if (value.kind == Value::Float) {
                 std::size_t e = value.at;
@@ -64,7 +65,7 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
         }
         Add(Check::NotANumber, shown, entry.line,
             Quoted(keyword) + " expects " + expected + " but finds " + Quoted(found) + ": " + taken,
-            isName ? "write the name right after the keyword"
+            isName                       ? "write the name right after the keyword"
             : value.kind == Value::Float ? "write the number right after the keyword, such as 0.5 or -2"
                                          : "write a whole number right after the keyword, such as 60");
         return;
@@ -101,9 +102,9 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
             while (wordEnd < t.size() && IsDigit(t[wordEnd]))
                 ++wordEnd;
             Add(Check::NotAWholeNumber, shown, entry.line,
-                Quoted(keyword) + " expects a whole number but finds " + Quoted(t.substr(value.at, wordEnd - value.at)) +
-                    ": the program takes " + std::to_string(value.i) + " and reads the next value from " +
-                    Quoted(t.substr(end, wordEnd - end)),
+                Quoted(keyword) + " expects a whole number but finds " +
+                    Quoted(t.substr(value.at, wordEnd - value.at)) + ": the program takes " + std::to_string(value.i) +
+                    " and reads the next value from " + Quoted(t.substr(end, wordEnd - end)),
                 "write a whole number");
         }
     }
@@ -164,7 +165,8 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                 }
                 CheckValueText(block, entry, from, value, crossedEntry);
                 entry.values.push_back(value);
-                if (kind == Value::Player && rule.stopsAtMissingPlayer && (value.i < 0 || value.i >= scene.playerCount)) {
+                if (kind == Value::Player && rule.stopsAtMissingPlayer &&
+                    (value.i < 0 || value.i >= scene.playerCount)) {
                     entry.complete = false;
                     break;
                 }
@@ -181,9 +183,8 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                 const std::string passed = PassedOverText(t, first, std::min(t.find('*', end), t.size()));
                 if (!passed.empty()) {
                     Add(Check::IgnoredText, shown, block.file->LineAt(block.start + first),
-                        Quoted(passed) + " after " +
-                            Quoted(Trimmed(rule.keyword)) + (rule.values.empty() ? "" : "'s values") +
-                            " is passed over",
+                        Quoted(passed) + " after " + Quoted(Trimmed(rule.keyword)) +
+                            (rule.values.empty() ? "" : "'s values") + " is passed over",
                         rule.values.empty() ? "the keyword takes no values; remove the text"
                         : rule.values.back() == Value::Name
                             ? "a name is one word: it ends at the first blank"
@@ -219,7 +220,8 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
         }
         if (needsBlank) {
             Add(Check::KeywordNeedsBlank, shown, line,
-                Quoted(word) + " is read only when a blank follows it; here a tab or a line end does, so the entry is not read",
+                Quoted(word) +
+                    " is read only when a blank follows it; here a tab or a line end does, so the entry is not read",
                 "put one blank between " + Quoted(word) + " and its value");
             continue;
         }
@@ -234,7 +236,8 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
         }
         const std::string nearest = Nearest(word, known);
         Add(Check::UnknownKeyword, shown, line, "unknown keyword " + Quoted(word),
-            nearest.empty() ? "see the README for the keywords this file takes" : "did you mean " + Quoted(nearest) + "?");
+            nearest.empty() ? "see the README for the keywords this file takes"
+                            : "did you mean " + Quoted(nearest) + "?");
     }
     return entries;
 }

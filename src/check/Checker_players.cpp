@@ -54,7 +54,8 @@ void Checker::CheckPlayers()
                     "add *COLLIDER to its block");
             if (shown && o.attributeSlots[SceneObject::kSpawnStateSlot] != SceneObject::kSpawnedThisFrame)
                 Add(Check::PlayerWithoutSpawnPoint, file, notes[body].blockLine,
-                    who + " has no spawn point, so its body " + Quoted(o.name) + " starts where the geometry file has it",
+                    who + " has no spawn point, so its body " + Quoted(o.name) +
+                        " starts where the geometry file has it",
                     "give an object *PLAYERSPAWNPOINT " + std::to_string(p) + " after the body");
         }
         if (shown && (player.cameraObjectIndex < 0 || player.cameraObjectIndex >= scene.objectCount))

@@ -33,9 +33,10 @@ void Checker::CheckScene(const std::string& name, int line)
     std::string attributeName;
     const bool hasAttributeName = DeriveAttributeFileName(name.c_str(), attributeName);
     const std::string caseCost =
-        hasAttributeName ? std::string()
-                         : "; its attribute file is made from the first lower-case \"bin\" of the name, which has none, "
-                           "so no attribute file is read";
+        hasAttributeName
+            ? std::string()
+            : "; its attribute file is made from the first lower-case \"bin\" of the name, which has none, "
+              "so no attribute file is read";
     if (!CheckNamedFile(name, settingsShown, line, "the geometry file", caseCost)) {
         everySceneLoaded = false;
         return;
@@ -65,7 +66,8 @@ void Checker::CheckScene(const std::string& name, int line)
             where += ", object " + std::to_string(fault.objectNumber) + " (" +
                      (k < layout.objects.size() ? layout.objects[k].name : fault.objectName) + ")";
         }
-        Add(Check::DamagedGeometry, shown, 0, "the loader refuses the file " + where + ": " + DescribeGeometryFault(fault),
+        Add(Check::DamagedGeometry, shown, 0,
+            "the loader refuses the file " + where + ": " + DescribeGeometryFault(fault),
             "write the file again; korvel-scene info shows its objects; the players are checked once it loads");
         everySceneLoaded = false;
         return;
@@ -88,8 +90,8 @@ void Checker::CheckScene(const std::string& name, int line)
     if (hasAttributeName && CheckNamedFile(attributeName, settingsShown, line, "the attribute file", "")) {
         attributes = std::make_unique<TextFile>();
         if (!ReadTextFile(attributeName, *attributes)) {
-            Add(Check::FileMissing, settingsShown, line, "the attribute file " + Quoted(attributeName) + " cannot be read",
-                "make it readable");
+            Add(Check::FileMissing, settingsShown, line,
+                "the attribute file " + Quoted(attributeName) + " cannot be read", "make it readable");
             attributes.reset();
         } else {
             attributes->shown = Shown(attributeName);
@@ -114,14 +116,16 @@ void Checker::CheckScene(const std::string& name, int line)
             const int textureLine = attributes->LineAt(static_cast<std::size_t>(at - copy.data()));
             if (exists && !S_ISREG(st.st_mode)) {
                 Add(Check::NotARegularFile, attributes->shown, textureLine,
-                    "the texture " + Quoted(texture) + " is a folder or a special file, which the program cannot "
-                    "read; the rest of this scene was not checked",
+                    "the texture " + Quoted(texture) +
+                        " is a folder or a special file, which the program cannot "
+                        "read; the rest of this scene was not checked",
                     "name a plain file");
                 endsProgram = true;
             } else if (!exists && std::strstr(texture, ".rgb")) {
                 Add(Check::FileMissing, attributes->shown, textureLine,
-                    "the SGI texture " + Quoted(texture) + " does not exist: the program ends when it loads it, "
-                    "so the rest of this scene was not checked",
+                    "the SGI texture " + Quoted(texture) +
+                        " does not exist: the program ends when it loads it, "
+                        "so the rest of this scene was not checked",
                     "put it beside settings.atr or correct the name");
                 endsProgram = true;
             }
@@ -250,9 +254,8 @@ void Checker::CheckAttributes(const TextFile& file, const std::string& geometryN
             continue;
         }
         notes[o].blockLine = line;
-        const std::vector<Entry> entries =
-            ReadEntries(block, kObjectKeywords, {&kGlobalKeywords, &kSettingsKeywords},
-                        "it belongs in GLOBALS (*LIGHT) or in settings.atr");
+        const std::vector<Entry> entries = ReadEntries(block, kObjectKeywords, {&kGlobalKeywords, &kSettingsKeywords},
+                                                       "it belongs in GLOBALS (*LIGHT) or in settings.atr");
         CheckObjectEntries(entries, file, o);
     }
 
@@ -271,10 +274,13 @@ void Checker::CheckAttributes(const TextFile& file, const std::string& geometryN
             // offers (8 is all it must) a light takes none and lights nothing.
             if (Trimmed(e.rule->keyword) == "*LIGHT" && ++lightsSeen > kLightsGLOffers)
                 Add(Check::TooManyLights, file.shown, e.line,
-                    "this is light " + std::to_string(lightsSeen) + " of the level, in the order its scenes load, and GL "
-                    "offers " + std::to_string(kLightsGLOffers) + " at the least, so it may light nothing",
-                    "keep " + std::to_string(kLightsGLOffers) + " lights or fewer: each import writes one, so remove "
-                    "the *LIGHT entries of the models that need none");
+                    "this is light " + std::to_string(lightsSeen) +
+                        " of the level, in the order its scenes load, and GL "
+                        "offers " +
+                        std::to_string(kLightsGLOffers) + " at the least, so it may light nothing",
+                    "keep " + std::to_string(kLightsGLOffers) +
+                        " lights or fewer: each import writes one, so remove "
+                        "the *LIGHT entries of the models that need none");
         }
     }
 
@@ -332,7 +338,8 @@ void Checker::CheckObjectEntries(const std::vector<Entry>& entries, const TextFi
                     "the spawn point of player " + std::to_string(p) +
                         " is read before any object is its body, so the program shows \"*PLAYERSPAWNPOINT: "
                         "Je\xc5\xa1t\xc4\x9b neexistuje PlayerObject\" and skips it",
-                    "put the body's object (with *PLAYEROBJECT) before " + Quoted(object.name) + " in the geometry file");
+                    "put the body's object (with *PLAYEROBJECT) before " + Quoted(object.name) +
+                        " in the geometry file");
             } else {
                 const int32_t body = scene.players[p].playerObjectIndex;
                 if (body >= 0 && body < static_cast<int32_t>(notes.size())) {

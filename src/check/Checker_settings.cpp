@@ -18,7 +18,8 @@ void Checker::CheckSettings()
     const std::string shown = Shown(kSettingsFileName);
     struct stat st;
     if (::stat(ResolvePath(kSettingsFileName).c_str(), &st) != 0) {
-        Add(Check::SettingsMissing, shown, 0, "there is no settings file, so the program starts without players or scenes",
+        Add(Check::SettingsMissing, shown, 0,
+            "there is no settings file, so the program starts without players or scenes",
             "write a settings.atr in this folder; see the README");
         return;
     }
@@ -77,7 +78,9 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
         const char* text;
     };
     static const ZeroWarning kZeroWarnings[] = {
-        {"*FRAMERATELIMIT", "Framerate limit nem\xf9\x9e" "e b\xfdt nula"},
+        {"*FRAMERATELIMIT",
+         "Framerate limit nem\xf9\x9e"
+         "e b\xfdt nula"},
         {"*MOUSESENSITIVITY", "Pozor! Citlivost my\x9ai je nastavena na 0"},
         {"*JOYSTICKSENSITIVITY", "Pozor! Citlivost joysticku je nastavena na 0"},
         {"*NEARCLIPPINGPLANE", "Pozor! NEARCLIPPINGPLANE je nastavena na 0"},
@@ -106,21 +109,24 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
                  (e.values[0].kind == Value::Float && e.values[0].f == 0.0f))) {
                 Add(Check::StartUpWarning, file.shown, e.line,
                     Quoted(keyword) + " is 0, so the program shows \"" + Cp1250ToUtf8(z.text) + "\" at start-up",
-                    keyword == "*FRAMERATELIMIT" ? "give the frames per second, such as 60" : "give a value other than 0");
+                    keyword == "*FRAMERATELIMIT" ? "give the frames per second, such as 60"
+                                                 : "give a value other than 0");
             }
         }
         if (keyword == "*PLAYERCOUNT") {
             lastCountLine = e.line;
             if (e.values[0].i <= 0)
                 Add(Check::PlayerCountNotApplied, file.shown, e.line,
-                    "*PLAYERCOUNT " + std::to_string(e.values[0].i) + " adds no players", "give the number of players to add");
+                    "*PLAYERCOUNT " + std::to_string(e.values[0].i) + " adds no players",
+                    "give the number of players to add");
             else
                 playersAsked = std::min(playersAsked + e.values[0].i, kPlayersAskedCap);
         } else if (keyword == "*PLAYERCONTROLLER") {
             const int c = e.values[1].i;
             if (c < Player::kControllerKeyboard || c > Player::kControllerJoystick)
                 Add(Check::ValueOutOfRange, file.shown, e.line,
-                    "controller " + std::to_string(c) + " is none of 0 (keyboard), 1 (mouse) and 2 (joystick): the player cannot move",
+                    "controller " + std::to_string(c) +
+                        " is none of 0 (keyboard), 1 (mouse) and 2 (joystick): the player cannot move",
                     "use 0, 1 or 2");
         } else if (keyword == "*PLAYERKEYBOARDCONTROLS") {
             for (std::size_t k = 1; k < e.values.size(); ++k) {
@@ -141,8 +147,7 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
     if (playersAsked != scene.playerCount && lastCountLine > 0) {
         Add(Check::PlayerCountNotApplied, file.shown, lastCountLine,
             "the settings ask for " + (playersAsked == kPlayersAskedCap ? "at least " : std::string()) +
-                std::to_string(playersAsked) + " players, but the program makes " +
-                std::to_string(scene.playerCount),
+                std::to_string(playersAsked) + " players, but the program makes " + std::to_string(scene.playerCount),
             "ask for 64 players at most: a *PLAYERCOUNT that would pass 64 is ignored whole");
     }
     if (scene.playerCount == 0)

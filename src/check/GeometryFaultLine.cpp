@@ -63,8 +63,8 @@ std::string DescribeGeometryFault(const GeometryFileFault& fault)
         return (fault.field == GeometryField::StepCount ? track + " " : std::string()) + CountName(fault.field) + " " +
                value + " is negative";
     case GeometryProblem::DoesNotFit: {
-        std::string text =
-            (fault.field == GeometryField::StepCount ? track + " " : std::string()) + CountName(fault.field) + " " + value;
+        std::string text = (fault.field == GeometryField::StepCount ? track + " " : std::string()) +
+                           CountName(fault.field) + " " + value;
         if (fault.array == GeometryArray::Objects || fault.array == GeometryArray::Tracks)
             return text + ": the file is too short for that many " + ArrayName(fault.array);
         text += ": the file ends at byte " + std::to_string(fault.fileSize) + ", before all " + ArrayName(fault.array);

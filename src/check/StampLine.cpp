@@ -24,10 +24,7 @@ std::string Checksum(const std::string& text)
 
 }  // namespace
 
-std::string StampedText(const std::string& text)
-{
-    return text + kStampStart + Checksum(text) + "\n";
-}
+std::string StampedText(const std::string& text) { return text + kStampStart + Checksum(text) + "\n"; }
 
 StampState StampStateOf(const std::string& fileName)
 {

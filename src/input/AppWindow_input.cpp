@@ -24,7 +24,7 @@ namespace {
 // World units light 0 rises per turn while its key is held.
 const float kLightRisePerFrame = 0.5f;
 
-} // namespace
+}  // namespace
 
 FrameInput AppWindow::ReadDevices(bool withPointer)
 {
@@ -83,8 +83,7 @@ void AppWindow::UseFrameInput(const FrameInput& input, Scene* scene, PlayerContr
     const int32_t stickY = static_cast<int32_t>(input.joystickY - joystickCentreY);
     const Vector3 joystickDelta(
         static_cast<float>(static_cast<double>(static_cast<float>(stickX)) * joystickSensitivity),
-        static_cast<float>(static_cast<double>(static_cast<float>(stickY)) * joystickSensitivity),
-        0.0f);
+        static_cast<float>(static_cast<double>(static_cast<float>(stickY)) * joystickSensitivity), 0.0f);
 
     Vector3 mouseDelta;
     if (input.active) {
@@ -94,25 +93,27 @@ void AppWindow::UseFrameInput(const FrameInput& input, Scene* scene, PlayerContr
         const int32_t cursorY = mouseCentreY + input.cursorY;
         // Screen y grows downwards: moving the mouse down gives a positive y.
         mouseDelta.x = static_cast<float>(
-            (static_cast<double>(static_cast<float>(cursorX)) - static_cast<float>(mouseCentreX)) *
-            mouseSensitivity);
+            (static_cast<double>(static_cast<float>(cursorX)) - static_cast<float>(mouseCentreX)) * mouseSensitivity);
         mouseDelta.y = static_cast<float>(
-            (static_cast<double>(static_cast<float>(cursorY)) - static_cast<float>(mouseCentreY)) *
-            mouseSensitivity);
+            (static_cast<double>(static_cast<float>(cursorY)) - static_cast<float>(mouseCentreY)) * mouseSensitivity);
     }
 
     // The shut-down runs when the next drain dispatches this; the rest of the
     // turn goes on as usual.
-    if (input.keys[vk::Escape]) PostWindowMessage(window, WM_DESTROY, 0, 0);
+    if (input.keys[vk::Escape])
+        PostWindowMessage(window, WM_DESTROY, 0, 0);
 
-    if (!scene) return;
+    if (!scene)
+        return;
     PlayerControl fallback;  // it holds nothing, so any instance will do
-    if (!control) control = &fallback;
+    if (!control)
+        control = &fallback;
 
     for (int32_t i = 0; i < scene->playerCount; ++i) {
         control->Control(*scene, i, input, mouseDelta, joystickDelta);
         // Back to the centre, so the next turn's delta is the motion since now.
-        if (cursorRead_) SetPlatformCursorPos(mouseCentreX, mouseCentreY);
+        if (cursorRead_)
+            SetPlatformCursorPos(mouseCentreX, mouseCentreY);
     }
 
     if (input.keys[vk::Numpad1] && scene->lightCount >= 1) {

@@ -9,12 +9,12 @@
 #include <cstdint>
 
 struct FrameInput {
-    uint8_t keys[256] = {};     // by virtual-key code; 1 while down
-    bool buttons[3] = {};       // mouse left, middle, right
-    bool active = false;        // the window had the keyboard focus
-    int32_t cursorX = 0;        // cursor offset from the window's centre, pixels
+    uint8_t keys[256] = {};  // by virtual-key code; 1 while down
+    bool buttons[3] = {};    // mouse left, middle, right
+    bool active = false;     // the window had the keyboard focus
+    int32_t cursorX = 0;     // cursor offset from the window's centre, pixels
     int32_t cursorY = 0;
-    uint32_t joystickX = 0;     // the reading the poll used, raw
+    uint32_t joystickX = 0;  // the reading the poll used, raw
     uint32_t joystickY = 0;
     uint32_t joystickButtons = 0;
 };

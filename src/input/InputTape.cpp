@@ -257,8 +257,7 @@ void InputTape::RecordFrame(const FrameInput& input)
     }
     if (input.joystickX != recorded_.joystickX || input.joystickY != recorded_.joystickY ||
         input.joystickButtons != recorded_.joystickButtons) {
-        std::snprintf(token, sizeof token, "j%u,%u,%u", input.joystickX, input.joystickY,
-                      input.joystickButtons);
+        std::snprintf(token, sizeof token, "j%u,%u,%u", input.joystickX, input.joystickY, input.joystickButtons);
         add(token);
     }
     line += '\n';
@@ -312,8 +311,8 @@ bool InputTape::ApplyLine(const std::string& line, FrameInput& state, FrameInput
             } else if (rest == "A") {
                 state.active = down;
             } else {
-                const std::size_t button = rest.size() == 1 ? std::string(kButtonNames).find(rest[0])
-                                                            : std::string::npos;
+                const std::size_t button =
+                    rest.size() == 1 ? std::string(kButtonNames).find(rest[0]) : std::string::npos;
                 if (button == std::string::npos)
                     return false;
                 state.buttons[button] = down;
@@ -421,8 +420,7 @@ bool InputTape::StartReplay(const std::string& fileName, std::string& problem)
             long long at = 0, count = 0;
             if (words.size() < 3 || words[0] != "=" ||
                 !ReadNumber(words[1], 10, 1, static_cast<long long>(lines_.size()), at) ||
-                !ReadNumber(words[2], 10, 0, INT32_MAX, count) ||
-                static_cast<long long>(words.size()) != count + 3)
+                !ReadNumber(words[2], 10, 0, INT32_MAX, count) || static_cast<long long>(words.size()) != count + 3)
                 return damaged(index, "cannot read the digest line");
             std::vector<uint32_t>& digests = digests_[static_cast<long>(at)];
             digests.clear();
@@ -468,13 +466,13 @@ bool InputTape::CheckFrame(const Scene& scene)
     const std::string at = "frame " + std::to_string(frame_) + ": ";
     if (now.size() != then.size()) {
         divergence_ = at + "the scene has " + std::to_string(now.size()) + " objects, the recording " +
-                  std::to_string(then.size());
+                      std::to_string(then.size());
         return false;
     }
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (now[i] != then[i]) {
             divergence_ = at + "object " + Cp1250ToUtf8(scene.objects[i].name) + " (number " + std::to_string(i) +
-                      ") diverged: its centre or velocity is not the recorded one";
+                          ") diverged: its centre or velocity is not the recorded one";
             return false;
         }
     }

@@ -53,8 +53,7 @@ public:
     // The recording is written under its own name as the run goes, not
     // beside it to be renamed at the end: a run that is killed or a disk that
     // fills up still leaves every whole line before it, and that replays.
-    bool StartRecording(const std::string& fileName, const std::vector<std::string>& sceneFiles,
-                        std::string& problem);
+    bool StartRecording(const std::string& fileName, const std::vector<std::string>& sceneFiles, std::string& problem);
     // Reads the whole file, line by line. False, with the reason in problem,
     // when it cannot be read or is no regular file (a folder, a device, a
     // pipe), is damaged (the line is named: one it cannot read, one longer
@@ -116,17 +115,17 @@ private:
 
     std::FILE* out_ = nullptr;
     std::string recordName_;
-    std::string writeFailure_;        // the system's reason, empty while writes succeed
+    std::string writeFailure_;  // the system's reason, empty while writes succeed
     bool failureTaken_ = false;
-    FrameInput recorded_;             // recording: the state the next line changes
-    FrameInput last_;                 // replay: the state the next line changes
+    FrameInput recorded_;  // recording: the state the next line changes
+    FrameInput last_;      // replay: the state the next line changes
     bool replaying_ = false;
     bool cutShort_ = false;
-    bool pastTheEnd_ = false;         // replay: a frame was asked for after the last
-    long frame_ = 0;                  // frames recorded or replayed so far
+    bool pastTheEnd_ = false;  // replay: a frame was asked for after the last
+    long frame_ = 0;           // frames recorded or replayed so far
     long recordedFrames_ = 0;
-    long lastDigest_ = 0;             // recording: frame of the last digest line
-    std::vector<std::string> lines_;  // replay: the frame lines
+    long lastDigest_ = 0;                            // recording: frame of the last digest line
+    std::vector<std::string> lines_;                 // replay: the frame lines
     std::map<long, std::vector<uint32_t>> digests_;  // replay: by frame
     std::string divergence_;
 };

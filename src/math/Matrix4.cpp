@@ -5,18 +5,12 @@
 namespace {
 
 const float kIdentity[16] = {
-    1.0f, 0.0f, 0.0f, 0.0f,
-    0.0f, 1.0f, 0.0f, 0.0f,
-    0.0f, 0.0f, 1.0f, 0.0f,
-    0.0f, 0.0f, 0.0f, 1.0f,
+    1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f,
 };
 
 }  // namespace
 
-Matrix4::Matrix4()
-{
-    SetIdentity();
-}
+Matrix4::Matrix4() { SetIdentity(); }
 
 void Matrix4::SetIdentity()
 {
@@ -94,8 +88,8 @@ void Matrix4::Rotate(float angle, float x, float y, float z)
         return;
     const double s = std::sin(static_cast<double>(angle));
     const double c = std::cos(static_cast<double>(angle));
-    const double length = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y +
-                                    static_cast<double>(z) * z);
+    const double length =
+        std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z);
     if (length == 0.0)
         return;
     x = static_cast<float>(x / length);

@@ -22,7 +22,10 @@ const double kLargestSpreadInCells = 2.0;
 const double kRelativeMargin = 1e-5;
 const double kAbsoluteMargin = 1e-5;
 
-double Margin(double a, double b, double c) { return kRelativeMargin * (std::fabs(a) + std::fabs(b) + std::fabs(c)) + kAbsoluteMargin; }
+double Margin(double a, double b, double c)
+{
+    return kRelativeMargin * (std::fabs(a) + std::fabs(b) + std::fabs(c)) + kAbsoluteMargin;
+}
 
 // The same for the estimates made in float: its steps are 6e-8 relative.
 const float kFloatMargin = 1e-4f;
@@ -35,8 +38,8 @@ constexpr int64_t kVertexGrain = 65536;
 constexpr int64_t kCellGrain = 16384;
 constexpr int64_t kTriangleBlock = 4096;
 constexpr int64_t kBlocksAWorker = 4;
-constexpr int32_t kNoCell = -1;        // a corner outside the vertices: never tested
-constexpr int32_t kEverywhere = -2;    // tested at every sweep
+constexpr int32_t kNoCell = -1;      // a corner outside the vertices: never tested
+constexpr int32_t kEverywhere = -2;  // tested at every sweep
 
 // (x + y) + z in the lowest lane.
 inline __m128 SumOfThree(__m128 v)
@@ -144,9 +147,8 @@ struct CollisionGrid::Estimator {
 // finite makes r infinite either way, whatever its NaN holds); the rest, and
 // runs of four with a corner outside the vertices, one at a time.
 template <typename Place>
-inline __attribute__((always_inline)) void CollisionGrid::Estimator::EstimateTriangles(int64_t begin,
-                                                                                      int64_t end,
-                                                                                      Place&& place) const
+inline __attribute__((always_inline)) void CollisionGrid::Estimator::EstimateTriangles(int64_t begin, int64_t end,
+                                                                                       Place&& place) const
 {
     const Estimator& estimate = *this;
     const __m128 third = _mm_set1_ps(1.0f / 3.0f);
@@ -199,9 +201,9 @@ inline __attribute__((always_inline)) void CollisionGrid::Estimator::EstimateTri
         const __m128 sx = _mm_mul_ps(mx, fx), sy = _mm_mul_ps(my, fy), sz = _mm_mul_ps(mz, fz);
         const __m128 centroidMagnitude =
             _mm_add_ps(_mm_add_ps(_mm_and_ps(sx, absolute), _mm_and_ps(sy, absolute)), _mm_and_ps(sz, absolute));
-        const __m128 cornerMagnitude = _mm_add_ps(_mm_add_ps(_mm_and_ps(_mm_mul_ps(ax, fx), absolute),
-                                                             _mm_and_ps(_mm_mul_ps(ay, fy), absolute)),
-                                                  _mm_and_ps(_mm_mul_ps(az, fz), absolute));
+        const __m128 cornerMagnitude =
+            _mm_add_ps(_mm_add_ps(_mm_and_ps(_mm_mul_ps(ax, fx), absolute), _mm_and_ps(_mm_mul_ps(ay, fy), absolute)),
+                       _mm_and_ps(_mm_mul_ps(az, fz), absolute));
         const __m128 margin = _mm_set1_ps(kFloatMargin);
         const __m128 bound = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sqrt_ps(r2), _mm_set1_ps(1.0f + kFloatMargin)),
                                                    _mm_mul_ps(margin, _mm_add_ps(centroidMagnitude, cornerMagnitude))),
@@ -245,9 +247,18 @@ struct CollisionGrid::Placement {
 };
 
 CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
-    : radii(scaleRadii), vertices(object.vertices), indices(object.indices),
-      vertexFloatCount(object.vertexFloatCount), indexCount(object.indexCount), triangleCount(0), originX(0.0),
-      originY(0.0), cellSize(1.0), columns(0), rows(0), largestSpread(0.0)
+    : radii(scaleRadii),
+      vertices(object.vertices),
+      indices(object.indices),
+      vertexFloatCount(object.vertexFloatCount),
+      indexCount(object.indexCount),
+      triangleCount(0),
+      originX(0.0),
+      originY(0.0),
+      cellSize(1.0),
+      columns(0),
+      rows(0),
+      largestSpread(0.0)
 {
     if (vertices == nullptr || indices == nullptr)
         return;
@@ -270,8 +281,8 @@ CollisionGrid::CollisionGrid(const SceneObject& object, Vector3 scaleRadii)
     const int64_t cellCount = static_cast<int64_t>(columns) * rows;
     cellStart.assign(static_cast<size_t>(cellCount) + 1, 0);
     cellSpread.assign(static_cast<size_t>(cellCount), 0.0f);
-    const Placement placement{1.0 / cellSize, originX, originY, columns - 1, rows - 1, columns,
-                              kLargestSpreadInCells * cellSize};
+    const Placement placement{
+        1.0 / cellSize, originX, originY, columns - 1, rows - 1, columns, kLargestSpreadInCells * cellSize};
     const int64_t blockCount = (static_cast<int64_t>(triangleCount) + kTriangleBlock - 1) / kTriangleBlock;
     if (WorkerLimit() < 2 || blockCount < 2 * kBlocksAWorker)
         FillInOneWalk(estimate, placement);
@@ -375,34 +386,35 @@ void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& pla
     const std::unique_ptr<bool[]> hasLarge(new bool[static_cast<size_t>(blockCount)]);
     int32_t* const cells = cellOf.get();
     float* const spreadsOf = spreadOf.get();
-    ParallelFor(blockCount, kBlocksAWorker, [=, &lowestCell, &highestCell, &hasLarge](int64_t firstBlock, int64_t lastBlock) {
-        for (int64_t block = firstBlock; block < lastBlock; ++block) {
-            int32_t low = INT32_MAX;
-            int32_t high = -1;
-            bool large = false;
-            const int64_t end = std::min<int64_t>(totalTriangles, (block + 1) * kTriangleBlock);
-            const int64_t begin = block * kTriangleBlock;
-            estimate.EstimateTriangles(begin, end, [&](int64_t i, bool inside, double sx, double sy, double r) {
-                cells[i] = kNoCell;
-                if (!inside)
-                    return;
-                if (!(r <= placement.largeSpread)) {
-                    cells[i] = kEverywhere;
-                    large = true;
-                    return;
-                }
-                const int32_t cell = placement.CellAt(sx, sy);
-                cells[i] = cell;
-                // The estimate is a float; the double holds it exactly.
-                spreadsOf[i] = static_cast<float>(r);
-                low = std::min(low, cell);
-                high = std::max(high, cell);
-            });
-            lowestCell[block] = low;
-            highestCell[block] = high;
-            hasLarge[block] = large;
-        }
-    });
+    ParallelFor(
+        blockCount, kBlocksAWorker, [=, &lowestCell, &highestCell, &hasLarge](int64_t firstBlock, int64_t lastBlock) {
+            for (int64_t block = firstBlock; block < lastBlock; ++block) {
+                int32_t low = INT32_MAX;
+                int32_t high = -1;
+                bool large = false;
+                const int64_t end = std::min<int64_t>(totalTriangles, (block + 1) * kTriangleBlock);
+                const int64_t begin = block * kTriangleBlock;
+                estimate.EstimateTriangles(begin, end, [&](int64_t i, bool inside, double sx, double sy, double r) {
+                    cells[i] = kNoCell;
+                    if (!inside)
+                        return;
+                    if (!(r <= placement.largeSpread)) {
+                        cells[i] = kEverywhere;
+                        large = true;
+                        return;
+                    }
+                    const int32_t cell = placement.CellAt(sx, sy);
+                    cells[i] = cell;
+                    // The estimate is a float; the double holds it exactly.
+                    spreadsOf[i] = static_cast<float>(r);
+                    low = std::min(low, cell);
+                    high = std::max(high, cell);
+                });
+                lowestCell[block] = low;
+                highestCell[block] = high;
+                hasLarge[block] = large;
+            }
+        });
     for (int64_t block = 0; block < blockCount; ++block) {
         if (!hasLarge[block])
             continue;
@@ -446,11 +458,22 @@ void CollisionGrid::FillInBlocks(const Estimator& estimate, const Placement& pla
 }
 
 CollisionGrid::CollisionGrid(const CollisionGrid& source, const SceneObject& object)
-    : radii(source.radii), vertices(object.vertices), indices(object.indices),
-      vertexFloatCount(object.vertexFloatCount), indexCount(object.indexCount), triangleCount(source.triangleCount),
-      originX(source.originX), originY(source.originY), cellSize(source.cellSize), columns(source.columns),
-      rows(source.rows), largestSpread(source.largestSpread), cellStart(source.cellStart),
-      cellSpread(source.cellSpread), cellTriangles(source.cellTriangles), everywhere(source.everywhere)
+    : radii(source.radii),
+      vertices(object.vertices),
+      indices(object.indices),
+      vertexFloatCount(object.vertexFloatCount),
+      indexCount(object.indexCount),
+      triangleCount(source.triangleCount),
+      originX(source.originX),
+      originY(source.originY),
+      cellSize(source.cellSize),
+      columns(source.columns),
+      rows(source.rows),
+      largestSpread(source.largestSpread),
+      cellStart(source.cellStart),
+      cellSpread(source.cellSpread),
+      cellTriangles(source.cellTriangles),
+      everywhere(source.everywhere)
 {
 }
 
@@ -489,8 +512,7 @@ namespace {
 // distance lies clearly to one side of the squared limit: 4e-15 is over 30
 // steps of a double, more than the product's roundings, and beyond it the
 // rounded root cannot reach or pass the limit. Near it, the test itself.
-inline bool ReachesSphere(float middleX, float middleY, float middleZ, double spread, Vector3 s,
-                          double sweepLength)
+inline bool ReachesSphere(float middleX, float middleY, float middleZ, double spread, Vector3 s, double sweepLength)
 {
     const float kUnitRadius = 1.0f;
     const Vector3 d = Vector3(middleX, middleY, middleZ) - s;

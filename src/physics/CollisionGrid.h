@@ -96,9 +96,9 @@ private:
     double cellSize;
     int32_t columns;
     int32_t rows;
-    double largestSpread;              // bound on the spread of the triangles in cells
-    std::vector<int32_t> cellStart;    // rows * columns + 1 offsets into cellTriangles
-    std::vector<float> cellSpread;     // bound on the spreads in each cell (estimates are floats)
+    double largestSpread;                // bound on the spread of the triangles in cells
+    std::vector<int32_t> cellStart;      // rows * columns + 1 offsets into cellTriangles
+    std::vector<float> cellSpread;       // bound on the spreads in each cell (estimates are floats)
     std::vector<int32_t> cellTriangles;  // by cell, ascending within one
     std::vector<int32_t> everywhere;     // too large or not finite: always tested
 

@@ -15,10 +15,7 @@ bool IsSpawnedThisFrame(const SceneObject& object)
     return object.attributeSlots[SceneObject::kSpawnStateSlot] == SceneObject::kSpawnedThisFrame;
 }
 
-bool IsFinite(Vector3 v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A body whose velocity or next position would leave the range of a float
 // (an enormous gravity, speed or bounce) stops where it is instead.
@@ -61,7 +58,8 @@ void Scene::PhysicsStep()
 
         if (object.physicsBody != nullptr && !spawned) {
             Vector3& velocity = object.physicsBody->velocity;
-            velocity.z = static_cast<float>(velocity.z - static_cast<double>(object.physicsBody->gravity) * kGravityPerFrame);
+            velocity.z =
+                static_cast<float>(velocity.z - static_cast<double>(object.physicsBody->gravity) * kGravityPerFrame);
             m.AddTranslation(velocity);
             KeepFinite(object);
         }

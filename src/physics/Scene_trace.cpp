@@ -55,10 +55,10 @@ void Scene::TraceContact(int32_t objectIndex, const CollisionPacket& packet, Vec
     const double ny = static_cast<double>(normal.y) / radii.y;
     const double nz = static_cast<double>(normal.z) / radii.z;
     const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    move.contactNormal = length > 0.0 && std::isfinite(length)
-                             ? Vector3(static_cast<float>(nx / length), static_cast<float>(ny / length),
-                                       static_cast<float>(nz / length))
-                             : Vector3();
+    move.contactNormal =
+        length > 0.0 && std::isfinite(length)
+            ? Vector3(static_cast<float>(nx / length), static_cast<float>(ny / length), static_cast<float>(nz / length))
+            : Vector3();
 }
 
 void Scene::TraceSweep(int32_t objectIndex, const CollisionPacket& packet, const std::vector<int32_t>* candidates)
@@ -111,8 +111,7 @@ bool Scene::ListSweepCells(std::vector<SweepCell>& cells) const
         cells.push_back(cell);
     }
     // The index keeps its cells unordered; the view draws them in one order.
-    std::sort(cells.begin(), cells.end(), [](const SweepCell& a, const SweepCell& b) {
-        return a.x0 != b.x0 ? a.x0 < b.x0 : a.y0 < b.y0;
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](const SweepCell& a, const SweepCell& b) { return a.x0 != b.x0 ? a.x0 < b.x0 : a.y0 < b.y0; });
     return true;
 }

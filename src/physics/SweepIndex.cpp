@@ -47,8 +47,8 @@ float Outward(double value, bool up)
 
 double Largest(Vector3 v)
 {
-    return std::max(std::fabs(static_cast<double>(v.x)), std::max(std::fabs(static_cast<double>(v.y)),
-                                                                  std::fabs(static_cast<double>(v.z))));
+    return std::max(std::fabs(static_cast<double>(v.x)),
+                    std::max(std::fabs(static_cast<double>(v.y)), std::fabs(static_cast<double>(v.z))));
 }
 
 }  // namespace
@@ -130,10 +130,7 @@ uint64_t SweepIndex::CellKey(int32_t x, int32_t y)
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
 }
 
-int32_t SweepIndex::CellOf(double coordinate) const
-{
-    return static_cast<int32_t>(std::floor(coordinate / cellSize));
-}
+int32_t SweepIndex::CellOf(double coordinate) const { return static_cast<int32_t>(std::floor(coordinate / cellSize)); }
 
 void SweepIndex::Place(int32_t j, const Source& source)
 {
@@ -275,8 +272,8 @@ const std::vector<int32_t>* SweepIndex::Candidates(const Scene& scene, Vector3 s
                     continue;
                 seen[j] = sweepStamp;
                 const Entry& e = entries[j];
-                if (e.lo[0] <= hi[0] && e.hi[0] >= lo[0] && e.lo[1] <= hi[1] && e.hi[1] >= lo[1] &&
-                    e.lo[2] <= hi[2] && e.hi[2] >= lo[2])
+                if (e.lo[0] <= hi[0] && e.hi[0] >= lo[0] && e.lo[1] <= hi[1] && e.hi[1] >= lo[1] && e.lo[2] <= hi[2] &&
+                    e.hi[2] >= lo[2])
                     found.push_back(j);
             }
         }

@@ -21,8 +21,8 @@ inline void TriangleBounds(Vector3 a, Vector3 b, Vector3 c, Vector3& middle, dou
 {
     const float kThird = 3.0f;
     middle = (a + b + c) / kThird;
-    spread = std::sqrt(std::max(SquaredLengthOf(a - middle),
-                                std::max(SquaredLengthOf(b - middle), SquaredLengthOf(c - middle))));
+    spread = std::sqrt(
+        std::max(SquaredLengthOf(a - middle), std::max(SquaredLengthOf(b - middle), SquaredLengthOf(c - middle))));
 }
 
 // The early-out: could the unit sphere swept from s by sweepLength touch the

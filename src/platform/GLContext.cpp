@@ -25,29 +25,33 @@ bool IsLive(RenderingContextHandle context)
 void ChannelBits(int colourBits, int* red, int* green, int* blue)
 {
     if (colourBits <= 8) {
-        *red = 3; *green = 3; *blue = 2;
+        *red = 3;
+        *green = 3;
+        *blue = 2;
     } else if (colourBits <= 16) {
-        *red = 5; *green = 6; *blue = 5;
+        *red = 5;
+        *green = 6;
+        *blue = 5;
     } else {
-        *red = 8; *green = 8; *blue = 8;
+        *red = 8;
+        *green = 8;
+        *blue = 8;
     }
 }
 }  // namespace
 
-int ChoosePlatformPixelFormat(DeviceContextHandle deviceContext,
-                              const PixelFormatDescriptor* request)
+int ChoosePlatformPixelFormat(DeviceContextHandle deviceContext, const PixelFormatDescriptor* request)
 {
     if (!LiveWindowFromDC(deviceContext) || !request)
         return 0;
     const uint32_t needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    if ((request->flags & needed) != needed || request->pixelType != PFD_TYPE_RGBA ||
-        request->colorBits > 32 || request->depthBits > 32)
+    if ((request->flags & needed) != needed || request->pixelType != PFD_TYPE_RGBA || request->colorBits > 32 ||
+        request->depthBits > 32)
         return 0;
     return (request->flags & PFD_DOUBLEBUFFER) ? kDoubleBufferedFormat : kSingleBufferedFormat;
 }
 
-bool SetPlatformPixelFormat(DeviceContextHandle deviceContext, int format,
-                            const PixelFormatDescriptor* request)
+bool SetPlatformPixelFormat(DeviceContextHandle deviceContext, int format, const PixelFormatDescriptor* request)
 {
     PlatformWindow* w = LiveWindowFromDC(deviceContext);
     if (!w || !request || format < 1 || format > kFormatCount)
@@ -72,19 +76,17 @@ bool SetPlatformPixelFormat(DeviceContextHandle deviceContext, int format,
     return true;
 }
 
-int DescribePlatformPixelFormat(DeviceContextHandle deviceContext, int format,
-                                unsigned descriptorBytes, PixelFormatDescriptor* description)
+int DescribePlatformPixelFormat(DeviceContextHandle deviceContext, int format, unsigned descriptorBytes,
+                                PixelFormatDescriptor* description)
 {
     PlatformWindow* w = LiveWindowFromDC(deviceContext);
     if (!w || format < 1 || format > kFormatCount)
         return 0;
     if (description && descriptorBytes >= sizeof(PixelFormatDescriptor)) {
-        PixelFormatDescriptor d = w->pixelFormat == format ? w->pixelFormatRequest
-                                                           : PixelFormatDescriptor{};
+        PixelFormatDescriptor d = w->pixelFormat == format ? w->pixelFormatRequest : PixelFormatDescriptor{};
         d.size = sizeof(PixelFormatDescriptor);
         d.version = 1;
-        d.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL |
-                  (format == kDoubleBufferedFormat ? PFD_DOUBLEBUFFER : 0);
+        d.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | (format == kDoubleBufferedFormat ? PFD_DOUBLEBUFFER : 0);
         d.pixelType = PFD_TYPE_RGBA;
         int red, green, blue;
         ChannelBits(d.colorBits, &red, &green, &blue);
@@ -112,8 +114,7 @@ RenderingContextHandle CreateRenderingContext(DeviceContextHandle deviceContext)
     return context;
 }
 
-bool MakeRenderingContextCurrent(DeviceContextHandle deviceContext,
-                                 RenderingContextHandle renderingContext)
+bool MakeRenderingContextCurrent(DeviceContextHandle deviceContext, RenderingContextHandle renderingContext)
 {
     if (!renderingContext) {
         if (g_current && LiveWindow(g_current->window))

@@ -11,21 +11,18 @@
 // A format index (> 0) for the request, 0 when it cannot be met: it must ask
 // for a window, OpenGL and RGBA. Colour bits are a minimum: 16 asks for at
 // least 5-6-5, 24 or 32 for 8-8-8; the depth bits likewise.
-int ChoosePlatformPixelFormat(DeviceContextHandle deviceContext,
-                              const PixelFormatDescriptor* request);
+int ChoosePlatformPixelFormat(DeviceContextHandle deviceContext, const PixelFormatDescriptor* request);
 // Once per window; false when the window already has another format or the
 // window system refuses the visual.
-bool SetPlatformPixelFormat(DeviceContextHandle deviceContext, int format,
-                            const PixelFormatDescriptor* request);
+bool SetPlatformPixelFormat(DeviceContextHandle deviceContext, int format, const PixelFormatDescriptor* request);
 // Fills what the format gives; returns the number of formats (0 on failure).
-int DescribePlatformPixelFormat(DeviceContextHandle deviceContext, int format,
-                                unsigned descriptorBytes, PixelFormatDescriptor* description);
+int DescribePlatformPixelFormat(DeviceContextHandle deviceContext, int format, unsigned descriptorBytes,
+                                PixelFormatDescriptor* description);
 
 // Null on failure. The stand-in hands out a context that no GL call can use.
 RenderingContextHandle CreateRenderingContext(DeviceContextHandle deviceContext);
 // Null arguments make no context current.
-bool MakeRenderingContextCurrent(DeviceContextHandle deviceContext,
-                                 RenderingContextHandle renderingContext);
+bool MakeRenderingContextCurrent(DeviceContextHandle deviceContext, RenderingContextHandle renderingContext);
 bool DeleteRenderingContext(RenderingContextHandle renderingContext);
 // Shows the back buffer.
 bool SwapDeviceBuffers(DeviceContextHandle deviceContext);

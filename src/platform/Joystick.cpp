@@ -46,10 +46,7 @@ int CountBits(uint32_t bits)
 }
 }  // namespace
 
-bool JoystickSetCapture(WindowHandle, uint32_t, bool)
-{
-    return g_fake || WindowBackEndInUse().joystickPresent();
-}
+bool JoystickSetCapture(WindowHandle, uint32_t, bool) { return g_fake || WindowBackEndInUse().joystickPresent(); }
 
 void JoystickReleaseCapture() {}
 
@@ -65,8 +62,8 @@ bool JoystickGetCaps(JoystickCaps* caps)
         caps->numAxes = 2;
         return true;
     }
-    return WindowBackEndInUse().describeJoystick(caps->name, static_cast<int>(sizeof caps->name),
-                                                 &caps->numButtons, &caps->numAxes);
+    return WindowBackEndInUse().describeJoystick(caps->name, static_cast<int>(sizeof caps->name), &caps->numButtons,
+                                                 &caps->numAxes);
 }
 
 bool JoystickGetPosition(JoystickReading* reading)

@@ -11,13 +11,13 @@ struct KeyRange {
 };
 
 const KeyRange kRanges[] = {
-    {4, 29, vk::LetterA},       // a..z
-    {30, 38, vk::Digit0 + 1},   // 1..9
-    {39, 39, vk::Digit0},       // 0
-    {58, 69, vk::F1},           // F1..F12
-    {89, 97, vk::Numpad1},      // keypad 1..9
-    {98, 98, vk::Numpad0},      // keypad 0
-    {104, 115, vk::F1 + 12},    // F13..F24
+    {4, 29, vk::LetterA},      // a..z
+    {30, 38, vk::Digit0 + 1},  // 1..9
+    {39, 39, vk::Digit0},      // 0
+    {58, 69, vk::F1},          // F1..F12
+    {89, 97, vk::Numpad1},     // keypad 1..9
+    {98, 98, vk::Numpad0},     // keypad 0
+    {104, 115, vk::F1 + 12},   // F13..F24
 };
 
 struct KeyCode {
@@ -26,20 +26,17 @@ struct KeyCode {
 };
 
 const KeyCode kSingles[] = {
-    {40, vk::Return},   {41, vk::Escape},    {42, vk::Back},     {43, vk::Tab},
-    {44, vk::Space},    {45, vk::OemMinus},  {46, vk::OemPlus},  {47, vk::Oem4},
-    {48, vk::Oem6},     {49, vk::Oem5},      {50, vk::Oem5},     {51, vk::Oem1},
-    {52, vk::Oem7},     {53, vk::Oem3},      {54, vk::OemComma}, {55, vk::OemPeriod},
-    {56, vk::Oem2},     {57, vk::Capital},   {70, vk::Snapshot}, {71, vk::Scroll},
-    {72, vk::Pause},    {73, vk::Insert},    {74, vk::Home},     {75, vk::Prior},
-    {76, vk::Delete},   {77, vk::End},       {78, vk::Next},     {79, vk::Right},
-    {80, vk::Left},     {81, vk::Down},      {82, vk::Up},       {83, vk::NumLock},
-    {84, vk::Divide},   {85, vk::Multiply},  {86, vk::Subtract}, {87, vk::Add},
-    {88, vk::Return},   {99, vk::Decimal},   {100, vk::Oem102},  {101, vk::Apps},
-    {116, vk::Execute}, {117, vk::Help},     {118, vk::Apps},    {119, vk::Select},
-    {133, vk::Separator},
-    {224, vk::Control}, {225, vk::Shift},    {226, vk::Menu},    {227, vk::LWin},
-    {228, vk::Control}, {229, vk::Shift},    {230, vk::Menu},    {231, vk::RWin},
+    {40, vk::Return},    {41, vk::Escape},  {42, vk::Back},    {43, vk::Tab},      {44, vk::Space},
+    {45, vk::OemMinus},  {46, vk::OemPlus}, {47, vk::Oem4},    {48, vk::Oem6},     {49, vk::Oem5},
+    {50, vk::Oem5},      {51, vk::Oem1},    {52, vk::Oem7},    {53, vk::Oem3},     {54, vk::OemComma},
+    {55, vk::OemPeriod}, {56, vk::Oem2},    {57, vk::Capital}, {70, vk::Snapshot}, {71, vk::Scroll},
+    {72, vk::Pause},     {73, vk::Insert},  {74, vk::Home},    {75, vk::Prior},    {76, vk::Delete},
+    {77, vk::End},       {78, vk::Next},    {79, vk::Right},   {80, vk::Left},     {81, vk::Down},
+    {82, vk::Up},        {83, vk::NumLock}, {84, vk::Divide},  {85, vk::Multiply}, {86, vk::Subtract},
+    {87, vk::Add},       {88, vk::Return},  {99, vk::Decimal}, {100, vk::Oem102},  {101, vk::Apps},
+    {116, vk::Execute},  {117, vk::Help},   {118, vk::Apps},   {119, vk::Select},  {133, vk::Separator},
+    {224, vk::Control},  {225, vk::Shift},  {226, vk::Menu},   {227, vk::LWin},    {228, vk::Control},
+    {229, vk::Shift},    {230, vk::Menu},   {231, vk::RWin},
 };
 }  // namespace
 
@@ -56,8 +53,7 @@ uint8_t VirtualKeyFromUsbUsage(int usbUsage)
     return 0;
 }
 
-WindowMessage MakeKeyMessage(WindowHandle window, int usbUsage, bool down, bool altHeld,
-                             bool repeat)
+WindowMessage MakeKeyMessage(WindowHandle window, int usbUsage, bool down, bool altHeld, bool repeat)
 {
     const uint8_t code = VirtualKeyFromUsbUsage(usbUsage);
     // Alt itself, and anything pressed with it, goes to the system side, so
@@ -76,6 +72,5 @@ WindowMessage MakeKeyMessage(WindowHandle window, int usbUsage, bool down, bool 
         longParam |= 1u << 30;
     if (!down)
         longParam |= 1u << 31;
-    return WindowMessage{window, message, code, static_cast<intptr_t>(static_cast<int32_t>(longParam)),
-                         0, {0, 0}};
+    return WindowMessage{window, message, code, static_cast<intptr_t>(static_cast<int32_t>(longParam)), 0, {0, 0}};
 }

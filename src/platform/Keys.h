@@ -16,7 +16,7 @@ constexpr uint8_t Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
 constexpr uint8_t Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
 constexpr uint8_t Select = 0x29, Print = 0x2A, Execute = 0x2B, Snapshot = 0x2C;
 constexpr uint8_t Insert = 0x2D, Delete = 0x2E, Help = 0x2F;
-constexpr uint8_t Digit0 = 0x30;  // through 0x39
+constexpr uint8_t Digit0 = 0x30;   // through 0x39
 constexpr uint8_t LetterA = 0x41;  // through 0x5A
 constexpr uint8_t LWin = 0x5B, RWin = 0x5C, Apps = 0x5D;
 constexpr uint8_t Numpad0 = 0x60, Numpad1 = 0x61;  // through 0x69
@@ -49,5 +49,4 @@ uint8_t VirtualKeyFromUsbUsage(int usbUsage);
 // system's events, the stand-in's pretend keys and the tests: physical key as
 // a USB HID keyboard usage id; Alt keys and keys pressed while Alt is held
 // become system keys. A key with no virtual-key code gives word parameter 0.
-WindowMessage MakeKeyMessage(WindowHandle window, int usbUsage, bool down, bool altHeld,
-                             bool repeat);
+WindowMessage MakeKeyMessage(WindowHandle window, int usbUsage, bool down, bool altHeld, bool repeat);

@@ -13,8 +13,7 @@ std::vector<CapturedMessage> g_captured;
 void ShowMessageBox(const char* text, const char* caption, MessageIcon icon)
 {
     if (g_capturing) {
-        g_captured.push_back(CapturedMessage{text ? text : "", caption ? caption : "",
-                                             caption != nullptr, icon});
+        g_captured.push_back(CapturedMessage{text ? text : "", caption ? caption : "", caption != nullptr, icon});
         return;
     }
     const std::string utf8Text = Cp1250ToUtf8(text);

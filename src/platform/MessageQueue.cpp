@@ -100,10 +100,11 @@ bool TranslateWindowMessage(const WindowMessage* message)
     if (!message)
         return false;
     switch (message->message) {
-    case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
-        return true;
-    default:
-        return false;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: return true;
+    default: return false;
     }
 }
 
@@ -117,8 +118,7 @@ long DispatchWindowMessage(const WindowMessage* message)
     return SendToWindow(w, message->message, message->wordParam, message->longParam);
 }
 
-bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wordParam,
-                       intptr_t longParam)
+bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wordParam, intptr_t longParam)
 {
     if (window && !LiveWindow(window))
         return false;

@@ -30,8 +30,7 @@ bool TranslateWindowMessage(const WindowMessage* message);
 long DispatchWindowMessage(const WindowMessage* message);
 
 // Appends a message for the window. False when the window does not exist.
-bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wordParam,
-                       intptr_t longParam);
+bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wordParam, intptr_t longParam);
 
 // Marks the quit message with the given code as pending.
 void PostQuitMessage(int exitCode);

@@ -27,7 +27,9 @@ void ParallelFor(int64_t count, int64_t grain, Work&& work)
     auto withoutNumber = [&work](int, int64_t begin, int64_t end) { work(begin, end); };
     RunInRanges(
         count, grain,
-        [](void* context, int, int64_t begin, int64_t end) { (*static_cast<decltype(withoutNumber)*>(context))(0, begin, end); },
+        [](void* context, int, int64_t begin, int64_t end) {
+            (*static_cast<decltype(withoutNumber)*>(context))(0, begin, end);
+        },
         &withoutNumber);
 }
 

@@ -58,11 +58,9 @@ Rect MeasuredFrame();
 void SetMeasuredFrame(const Rect& frame);
 
 // Hands the message to the window's procedure and returns its answer.
-long SendToWindow(PlatformWindow* window, uint32_t message, uintptr_t wordParam,
-                  intptr_t longParam);
+long SendToWindow(PlatformWindow* window, uint32_t message, uintptr_t wordParam, intptr_t longParam);
 
 inline intptr_t PackPoint(int x, int y)
 {
-    return static_cast<intptr_t>((static_cast<uint32_t>(x) & 0xFFFF) |
-                                 ((static_cast<uint32_t>(y) & 0xFFFF) << 16));
+    return static_cast<intptr_t>((static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y) & 0xFFFF) << 16));
 }

@@ -63,8 +63,7 @@ void ReleaseWindows()
 
 bool RegisterWindowClass(const WindowClassInfo* windowClass)
 {
-    if (!windowClass || !windowClass->className || !windowClass->className[0] ||
-        FindClass(windowClass->className))
+    if (!windowClass || !windowClass->className || !windowClass->className[0] || FindClass(windowClass->className))
         return false;
     // The records keep their names in the parallel list; re-point them after it grew.
     g_classNames.push_back(windowClass->className);
@@ -88,8 +87,8 @@ bool UnregisterWindowClass(const char* className)
     return false;
 }
 
-WindowHandle CreatePlatformWindow(const char* className, const char* title, uint32_t style,
-                                  int x, int y, int width, int height, InstanceHandle)
+WindowHandle CreatePlatformWindow(const char* className, const char* title, uint32_t style, int x, int y, int width,
+                                  int height, InstanceHandle)
 {
     const WindowClassInfo* windowClass = className ? FindClass(className) : nullptr;
     if (!windowClass || !StartWindowBackEnd())
@@ -257,9 +256,6 @@ bool ReleasePlatformDC(WindowHandle window, DeviceContextHandle deviceContext)
     return w && deviceContext == &w->deviceContext;
 }
 
-WindowHandle WindowFromDC(DeviceContextHandle deviceContext)
-{
-    return LiveWindowFromDC(deviceContext);
-}
+WindowHandle WindowFromDC(DeviceContextHandle deviceContext) { return LiveWindowFromDC(deviceContext); }
 
 WindowHandle GetPlatformActiveWindow() { return WindowBackEndInUse().activeWindow(); }

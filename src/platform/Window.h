@@ -31,8 +31,8 @@ bool UnregisterWindowClass(const char* className);
 // what the style's frame leaves of it. The class procedure gets WM_CREATE
 // inside this call; answering -1 fails the creation. Null on failure (no such
 // class, no display).
-WindowHandle CreatePlatformWindow(const char* className, const char* title, uint32_t style,
-                                  int x, int y, int width, int height, InstanceHandle instance);
+WindowHandle CreatePlatformWindow(const char* className, const char* title, uint32_t style, int x, int y, int width,
+                                  int height, InstanceHandle instance);
 
 // Shows or hides by show command. The first showing sends WM_SIZE and then
 // WM_MOVE to the procedure. Returns whether the window was visible before.
@@ -50,8 +50,7 @@ bool DestroyPlatformWindow(WindowHandle window);
 bool IsPlatformWindow(WindowHandle window);
 
 // The default handling of any message: 0, nothing done.
-long DefaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wordParam,
-                       intptr_t longParam);
+long DefaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wordParam, intptr_t longParam);
 
 // Outer rectangle on the screen, frame included.
 bool GetPlatformWindowRect(WindowHandle window, Rect* rect);
@@ -77,8 +76,7 @@ WindowHandle GetPlatformActiveWindow();
 // Stand-in only: places a window's client area as the window system would
 // after a move or resize and queues WM_MOVE / WM_SIZE accordingly, and sets the
 // frame that AdjustPlatformWindowRect and GetPlatformWindowRect use.
-void StandInMoveWindow(WindowHandle window, int clientX, int clientY, int clientWidth,
-                       int clientHeight);
+void StandInMoveWindow(WindowHandle window, int clientX, int clientY, int clientWidth, int clientHeight);
 void StandInSetFrame(int left, int top, int right, int bottom);
 void StandInSetActiveWindow(WindowHandle window);
 // Stand-in only: queues the key or button events a user would make.

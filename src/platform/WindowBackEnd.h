@@ -75,8 +75,7 @@ struct WindowBackEnd {
     // createGLContext leaves current what was current before (the context
     // given, or none).
     bool (*chooseGLVisual)(const GLVisual& visual);
-    bool (*createGLContext)(PlatformWindow* window, const PlatformRenderingContext* current,
-                            void** native);
+    bool (*createGLContext)(PlatformWindow* window, const PlatformRenderingContext* current, void** native);
     bool (*makeGLCurrent)(PlatformWindow* window, const PlatformRenderingContext* context);
     void (*releaseGLCurrent)(const PlatformRenderingContext* context);
     void (*deleteGLContext)(PlatformRenderingContext* context);

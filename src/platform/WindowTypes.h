@@ -26,8 +26,7 @@ struct Point {
 };
 
 // Answers 1 for what it handled; otherwise whatever DefaultWindowProc answered.
-typedef long (*WindowProcedure)(WindowHandle window, uint32_t message, uintptr_t wordParam,
-                                intptr_t longParam);
+typedef long (*WindowProcedure)(WindowHandle window, uint32_t message, uintptr_t wordParam, intptr_t longParam);
 
 // One message as the queue hands it out. The window is null for a message to
 // the thread, such as the quit message.
@@ -49,12 +48,12 @@ constexpr uint32_t WM_SIZE = 0x0005;      // word: SIZE_*; long: client width | 
 constexpr uint32_t WM_ACTIVATE = 0x0006;  // word: WA_INACTIVE or WA_ACTIVE
 constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
-constexpr uint32_t WM_QUIT = 0x0012;      // word: the quit code
-constexpr uint32_t WM_KEYDOWN = 0x0100;   // word: virtual-key code; long: repeat, scan code, flags
+constexpr uint32_t WM_QUIT = 0x0012;     // word: the quit code
+constexpr uint32_t WM_KEYDOWN = 0x0100;  // word: virtual-key code; long: repeat, scan code, flags
 constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
 constexpr uint32_t WM_SYSKEYUP = 0x0105;
-constexpr uint32_t WM_MOUSEMOVE = 0x0200;  // not generated: the cursor is polled
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;    // not generated: the cursor is polled
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;  // long parameter: client x | y << 16
 constexpr uint32_t WM_LBUTTONUP = 0x0202;
 constexpr uint32_t WM_RBUTTONDOWN = 0x0204;

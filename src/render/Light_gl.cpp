@@ -13,14 +13,18 @@ Light::Light()
       spotCutoff(180.0f),
       constantAttenuation(1.0f),
       linearAttenuation(0.0f),
-      quadraticAttenuation(0.0f) {}
+      quadraticAttenuation(0.0f)
+{
+}
 
-void Light::SwitchOn() {
+void Light::SwitchOn()
+{
     GLint slotCount = 0;
     glGetIntegerv(GL_MAX_LIGHTS, &slotCount);
     for (GLint i = 0; i < slotCount; ++i) {
         const GLenum candidate = GL_LIGHT0 + i;
-        if (glIsEnabled(candidate)) continue;
+        if (glIsEnabled(candidate))
+            continue;
         glEnable(candidate);
         const GLfloat ambientRgba[4] = {ambient[0], ambient[1], ambient[2], 1.0f};
         const GLfloat diffuseRgba[4] = {diffuse[0], diffuse[1], diffuse[2], 1.0f};
@@ -40,71 +44,96 @@ void Light::SwitchOn() {
     }
 }
 
-void Light::SwitchOff() {
+void Light::SwitchOff()
+{
     // Also called on a dark light; glDisable of -1 would only raise a GL error.
-    if (slot != kNoSlot) glDisable(static_cast<GLenum>(slot));
+    if (slot != kNoSlot)
+        glDisable(static_cast<GLenum>(slot));
     slot = kNoSlot;
 }
 
 namespace {
 
-void SendIfLit(int32_t slot, GLenum parameter, const GLfloat* values) {
-    if (slot != Light::kNoSlot) glLightfv(static_cast<GLenum>(slot), parameter, values);
+void SendIfLit(int32_t slot, GLenum parameter, const GLfloat* values)
+{
+    if (slot != Light::kNoSlot)
+        glLightfv(static_cast<GLenum>(slot), parameter, values);
 }
 
 }  // namespace
 
-void Light::SetAmbient(float r, float g, float b, float a) {
+void Light::SetAmbient(float r, float g, float b, float a)
+{
     const GLfloat rgba[4] = {r, g, b, a};
     SendIfLit(slot, GL_AMBIENT, rgba);
-    ambient[0] = r; ambient[1] = g; ambient[2] = b;
+    ambient[0] = r;
+    ambient[1] = g;
+    ambient[2] = b;
 }
 
-void Light::SetDiffuse(float r, float g, float b, float a) {
+void Light::SetDiffuse(float r, float g, float b, float a)
+{
     const GLfloat rgba[4] = {r, g, b, a};
     SendIfLit(slot, GL_DIFFUSE, rgba);
-    diffuse[0] = r; diffuse[1] = g; diffuse[2] = b;
+    diffuse[0] = r;
+    diffuse[1] = g;
+    diffuse[2] = b;
 }
 
-void Light::SetSpecular(float r, float g, float b, float a) {
+void Light::SetSpecular(float r, float g, float b, float a)
+{
     const GLfloat rgba[4] = {r, g, b, a};
     SendIfLit(slot, GL_SPECULAR, rgba);
-    specular[0] = r; specular[1] = g; specular[2] = b;
+    specular[0] = r;
+    specular[1] = g;
+    specular[2] = b;
 }
 
-void Light::SetPosition(float x, float y, float z, float w) {
+void Light::SetPosition(float x, float y, float z, float w)
+{
     const GLfloat xyzw[4] = {x, y, z, w};
     SendIfLit(slot, GL_POSITION, xyzw);
-    position[0] = x; position[1] = y; position[2] = z; position[3] = w;
+    position[0] = x;
+    position[1] = y;
+    position[2] = z;
+    position[3] = w;
 }
 
-void Light::SetSpotDirection(float x, float y, float z) {
+void Light::SetSpotDirection(float x, float y, float z)
+{
     const GLfloat xyz[3] = {x, y, z};
     SendIfLit(slot, GL_SPOT_DIRECTION, xyz);
-    spotDirection[0] = x; spotDirection[1] = y; spotDirection[2] = z;
+    spotDirection[0] = x;
+    spotDirection[1] = y;
+    spotDirection[2] = z;
 }
 
-void Light::SetSpotExponent(float exponent) {
+void Light::SetSpotExponent(float exponent)
+{
     SendIfLit(slot, GL_SPOT_EXPONENT, &exponent);
     spotExponent = exponent;
 }
 
-void Light::SetSpotCutoff(float degrees) {
+void Light::SetSpotCutoff(float degrees)
+{
     SendIfLit(slot, GL_SPOT_CUTOFF, &degrees);
     spotCutoff = degrees;
 }
 
-void Light::SetConstantAttenuation(float value) {
+void Light::SetConstantAttenuation(float value)
+{
     SendIfLit(slot, GL_CONSTANT_ATTENUATION, &value);
     constantAttenuation = value;
 }
 
-void Light::SetLinearAttenuation(float value) {
+void Light::SetLinearAttenuation(float value)
+{
     SendIfLit(slot, GL_LINEAR_ATTENUATION, &value);
     linearAttenuation = value;
 }
 
-void Light::SetQuadraticAttenuation(float value) {
+void Light::SetQuadraticAttenuation(float value)
+{
     SendIfLit(slot, GL_QUADRATIC_ATTENUATION, &value);
     quadraticAttenuation = value;
 }

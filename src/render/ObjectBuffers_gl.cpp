@@ -66,10 +66,7 @@ bool HasArrays(const SceneObject& object)
            object.normals != nullptr && object.colours != nullptr && object.indices != nullptr;
 }
 
-const void* Offset(std::ptrdiff_t bytes)
-{
-    return reinterpret_cast<const void*>(bytes);
-}
+const void* Offset(std::ptrdiff_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 std::ptrdiff_t Bytes(int32_t count, size_t elementSize)
 {
@@ -104,10 +101,7 @@ ObjectBuffers::Choice ObjectBuffers::ChooseBuffersOrClientArrays()
     return choice;
 }
 
-bool ObjectBuffers::Available()
-{
-    return ChooseBuffersOrClientArrays() == Choice::Buffers;
-}
+bool ObjectBuffers::Available() { return ChooseBuffersOrClientArrays() == Choice::Buffers; }
 
 void ObjectBuffers::UseClientArrays()
 {

@@ -2,7 +2,8 @@
 
 #include "scene/Scene.h"
 
-bool CameraVertex(const Scene& scene, const Player& player, int32_t vertexIndex, Vector3* vertex) {
+bool CameraVertex(const Scene& scene, const Player& player, int32_t vertexIndex, Vector3* vertex)
+{
     const int32_t objectIndex = player.cameraObjectIndex;
     if (objectIndex < 0 || objectIndex >= scene.objectCount || scene.objects == nullptr) {
         return false;

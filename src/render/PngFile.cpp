@@ -19,8 +19,7 @@ void Append(void* context, void* data, int size)
 
 }  // namespace
 
-bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgb,
-                  std::string& reason)
+bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgb, std::string& reason)
 {
     if (width <= 0 || height <= 0) {
         reason = "the picture has no pixels";

@@ -11,7 +11,8 @@ namespace {
 // Turns the blending of an additive billboard on, or the alpha test of an
 // alpha-tested one, only when it is not on already, so runs of one mode set
 // their function once.
-void SwitchBlendMode(int32_t blendMode) {
+void SwitchBlendMode(int32_t blendMode)
+{
     if (blendMode == Billboard::kBlendAdditive) {
         if (!glIsEnabled(GL_BLEND)) {
             if (glIsEnabled(GL_ALPHA_TEST)) {
@@ -36,17 +37,15 @@ void SendVertex(Vector3 v) { glVertex3f(v.x, v.y, v.z); }
 
 // Far to near; a NaN distance (a camera or billboard gone astray) counts as
 // nearest, so the order stays a strict weak one and the sort stays in bounds.
-bool FartherFirst(float a, float b) {
-    return a > b || (!std::isnan(a) && std::isnan(b));
-}
+bool FartherFirst(float a, float b) { return a > b || (!std::isnan(a) && std::isnan(b)); }
 
 }  // namespace
 
-void Scene::DrawBillboards(int32_t playerIndex) {
+void Scene::DrawBillboards(int32_t playerIndex)
+{
     Vector3 eye;
     const bool hasEye = playerIndex >= 0 && playerIndex < playerCount &&
-                        CameraVertex(*this, players[playerIndex],
-                                     players[playerIndex].eyeVertexIndex, &eye);
+                        CameraVertex(*this, players[playerIndex], players[playerIndex].eyeVertexIndex, &eye);
     // Without an eye nothing is drawn, but the state is left as after any pass.
     const int32_t count = hasEye ? billboardCount : 0;
 

@@ -23,10 +23,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // anything clearly in front.
 constexpr double kLineDepthFar = 0.9998;
 
-void Vertex(Vector3 v)
-{
-    glVertex3f(v.x, v.y, v.z);
-}
+void Vertex(Vector3 v) { glVertex3f(v.x, v.y, v.z); }
 
 // Three edges of triangle t of the object as lines, inside glBegin(GL_LINES).
 void TriangleEdges(const SceneObject& object, int32_t t)
@@ -199,8 +196,7 @@ void Scene::DrawDebugView(int32_t playerIndex)
     const int32_t view = authorViews.view;
     if (view != AuthorViews::kCollisionWorld && view != AuthorViews::kSweepCells)
         return;
-    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_POINT_BIT | GL_LINE_BIT |
-                 GL_VIEWPORT_BIT);
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_POINT_BIT | GL_LINE_BIT | GL_VIEWPORT_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);

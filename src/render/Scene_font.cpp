@@ -23,7 +23,8 @@ constexpr char kTextSelectFontFailed[] = "Error: Select Object in BuildFont";
 constexpr char kTextFontListsFailed[] = "wglUseFontBitmaps failed";
 constexpr char kTextFontBuilt[] = ": Font built succesfully";
 
-void Report(Logger* logger, const char* text) {
+void Report(Logger* logger, const char* text)
+{
     ShowMessageBox(text, kCaptionSad, MessageIcon::Stop);
     Logger::Log(logger, text);
 }
@@ -31,7 +32,8 @@ void Report(Logger* logger, const char* text) {
 // One list per character: its bitmap at the raster position, then the pen
 // moves on by the advance. False when a glyph cannot be rendered or GL has
 // no lists to give (no context); the lists already made stay as they are.
-bool CompileCharacterLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>& glyphs) {
+bool CompileCharacterLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>& glyphs)
+{
     if (base == 0 || !face.IsOpen()) {
         return false;
     }
@@ -55,9 +57,8 @@ bool CompileCharacterLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>
         glyphs.push_back(copy);
         static const GLubyte kNoBits = 0;
         glNewList(base + k, GL_COMPILE);
-        glBitmap(glyph.width, glyph.height, static_cast<GLfloat>(glyph.originX),
-                 static_cast<GLfloat>(glyph.originY), static_cast<GLfloat>(glyph.advanceX), 0.0f,
-                 glyph.bits.empty() ? &kNoBits : glyph.bits.data());
+        glBitmap(glyph.width, glyph.height, static_cast<GLfloat>(glyph.originX), static_cast<GLfloat>(glyph.originY),
+                 static_cast<GLfloat>(glyph.advanceX), 0.0f, glyph.bits.empty() ? &kNoBits : glyph.bits.data());
         glEndList();
     }
     glPopClientAttrib();
@@ -66,7 +67,8 @@ bool CompileCharacterLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>
 
 }  // namespace
 
-void Scene::BuildFont(AppWindow* window, const char* faceName) {
+void Scene::BuildFont(AppWindow* window, const char* faceName)
+{
     fontListBase = glGenLists(kCharacterCount);
 
     FontFace face;
@@ -89,12 +91,14 @@ void Scene::BuildFont(AppWindow* window, const char* faceName) {
     Logger::Log(logger, line);
 }
 
-void Scene::DeleteFont() {
+void Scene::DeleteFont()
+{
     glDeleteLists(fontListBase, kCharacterCount);
     fontGlyphs.clear();
 }
 
-void Scene::PrintText(const char* format, ...) {
+void Scene::PrintText(const char* format, ...)
+{
     if (format == nullptr) {
         return;
     }

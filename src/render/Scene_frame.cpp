@@ -10,27 +10,28 @@ namespace {
 constexpr float kReadoutWindowX = 10.0f;
 constexpr float kReadoutWindowY = 10.0f;
 
-bool HasTexture(const Scene& scene, const SceneObject& object) {
-    return object.textureIndex >= 0 && object.textureIndex < scene.textureCount &&
-           scene.textures != nullptr;
+bool HasTexture(const Scene& scene, const SceneObject& object)
+{
+    return object.textureIndex >= 0 && object.textureIndex < scene.textureCount && scene.textures != nullptr;
 }
 
-bool HasTexCoords(const SceneObject& object) {
-    return object.texCoords != nullptr && object.texCoordFloatCount > 0;
-}
+bool HasTexCoords(const SceneObject& object) { return object.texCoords != nullptr && object.texCoordFloatCount > 0; }
 
-bool IsInvisible(const SceneObject& object) {
+bool IsInvisible(const SceneObject& object)
+{
     return object.attributeSlots[SceneObject::kInvisibleFlagSlot] == SceneObject::kInvisible;
 }
 
-void EnableTexturing(const Scene& scene, const SceneObject& object) {
+void EnableTexturing(const Scene& scene, const SceneObject& object)
+{
     if (!glIsEnabled(GL_TEXTURE_2D)) {
         glEnable(GL_TEXTURE_2D);
     }
     glBindTexture(GL_TEXTURE_2D, scene.textures[object.textureIndex].glTextureName);
 }
 
-void DisableTexturing() {
+void DisableTexturing()
+{
     if (glIsEnabled(GL_TEXTURE_2D)) {
         glDisable(GL_TEXTURE_2D);
     }
@@ -39,7 +40,8 @@ void DisableTexturing() {
 // Positions and directions go out again under the camera transform, so the
 // stored values stay world coordinates whatever matrix was current when they
 // were set.
-void SendLightPlacements(const Scene& scene) {
+void SendLightPlacements(const Scene& scene)
+{
     for (int32_t i = 0; i < scene.lightCount; ++i) {
         const Light& light = scene.lights[i];
         if (light.slot == Light::kNoSlot) {
@@ -53,7 +55,8 @@ void SendLightPlacements(const Scene& scene) {
 // Whole frames per second of the last frame interval, 0 before the first
 // interval was measured. Drawn white, unlit and untextured, so it reads the
 // same whatever the scene left current; the attributes are restored after.
-void DrawFrameRateReadout(Scene& scene) {
+void DrawFrameRateReadout(Scene& scene)
+{
     const uint32_t intervalMs = scene.frameTimer != nullptr ? scene.frameTimer->frameIntervalMs : 0;
     const double framesPerSecond = intervalMs == 0 ? 0.0 : static_cast<double>(1000u / intervalMs);
 
@@ -68,7 +71,8 @@ void DrawFrameRateReadout(Scene& scene) {
 
 // Where the GL offers buffer objects, the arrays come from the scene's copies
 // in them; the calls are the same either way, only the sources differ.
-void DrawObjectsFromArrays(Scene& scene) {
+void DrawObjectsFromArrays(Scene& scene)
+{
     ObjectBuffers* buffers = scene.objectBuffers.Available() ? &scene.objectBuffers : nullptr;
     if (buffers != nullptr) {
         buffers->Refresh(scene.objects, scene.objectCount);
@@ -114,7 +118,8 @@ void DrawObjectsFromArrays(Scene& scene) {
     glDisableClientState(GL_COLOR_ARRAY);
 }
 
-void DrawObjectsImmediate(Scene& scene) {
+void DrawObjectsImmediate(Scene& scene)
+{
     for (int32_t i = 0; i < scene.objectCount; ++i) {
         const SceneObject& object = scene.objects[i];
         if (IsInvisible(object)) {
@@ -153,7 +158,8 @@ void DrawObjectsImmediate(Scene& scene) {
 // The wireframe view: every drawn triangle's edges again, from the same
 // sources as the object pass, as lines pulled a little towards the eye so
 // they stay over the faces they outline. Culling stays as the picture has it.
-void BeginWirePass() {
+void BeginWirePass()
+{
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT | GL_LINE_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
@@ -165,7 +171,8 @@ void BeginWirePass() {
     glColor3f(0.1f, 1.0f, 0.1f);
 }
 
-void DrawWireFromArrays(Scene& scene) {
+void DrawWireFromArrays(Scene& scene)
+{
     BeginWirePass();
     ObjectBuffers* buffers = scene.objectBuffers.Available() ? &scene.objectBuffers : nullptr;
     if (buffers != nullptr) {
@@ -192,7 +199,8 @@ void DrawWireFromArrays(Scene& scene) {
     glPopAttrib();
 }
 
-void DrawWireImmediate(Scene& scene) {
+void DrawWireImmediate(Scene& scene)
+{
     BeginWirePass();
     for (int32_t i = 0; i < scene.objectCount; ++i) {
         const SceneObject& object = scene.objects[i];
@@ -215,20 +223,20 @@ void DrawWireImmediate(Scene& scene) {
 // One pass per player into its own viewport. A player without a usable
 // camera still gets its viewport and the readout, under the identity view,
 // but no objects or billboards: there is nothing to look from.
-void DrawPlayerPasses(Scene& scene, void (*drawObjects)(Scene&), void (*drawWire)(Scene&)) {
+void DrawPlayerPasses(Scene& scene, void (*drawObjects)(Scene&), void (*drawWire)(Scene&))
+{
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int32_t p = 0; p < scene.playerCount; ++p) {
         const Player& player = scene.players[p];
-        glViewport(player.viewportX, player.viewportY, player.viewportWidth,
-                   player.viewportHeight);
+        glViewport(player.viewportX, player.viewportY, player.viewportWidth, player.viewportHeight);
         glPushMatrix();
         Vector3 eye;
         Vector3 target;
         const bool hasCamera = CameraVertex(scene, player, player.eyeVertexIndex, &eye) &&
                                CameraVertex(scene, player, player.targetVertexIndex, &target);
         if (hasCamera) {
-            gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, player.upVector.x,
-                      player.upVector.y, player.upVector.z);
+            gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, player.upVector.x, player.upVector.y,
+                      player.upVector.z);
         }
         glPushMatrix();
         if (hasCamera) {
@@ -254,10 +262,6 @@ void DrawPlayerPasses(Scene& scene, void (*drawObjects)(Scene&), void (*drawWire
 
 }  // namespace
 
-void Scene::DrawFrame() {
-    DrawPlayerPasses(*this, DrawObjectsFromArrays, DrawWireFromArrays);
-}
+void Scene::DrawFrame() { DrawPlayerPasses(*this, DrawObjectsFromArrays, DrawWireFromArrays); }
 
-void Scene::DrawFrameImmediate() {
-    DrawPlayerPasses(*this, DrawObjectsImmediate, DrawWireImmediate);
-}
+void Scene::DrawFrameImmediate() { DrawPlayerPasses(*this, DrawObjectsImmediate, DrawWireImmediate); }

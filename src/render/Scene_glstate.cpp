@@ -6,7 +6,8 @@
 #include "base/Logger.h"
 #include "scene/Scene.h"
 
-void Scene::InitGLState() {
+void Scene::InitGLState()
+{
     glShadeModel(GL_SMOOTH);
     glPolygonMode(GL_FRONT, GL_FILL);
     // Cull mode and front-face winding stay at their defaults: back faces go,
@@ -35,19 +36,22 @@ constexpr char kTextDrawnFromBuffers[] = "z buffer objekt\xf9 OpenGL";
 constexpr char kTextDrawnFromClientArrays[] = "z pol\xed vrchol\xf9 v pam\xecti programu";
 constexpr char kTextDrawnImmediate[] = "v p\xf8\xedm\xe9m re\x9eimu (*SAFE)";
 
-void LogValue(Logger* logger, const char* label, int value) {
+void LogValue(Logger* logger, const char* label, int value)
+{
     char line[128];
     std::snprintf(line, sizeof line, "%s%d", label, value);
     Logger::Log(logger, line);
 }
 
-void LogInteger(Logger* logger, GLenum query, const char* label) {
+void LogInteger(Logger* logger, GLenum query, const char* label)
+{
     GLint value = 0;
     glGetIntegerv(query, &value);
     LogValue(logger, label, value);
 }
 
-void LogBoolean(Logger* logger, GLenum query, const char* label) {
+void LogBoolean(Logger* logger, GLenum query, const char* label)
+{
     GLboolean value = GL_FALSE;
     glGetBooleanv(query, &value);
     LogValue(logger, label, value);
@@ -55,7 +59,8 @@ void LogBoolean(Logger* logger, GLenum query, const char* label) {
 
 }  // namespace
 
-void Scene::LogGLCapabilities() {
+void Scene::LogGLCapabilities()
+{
     LogInteger(logger, GL_DEPTH_BITS, "Number of Depth bits: ");
     LogInteger(logger, GL_BLUE_BITS, "Number of Blue bits: ");
     LogInteger(logger, GL_GREEN_BITS, "Number of Green bits: ");
@@ -69,7 +74,8 @@ void Scene::LogGLCapabilities() {
     LogInteger(logger, GL_MAX_LIGHTS, "Number of lights supported by implementation: ");
 }
 
-void Scene::LogDrawPath(bool safeRendering) {
+void Scene::LogDrawPath(bool safeRendering)
+{
     // Asked even when safe rendering draws, so the choice is made while the
     // context is surely current.
     const bool buffers = objectBuffers.Available();

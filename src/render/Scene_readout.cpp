@@ -17,9 +17,9 @@
 namespace {
 
 constexpr float kMarginPixels = 6.0f;
-constexpr int kLineHeightPixels = 12;  // the font's 10 pixels and a gap
-constexpr int kAscentPixels = 10;      // the first baseline below the text's top
-constexpr int kDescentPixels = 3;      // room below the last baseline
+constexpr int kLineHeightPixels = 12;   // the font's 10 pixels and a gap
+constexpr int kAscentPixels = 10;       // the first baseline below the text's top
+constexpr int kDescentPixels = 3;       // room below the last baseline
 constexpr size_t kFontCharacters = 96;  // codes 32 to 127, as BuildFont makes them
 
 // Two decimals, with what rounds to zero printed as 0.00 whatever its sign.
@@ -33,10 +33,7 @@ std::string Number(float value)
     return text;
 }
 
-std::string Triple(Vector3 v)
-{
-    return Number(v.x) + " " + Number(v.y) + " " + Number(v.z);
-}
+std::string Triple(Vector3 v) { return Number(v.x) + " " + Number(v.y) + " " + Number(v.z); }
 
 std::string ObjectName(const Scene& scene, int32_t index)
 {
@@ -82,10 +79,14 @@ std::string Scene::ReadoutText(int32_t playerIndex) const
     } else {
         const SceneObject& body = objects[b];
         text += ": " + std::string(body.name) + "\n";
-        text += "position " + (body.HasVertex(body.centreVertexIndex) ? Triple(body.VertexAt(body.centreVertexIndex))
-                                                                       : std::string("none")) + "\n";
-        text += "velocity " + (body.physicsBody != nullptr ? Triple(body.physicsBody->velocity) + " per frame"
-                                                           : std::string("none (no physics)")) + "\n";
+        text += "position " +
+                (body.HasVertex(body.centreVertexIndex) ? Triple(body.VertexAt(body.centreVertexIndex))
+                                                        : std::string("none")) +
+                "\n";
+        text += "velocity " +
+                (body.physicsBody != nullptr ? Triple(body.physicsBody->velocity) + " per frame"
+                                             : std::string("none (no physics)")) +
+                "\n";
         const CollisionPacket* packet = body.collisionPacket;
         if (packet == nullptr)
             text += "no collider\n";
@@ -171,8 +172,8 @@ void Scene::DrawReadout(int32_t playerIndex)
         }
     }
     const float left = static_cast<float>(player.viewportX) + kMarginPixels;
-    const float bottom = static_cast<float>(player.viewportY + player.viewportHeight) - kMarginPixels -
-                         static_cast<float>(height);
+    const float bottom =
+        static_cast<float>(player.viewportY + player.viewportHeight) - kMarginPixels - static_cast<float>(height);
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
     PushUnpackedPixelStore();
     glDisable(GL_LIGHTING);

@@ -2,7 +2,8 @@
 
 #include "platform/GLHeaders.h"
 
-void SetRasterPosWindow(float x, float y, float z, float w) {
+void SetRasterPosWindow(float x, float y, float z, float w)
+{
     glPushAttrib(GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

@@ -22,7 +22,9 @@
 namespace {
 
 const char kTextSettingsMissing[] = "Nebyl nalezen soubor s nastaven\xedm";
-const char kTextFrameRateLimitZero[] = "Framerate limit nem\xf9\x9e" "e b\xfdt nula";
+const char kTextFrameRateLimitZero[] =
+    "Framerate limit nem\xf9\x9e"
+    "e b\xfdt nula";
 const char kTextMouseSensitivityZero[] = "Pozor! Citlivost my\x9ai je nastavena na 0";
 const char kTextJoystickSensitivityZero[] = "Pozor! Citlivost joysticku je nastavena na 0";
 const char kTextNearPlaneZero[] = "Pozor! NEARCLIPPINGPLANE je nastavena na 0";
@@ -33,15 +35,14 @@ const char kTextFarPlaneZero[] = "Pozor! FARCLIPPINGPLANE je nastavena na 0";
 // names the number.
 constexpr int kLargestPlayerCount = 64;
 const char kTextTooManyPlayers[] =
-    "Pozor! Hr\xe1\xe8\xf9 m\xf9\x9e" "e b\xfdt nejv\xfd\x9a" "e 64, *PLAYERCOUNT se nepou\x9eije";
+    "Pozor! Hr\xe1\xe8\xf9 m\xf9\x9e"
+    "e b\xfdt nejv\xfd\x9a"
+    "e 64, *PLAYERCOUNT se nepou\x9eije";
 
 // A *LOADMESH name has the room of every other file name the scene keeps.
 constexpr std::size_t kSceneFileNameCapacity = 200;
 
-void Warn(const char* text)
-{
-    ShowMessageBox(text, kCaptionSad, MessageIcon::None);
-}
+void Warn(const char* text) { ShowMessageBox(text, kCaptionSad, MessageIcon::None); }
 
 // The whole settings block, or nullptr after telling the user the file is
 // missing. A file that is there but would not open is logged with the reason,
@@ -141,16 +142,14 @@ bool AppWindow::ReadSettings(const char* fileName, Scene* scene, FrameTimer* tim
             continue;
         // The file lists the turning keys first, the slots keep the moves first.
         static const int kSlotOfPosition[Player::kKeySlotCount] = {
-            Player::kKeyYawMinus, Player::kKeyYawPlus, Player::kKeyPitchPlus,
-            Player::kKeyPitchMinus, Player::kKeyMove0, Player::kKeyMove1,
-            Player::kKeyMove2, Player::kKeySpare,
+            Player::kKeyYawMinus, Player::kKeyYawPlus, Player::kKeyPitchPlus, Player::kKeyPitchMinus,
+            Player::kKeyMove0,    Player::kKeyMove1,   Player::kKeyMove2,     Player::kKeySpare,
         };
         for (int position = 0; position < Player::kKeySlotCount; ++position)
             player->keySlots[kSlotOfPosition[position]] = static_cast<uint8_t>(ReadInt(cursor));
     }
     ReadWarnedFloat(block, "*MOUSESENSITIVITY", mouseSensitivity, kTextMouseSensitivityZero);
-    ReadWarnedFloat(block, "*JOYSTICKSENSITIVITY", joystickSensitivity,
-                    kTextJoystickSensitivityZero);
+    ReadWarnedFloat(block, "*JOYSTICKSENSITIVITY", joystickSensitivity, kTextJoystickSensitivityZero);
     while (char* cursor = FindKeyword(block, "*PLAYERCONTROLLER")) {
         if (Player* player = PlayerAt(scene, ReadInt(cursor)))
             player->controller = ReadInt(cursor);

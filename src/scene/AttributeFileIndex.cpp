@@ -52,8 +52,7 @@ const std::unordered_multimap<std::string, size_t>& AttributeFileIndex::BracesEn
     return map;
 }
 
-size_t AttributeFileIndex::Scan(const char* blockName, size_t length, size_t from, size_t stopAfter,
-                                bool* passed) const
+size_t AttributeFileIndex::Scan(const char* blockName, size_t length, size_t from, size_t stopAfter, bool* passed) const
 {
     // SeekToken and ExpectToken character by character: a mismatch restarts
     // the name at the next character without retrying the mismatching one,

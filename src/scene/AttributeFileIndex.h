@@ -49,8 +49,8 @@ private:
 
     std::string name;
     std::vector<char> text;
-    std::vector<size_t> braces;      // positions of every "{"
-    std::vector<size_t> nameEnds;    // per brace: one past the last character before its blanks and line feeds
+    std::vector<size_t> braces;    // positions of every "{"
+    std::vector<size_t> nameEnds;  // per brace: one past the last character before its blanks and line feeds
     mutable std::unordered_map<size_t, std::unordered_multimap<std::string, size_t>> byLength;
     bool loaded = false;
 };

@@ -48,8 +48,7 @@ public:
         const int64_t start = TellFile(file);
         if (start >= 0 && SeekFile(file, 0, SEEK_END)) {
             const int64_t end = TellFile(file);
-            if (SeekFile(file, start, SEEK_SET) && end >= start &&
-                static_cast<uint64_t>(end - start) <= SIZE_MAX) {
+            if (SeekFile(file, start, SEEK_SET) && end >= start && static_cast<uint64_t>(end - start) <= SIZE_MAX) {
                 limit = static_cast<std::size_t>(end - start);
                 lengthKnown = true;
             }
@@ -70,18 +69,14 @@ private:
         return false;
     }
     bool CutOff(GeometryField field) { return Fail(GeometryProblem::CutOff, field, limit); }
-    const unsigned char* At(std::size_t offset) const
-    {
-        return (buffer ? buffer->data.get() : memory) + offset;
-    }
+    const unsigned char* At(std::size_t offset) const { return (buffer ? buffer->data.get() : memory) + offset; }
     std::size_t Remaining() const { return limit - position; }
     bool Has(uint64_t count, std::size_t elementBytes) const { return count <= Remaining() / elementBytes; }
     bool Take(std::size_t n);
     bool Fill(std::size_t end);
     // A count read from the file, already known not to be negative: its
     // elements fit the bytes left, and are then readable.
-    bool CheckCount(std::size_t at, int32_t count, std::size_t elementBytes, GeometryField field,
-                    GeometryArray array);
+    bool CheckCount(std::size_t at, int32_t count, std::size_t elementBytes, GeometryField field, GeometryArray array);
     bool CheckIndices(GeometryField field, std::size_t triples, int32_t limit);
     bool CheckIndex(std::size_t at, GeometryField field, int32_t index, int32_t limit);
 
@@ -340,8 +335,7 @@ bool GeometryWalker::WalkObject(GeometryObjectLayout& object)
     object.complete = true;
 
     const GeometryField designatedFields[5] = {GeometryField::CentreVertex, GeometryField::ScratchVertex,
-                                               GeometryField::XMarker, GeometryField::YMarker,
-                                               GeometryField::ZMarker};
+                                               GeometryField::XMarker, GeometryField::YMarker, GeometryField::ZMarker};
     for (int i = 0; i < 5; ++i) {
         if (!CheckIndex(designatedAt + 4 * i, designatedFields[i], object.designated[i], vertexLimit))
             return false;
@@ -422,8 +416,7 @@ bool WalkGeometryFile(const unsigned char* bytes, std::size_t size, GeometryFile
     return GeometryWalker(bytes, size, layout, fault).Walk();
 }
 
-bool ReadGeometryFile(std::FILE* file, GeometryFileBytes& bytes, GeometryFileLayout& layout,
-                      GeometryFileFault& fault)
+bool ReadGeometryFile(std::FILE* file, GeometryFileBytes& bytes, GeometryFileLayout& layout, GeometryFileFault& fault)
 {
     bytes = GeometryFileBytes();
     return GeometryWalker(file, bytes, layout, fault).Walk();
@@ -439,8 +432,7 @@ std::string GeometryFaultText(const GeometryFileFault& fault)
 {
     const std::string value = std::to_string(fault.value);
     switch (fault.problem) {
-    case GeometryProblem::CutOff:
-        return std::string(CzechFieldName(fault.field)) + ": " + kTextTruncated;
+    case GeometryProblem::CutOff: return std::string(CzechFieldName(fault.field)) + ": " + kTextTruncated;
     case GeometryProblem::Negative:
         return std::string(CzechFieldName(fault.field)) + " " + kTextNegative + ": " + value;
     case GeometryProblem::DoesNotFit:

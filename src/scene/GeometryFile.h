@@ -110,12 +110,12 @@ struct GeometryFileFault {
     // OutOfRange: the indices 0 to limit - 1 were expected (none when 0);
     // FewerTexTriangles, FewerTexCoords: the count that was to be reached.
     int64_t limit = 0;
-    bool renumbered = false;     // the limit is that of the arrays renumbered by texture coordinates
-    std::size_t arrayAt = 0;     // DoesNotFit: where the elements would start
-    std::size_t fileSize = 0;    // the bytes the file was found to hold
-    int32_t objectNumber = 0;    // 1 for the first object of the file; 0: the object count itself
-    std::string objectName;      // as read from the file; empty when its header was cut off
-    int32_t trackNumber = 0;     // StepCount and its steps: 0 for the object's first track
+    bool renumbered = false;   // the limit is that of the arrays renumbered by texture coordinates
+    std::size_t arrayAt = 0;   // DoesNotFit: where the elements would start
+    std::size_t fileSize = 0;  // the bytes the file was found to hold
+    int32_t objectNumber = 0;  // 1 for the first object of the file; 0: the object count itself
+    std::string objectName;    // as read from the file; empty when its header was cut off
+    int32_t trackNumber = 0;   // StepCount and its steps: 0 for the object's first track
 };
 
 // Where the parts of one object record stand, as the walk found them.
@@ -125,16 +125,16 @@ struct GeometryObjectLayout {
     int32_t vertexCount = 0, triangleCount = 0, texCoordCount = 0, texTriangleCount = 0, trackCount = 0;
     int32_t designated[5] = {};  // centre, scratch, x, y and z marker, as stored
     std::size_t verticesAt = 0, trianglesAt = 0, texCoordsAt = 0, texTrianglesAt = 0, coloursAt = 0;
-    std::size_t tracksAt = 0;           // the first track's step count
-    std::vector<int32_t> trackSteps;    // of each track walked
-    bool complete = false;              // every array was there; the index checks may still refuse it
+    std::size_t tracksAt = 0;         // the first track's step count
+    std::vector<int32_t> trackSteps;  // of each track walked
+    bool complete = false;            // every array was there; the index checks may still refuse it
 };
 
 struct GeometryFileLayout {
     int32_t objectCount = 0;
     std::vector<GeometryObjectLayout> objects;  // up to the one at fault, when there is one
-    std::size_t end = 0;       // the byte after the last object of a sound file
-    std::size_t fileSize = 0;  // the file's length; bytes from end on are not read
+    std::size_t end = 0;                        // the byte after the last object of a sound file
+    std::size_t fileSize = 0;                   // the file's length; bytes from end on are not read
 };
 
 // The part of a geometry file its headers describe, read from a stream.
@@ -164,8 +164,7 @@ bool WalkGeometryFile(const unsigned char* bytes, std::size_t size, GeometryFile
 // the headers describe, each count measured against the stream's length
 // before anything is allocated for it. bytes receives what was read; the
 // layout's offsets index it.
-bool ReadGeometryFile(std::FILE* file, GeometryFileBytes& bytes, GeometryFileLayout& layout,
-                      GeometryFileFault& fault);
+bool ReadGeometryFile(std::FILE* file, GeometryFileBytes& bytes, GeometryFileLayout& layout, GeometryFileFault& fault);
 
 // The walk, keeping only the verdict.
 bool CheckGeometryFile(const unsigned char* bytes, std::size_t size, GeometryFileFault& fault);

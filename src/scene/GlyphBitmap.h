@@ -7,10 +7,10 @@
 #include <vector>
 
 struct GlyphBitmap {
-    int width = 0;     // pixels per row; 0 for a blank character
-    int height = 0;    // rows
-    int originX = 0;   // pen position right of the bitmap's left edge
-    int originY = 0;   // pen position above the bitmap's bottom row
-    int advanceX = 0;  // pixels the pen moves right after it
+    int width = 0;              // pixels per row; 0 for a blank character
+    int height = 0;             // rows
+    int originX = 0;            // pen position right of the bitmap's left edge
+    int originY = 0;            // pen position above the bitmap's bottom row
+    int advanceX = 0;           // pixels the pen moves right after it
     std::vector<uint8_t> bits;  // rows bottom first, each whole bytes, high bit leftmost
 };

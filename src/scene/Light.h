@@ -11,14 +11,14 @@ class Light {
 public:
     static constexpr int32_t kNoSlot = -1;
 
-    int32_t slot;             // GL_LIGHT0 + i while switched on, kNoSlot otherwise
-    float ambient[3];         // r, g, b; sent with alpha 1 by SwitchOn
+    int32_t slot;      // GL_LIGHT0 + i while switched on, kNoSlot otherwise
+    float ambient[3];  // r, g, b; sent with alpha 1 by SwitchOn
     float diffuse[3];
     float specular[3];
-    float position[4];        // x, y, z, w; w = 0 is a directional light
+    float position[4];  // x, y, z, w; w = 0 is a directional light
     float spotDirection[3];
     float spotExponent;
-    float spotCutoff;         // degrees; 180 means no cone
+    float spotCutoff;  // degrees; 180 means no cone
     float constantAttenuation;
     float linearAttenuation;
     float quadraticAttenuation;

@@ -11,12 +11,12 @@ class MotionTrack {
 public:
     static constexpr int32_t kInitialStepCount = 100;
 
-    int32_t stepCount;      // entries in each of the four arrays
-    int32_t currentStep;    // the next step to take; 0 at the initial pose
-    Vector3* translations;  // world units per step
-    Vector3* axes;          // rotation axis per step, any length
-    float* angles;          // radians per step; undefined until the loader writes them
-    Vector3* fourthVectors; // kept and copied with the track, read by nothing
+    int32_t stepCount;       // entries in each of the four arrays
+    int32_t currentStep;     // the next step to take; 0 at the initial pose
+    Vector3* translations;   // world units per step
+    Vector3* axes;           // rotation axis per step, any length
+    float* angles;           // radians per step; undefined until the loader writes them
+    Vector3* fourthVectors;  // kept and copied with the track, read by nothing
 
     // 100 steps, current step 0, translations, axes and fourth vectors zero.
     MotionTrack();

@@ -87,8 +87,8 @@ private:
         std::ptrdiff_t sectionBytes = 0;
         std::ptrdiff_t indexOffset = 0;
         bool ownsBuffers = false;
-        bool current = false;        // made, and not released since
-        bool held = false;           // the GL holds it: draw from it
+        bool current = false;  // made, and not released since
+        bool held = false;     // the GL holds it: draw from it
         uint64_t stamp = 0;
         const void* vertices = nullptr;
         const void* texCoords = nullptr;
@@ -138,12 +138,12 @@ private:
     BufferDataProc bufferData = nullptr;
     BufferSubDataProc bufferSubData = nullptr;
     GetBufferParameterProc getBufferParameter = nullptr;
-    std::vector<Copy> copies;        // by object index
-    std::vector<Block> blocks;       // the last one is being filled
-    int64_t pendingVertices = 0;     // of the shared copies this refresh still makes
+    std::vector<Copy> copies;     // by object index
+    std::vector<Block> blocks;    // the last one is being filled
+    int64_t pendingVertices = 0;  // of the shared copies this refresh still makes
     int64_t pendingIndices = 0;
-    unsigned boundArrays = 0;        // what this class last bound
+    unsigned boundArrays = 0;  // what this class last bound
     unsigned boundIndices = 0;
-    std::vector<float> zeros;        // texture coordinates for vertices past the object's
-    std::vector<int32_t> counted;    // indices counted from the start of shared sections
+    std::vector<float> zeros;      // texture coordinates for vertices past the object's
+    std::vector<int32_t> counted;  // indices counted from the start of shared sections
 };

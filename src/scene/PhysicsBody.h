@@ -7,10 +7,10 @@
 
 class PhysicsBody {
 public:
-    Vector3 velocity;        // world units per frame                       // in/out
-    float gravity = 1.0f;    // factor of the per-frame fall
-    float bounce = 0.5f;     // restitution on each contact
-    float friction = 0.5f;   // fraction of the velocity lost on a move that touched anything
+    Vector3 velocity;       // world units per frame                       // in/out
+    float gravity = 1.0f;   // factor of the per-frame fall
+    float bounce = 0.5f;    // restitution on each contact
+    float friction = 0.5f;  // fraction of the velocity lost on a move that touched anything
 
     // Reflects the velocity on the plane with normal n (any length):
     // velocity -= n * (velocity . n) * (bounce + 1). Defined in physics/PhysicsBody_response.cpp.

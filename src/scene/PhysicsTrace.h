@@ -17,10 +17,10 @@ public:
 
     // One collider's moves.
     struct Move {
-        int32_t contactObject = -1;  // obstacle of the last contact of any move so far, -1 none
-        Vector3 contactPoint;        // world; where that contact touched
-        Vector3 contactNormal;       // world, unit; the plane the move slid along there
-        int32_t slideSteps = 0;      // collision steps of this step's moves
+        int32_t contactObject = -1;           // obstacle of the last contact of any move so far, -1 none
+        Vector3 contactPoint;                 // world; where that contact touched
+        Vector3 contactNormal;                // world, unit; the plane the move slid along there
+        int32_t slideSteps = 0;               // collision steps of this step's moves
         std::vector<uint32_t> limitHitSteps;  // the steps (see step) the step limit fired in, oldest first
         uint64_t arrayStampBefore = 0;        // the object's array stamp when this step began
     };

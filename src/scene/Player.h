@@ -28,19 +28,19 @@ public:
     static constexpr int kKeyMove2 = 6;
     static constexpr int kKeySpare = 7;  // read by nothing
 
-    char name[kNameCapacity];     // "Anonymous"; carried, read by nothing
-    float maxSpeedPerFrame;       // largest length of the player object's velocity
-    float spareFloat;             // carried and copied, read by nothing
-    float headLimit;              // limit of the camera's tilt
-    int32_t cameraObjectIndex;    // object carrying the eye and target vertices, -1 none
-    int32_t playerObjectIndex;    // object the controller moves, -1 none
-    int32_t eyeVertexIndex;       // vertex of the camera object the view looks from
-    int32_t targetVertexIndex;    // vertex of the camera object the view looks at
-    Vector3 upVector;             // +z in every scene
-    int32_t controller;           // kControllerKeyboard, kControllerMouse or kControllerJoystick
+    char name[kNameCapacity];         // "Anonymous"; carried, read by nothing
+    float maxSpeedPerFrame;           // largest length of the player object's velocity
+    float spareFloat;                 // carried and copied, read by nothing
+    float headLimit;                  // limit of the camera's tilt
+    int32_t cameraObjectIndex;        // object carrying the eye and target vertices, -1 none
+    int32_t playerObjectIndex;        // object the controller moves, -1 none
+    int32_t eyeVertexIndex;           // vertex of the camera object the view looks from
+    int32_t targetVertexIndex;        // vertex of the camera object the view looks at
+    Vector3 upVector;                 // +z in every scene
+    int32_t controller;               // kControllerKeyboard, kControllerMouse or kControllerJoystick
     uint8_t keySlots[kKeySlotCount];  // virtual-key codes of the keyboard controller
-    int32_t viewportX;            // left edge, window pixels
-    int32_t viewportY;            // bottom edge, window pixels counted upwards
+    int32_t viewportX;                // left edge, window pixels
+    int32_t viewportY;                // bottom edge, window pixels counted upwards
     int32_t viewportWidth;
     int32_t viewportHeight;
 

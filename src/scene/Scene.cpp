@@ -12,8 +12,7 @@
 namespace {
 
 constexpr char kDefaultFontName[] = "Courier New";
-constexpr char kTextObjectNotFound[] =
-    "Objekt hledan\xfd funkc\xed pGetObject nebyl nalezen.";
+constexpr char kTextObjectNotFound[] = "Objekt hledan\xfd funkc\xed pGetObject nebyl nalezen.";
 
 // The one growth rule of every Scene array: n records in their initial state
 // after the old ones, which keep their indices. When the array has no room
@@ -90,15 +89,9 @@ Scene::~Scene()
     delete[] lights;
 }
 
-void Scene::SetLog(Logger* log)
-{
-    logger = log;
-}
+void Scene::SetLog(Logger* log) { logger = log; }
 
-void Scene::SetTimer(FrameTimer* timer)
-{
-    frameTimer = timer;
-}
+void Scene::SetTimer(FrameTimer* timer) { frameTimer = timer; }
 
 void Scene::SetFontName(const char* name)
 {
@@ -106,30 +99,15 @@ void Scene::SetFontName(const char* name)
     fontName[kFontNameCapacity - 1] = '\0';
 }
 
-void Scene::AddObjects(int32_t n)
-{
-    Grow(objects, objectCount, objectRoom, n, CopyRecord<SceneObject>);
-}
+void Scene::AddObjects(int32_t n) { Grow(objects, objectCount, objectRoom, n, CopyRecord<SceneObject>); }
 
-void Scene::AddBillboards(int32_t n)
-{
-    Grow(billboards, billboardCount, billboardRoom, n, CopyRecord<Billboard>);
-}
+void Scene::AddBillboards(int32_t n) { Grow(billboards, billboardCount, billboardRoom, n, CopyRecord<Billboard>); }
 
-void Scene::AddPlayers(int32_t n)
-{
-    Grow(players, playerCount, playerRoom, n, CopyRecord<Player>);
-}
+void Scene::AddPlayers(int32_t n) { Grow(players, playerCount, playerRoom, n, CopyRecord<Player>); }
 
-void Scene::AddGroups(int32_t n)
-{
-    Grow(groups, groupCount, groupRoom, n, CopyRecord<GroupList>);
-}
+void Scene::AddGroups(int32_t n) { Grow(groups, groupCount, groupRoom, n, CopyRecord<GroupList>); }
 
-void Scene::AddTextures(int32_t n)
-{
-    Grow(textures, textureCount, textureRoom, n, CopyRecord<Texture>);
-}
+void Scene::AddTextures(int32_t n) { Grow(textures, textureCount, textureRoom, n, CopyRecord<Texture>); }
 
 void Scene::AddLights(int32_t n)
 {

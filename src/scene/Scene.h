@@ -53,21 +53,21 @@ class Scene {
 public:
     static constexpr int kFontNameCapacity = 200;  // room for 199 characters
 
-    Logger* logger;              // may be null: entries are then dropped
-    FrameTimer* frameTimer;      // set by SetTimer right after construction
+    Logger* logger;          // may be null: entries are then dropped
+    FrameTimer* frameTimer;  // set by SetTimer right after construction
     int32_t objectCount;
     int32_t billboardCount;
     int32_t playerCount;
     int32_t groupCount;
     int32_t textureCount;
     int32_t lightCount;
-    char fontName[kFontNameCapacity];  // "Courier New" until the settings name another
-    uint32_t fontListBase;       // first of the font's 96 display lists, once built
+    char fontName[kFontNameCapacity];     // "Courier New" until the settings name another
+    uint32_t fontListBase;                // first of the font's 96 display lists, once built
     std::vector<GlyphBitmap> fontGlyphs;  // the bitmaps of those lists, characters 32 to 127
     SceneObject* objects;
     Billboard* billboards;
     Player* players;
-    GroupList* groups;           // group number g is entry g
+    GroupList* groups;  // group number g is entry g
     Texture* textures;
     Light* lights;
     // DrawFrame's copies of the objects' arrays in GL buffer objects (render/).
@@ -251,7 +251,7 @@ private:
 
     SweepIndex* sweepIndex = nullptr;
     bool sweepIndexEnabled = true;
-    int32_t sweepSkipObject = -1;  // an obstacle sweeps leave out while it carries
+    int32_t sweepSkipObject = -1;       // an obstacle sweeps leave out while it carries
     std::vector<int32_t> steppedTrack;  // per object: the track this frame stepped, -1 none
     std::vector<int32_t> stepBefore;    // per object: that track's current step before
     // Per object: the group parent whose motion it has just followed as a

@@ -74,9 +74,8 @@ void ResizeArray(T*& array, int32_t oldCount, int32_t newCount)
 template <typename T>
 void FillFrom(T* array, int32_t from, int32_t to, T value)
 {
-    ParallelFor(std::max(0, to - from), 1 << 18, [=](int64_t begin, int64_t end) {
-        std::fill(array + from + begin, array + from + end, value);
-    });
+    ParallelFor(std::max(0, to - from), 1 << 18,
+                [=](int64_t begin, int64_t end) { std::fill(array + from + begin, array + from + end, value); });
 }
 
 }  // namespace
@@ -118,10 +117,7 @@ SceneObject::SceneObject()
     MarkArraysChanged();
 }
 
-void SceneObject::MarkArraysChanged()
-{
-    arrayStamp = g_nextArrayStamp.fetch_add(1, std::memory_order_relaxed);
-}
+void SceneObject::MarkArraysChanged() { arrayStamp = g_nextArrayStamp.fetch_add(1, std::memory_order_relaxed); }
 
 SceneObject::~SceneObject()
 {

@@ -40,31 +40,31 @@ public:
     static constexpr int32_t kSpawnedThisFrame = 2;
     static constexpr int32_t kSlotUnset = -1;
 
-    Vector3* vertices;            // vertexFloatCount / 3 entries, world coordinates
-    Vector3* texCoords;           // texCoordFloatCount / 3 entries (u, v, w), or null
-    int32_t* indices;             // indexCount entries, three vertex indices per triangle
-    int32_t* texIndices;          // texIndexCount entries, or null; lives only while loading
-    Vector3* colours;             // one (r, g, b) per vertex, 0.0 to 1.0
-    Vector3* normals;             // one per vertex
-    MotionTrack* tracks;          // trackCount entries, or null
+    Vector3* vertices;                 // vertexFloatCount / 3 entries, world coordinates
+    Vector3* texCoords;                // texCoordFloatCount / 3 entries (u, v, w), or null
+    int32_t* indices;                  // indexCount entries, three vertex indices per triangle
+    int32_t* texIndices;               // texIndexCount entries, or null; lives only while loading
+    Vector3* colours;                  // one (r, g, b) per vertex, 0.0 to 1.0
+    Vector3* normals;                  // one per vertex
+    MotionTrack* tracks;               // trackCount entries, or null
     CollisionPacket* collisionPacket;  // null unless the object is a collider
     PhysicsBody* physicsBody;          // null unless the object has physics
-    int32_t centreVertexIndex;    // pivot of every bake; the object's position for collision
-    int32_t xMarkerVertexIndex;   // vertex on the local x axis as seen from the centre
-    int32_t yMarkerVertexIndex;   // local y axis; player objects walk along it
-    int32_t zMarkerVertexIndex;   // local z axis
-    int32_t scratchVertexIndex;   // overwritten by the physics step to carry a group member's centre
-    float boundingRadius;         // largest distance of a vertex from the centre vertex
+    int32_t centreVertexIndex;         // pivot of every bake; the object's position for collision
+    int32_t xMarkerVertexIndex;        // vertex on the local x axis as seen from the centre
+    int32_t yMarkerVertexIndex;        // local y axis; player objects walk along it
+    int32_t zMarkerVertexIndex;        // local z axis
+    int32_t scratchVertexIndex;        // overwritten by the physics step to carry a group member's centre
+    float boundingRadius;              // largest distance of a vertex from the centre vertex
     int32_t indexCount;
     int32_t texIndexCount;
-    int32_t vertexFloatCount;     // the same for vertices, colours and normals
+    int32_t vertexFloatCount;  // the same for vertices, colours and normals
     int32_t texCoordFloatCount;
-    int32_t selectedTrack;        // track to advance this frame, -1 none; a one-frame request
+    int32_t selectedTrack;  // track to advance this frame, -1 none; a one-frame request
     int32_t trackCount;
-    char name[kNameCapacity];     // unique in the scene; key of the attribute block
-    int32_t textureIndex;         // into the scene's textures, -1 none
-    int32_t groupIndex;           // the group this object drives, -1 none
-    Matrix4 transform;            // this frame's pending motion; identity between frames
+    char name[kNameCapacity];  // unique in the scene; key of the attribute block
+    int32_t textureIndex;      // into the scene's textures, -1 none
+    int32_t groupIndex;        // the group this object drives, -1 none
+    Matrix4 transform;         // this frame's pending motion; identity between frames
     int32_t attributeSlots[kAttributeSlotCount];
     // Derived from the mesh for faster sweeps against it, or null; dropped
     // whenever the vertices or triangles change; without one the sweep visits

@@ -25,8 +25,7 @@ inline __attribute__((always_inline)) Vector3 FaceNormal(Vector3 p, Vector3 q, V
     const double bx = static_cast<double>(q.x) - r.x;
     const double by = static_cast<double>(q.y) - r.y;
     const double bz = static_cast<double>(q.z) - r.z;
-    Vector3 n(static_cast<float>(ay * bz - az * by),
-              static_cast<float>(az * bx - ax * bz),
+    Vector3 n(static_cast<float>(ay * bz - az * by), static_cast<float>(az * bx - ax * bz),
               static_cast<float>(ax * by - ay * bx));
     n.Normalize();
     return n;
@@ -43,8 +42,8 @@ constexpr int64_t kBlocksAWorker = 4;
 // sums are bit for bit those of visiting every triangle once per vertex. The
 // sums are kept in the normals themselves: a vertex's first triangle starts
 // its sum from (0, 0, 0), and a vertex no triangle uses keeps its normal.
-void SumInOneWalk(const Vector3* vertices, const int32_t* indices, Vector3* normals, int32_t* uses,
-                  int32_t vertexCount, int32_t triangleCount)
+void SumInOneWalk(const Vector3* vertices, const int32_t* indices, Vector3* normals, int32_t* uses, int32_t vertexCount,
+                  int32_t triangleCount)
 {
     std::fill(uses, uses + std::max(vertexCount, 0), 0);
     const auto add = [=](int32_t v, Vector3 n) {
@@ -97,7 +96,8 @@ void NormaliseSums(Vector3* normals, int32_t vertexCount, const int32_t* uses)
         const __m128d x = _mm_unpacklo_pd(xy0, xy1);
         const __m128d y = _mm_unpackhi_pd(xy0, xy1);
         const __m128d z = _mm_cvtps_pd(_mm_unpackhi_ps(m0, m1));
-        const __m128d length = _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z)));
+        const __m128d length =
+            _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z)));
         const __m128d zero = _mm_cmpeq_pd(length, _mm_setzero_pd());
         if (_mm_movemask_pd(_mm_cmpeq_pd(_mm_sub_pd(length, length), _mm_setzero_pd())) != 3) {
             NormaliseOne(first, firstUses);
@@ -222,12 +222,11 @@ bool SceneObject::ReindexByTexture()
     bool consistent = texIndexCount >= indexCount;
     const int32_t vertexLimit = std::min(VertexCount(), renumberedCount);
     for (int32_t i = 0; consistent && i < 3 * triangleCount; ++i) {
-        consistent = indices[i] >= 0 && indices[i] < vertexLimit &&
-                     texIndices[i] >= 0 && texIndices[i] < texCoordCount;
+        consistent = indices[i] >= 0 && indices[i] < vertexLimit && texIndices[i] >= 0 && texIndices[i] < texCoordCount;
     }
     // Designated vertices past the kept slots would be cut off by the renumbering.
-    const int32_t designated[] = {centreVertexIndex, xMarkerVertexIndex, yMarkerVertexIndex,
-                                  zMarkerVertexIndex, scratchVertexIndex};
+    const int32_t designated[] = {centreVertexIndex, xMarkerVertexIndex, yMarkerVertexIndex, zMarkerVertexIndex,
+                                  scratchVertexIndex};
     for (const int32_t index : designated) {
         if (index >= renumberedCount && index < VertexCount())
             consistent = false;

@@ -41,8 +41,8 @@ void Log(Logger* logger, const char* text, const char* value)
 // Reads the named block of the attribute file, from attributes when it holds
 // that file and otherwise from a fresh stream on it; null (with the log entry
 // for what was missing) when there is no file or no such block.
-char* ReadNamedBlock(Logger* logger, const AttributeFileIndex* attributes, const char* fileName,
-                     const char* blockName, const char* missingText, const char* missingValue)
+char* ReadNamedBlock(Logger* logger, const AttributeFileIndex* attributes, const char* fileName, const char* blockName,
+                     const char* missingText, const char* missingValue)
 {
     // The scene loader reads the file once and finds the blocks in memory,
     // exactly where this search finds them.
@@ -141,10 +141,7 @@ void AddLightEntry(Scene& scene, char*& cursor)
     light.SetQuadraticAttenuation(ReadFloat(cursor));
 }
 
-bool IsPlayer(const Scene& scene, int32_t p)
-{
-    return p >= 0 && p < scene.playerCount;
-}
+bool IsPlayer(const Scene& scene, int32_t p) { return p >= 0 && p < scene.playerCount; }
 
 // Grows the group table to hold group g; false for a number no table holds.
 bool MakeGroup(Scene& scene, int32_t g)
@@ -250,8 +247,8 @@ bool Scene::LoadObjectAttributesAt(const char* fileName, int32_t objectIndex, co
     if (objectIndex < 0 || objectIndex >= objectCount)
         return false;
     const std::string objectName = objects[objectIndex].name;
-    char* block = ReadNamedBlock(logger, attributes, fileName, objectName.c_str(), kTextNoObjectAttributes,
-                                 objectName.c_str());
+    char* block =
+        ReadNamedBlock(logger, attributes, fileName, objectName.c_str(), kTextNoObjectAttributes, objectName.c_str());
     if (!block)
         return false;
     ApplyObjectBlock(*this, objectIndex, block, onlyOwnTexturesSinceFullSearch);

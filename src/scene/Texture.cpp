@@ -10,9 +10,12 @@ Texture::Texture()
       height(-1),
       components(3),
       magnificationFilter(kFilterLinear),
-      minificationFilter(kFilterNearest) {}
+      minificationFilter(kFilterNearest)
+{
+}
 
-void Texture::CopyTo(Texture& destination) const {
+void Texture::CopyTo(Texture& destination) const
+{
     std::memcpy(destination.name, name, sizeof(name));
     destination.name[kNameCapacity - 1] = '\0';
     destination.pixels = pixels;

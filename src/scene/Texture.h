@@ -10,16 +10,16 @@
 
 class Texture {
 public:
-    static constexpr int kNameCapacity = 200;       // room for 199 characters
-    static constexpr int32_t kFilterLinear = 0x2601;  // GL_LINEAR
-    static constexpr int32_t kFilterNearest = 0x2600; // GL_NEAREST
+    static constexpr int kNameCapacity = 200;          // room for 199 characters
+    static constexpr int32_t kFilterLinear = 0x2601;   // GL_LINEAR
+    static constexpr int32_t kFilterNearest = 0x2600;  // GL_NEAREST
 
-    char name[kNameCapacity];  // file it was loaded from, exactly as the caller gave it
-    unsigned char* pixels;     // decoded image; non-null only while a load runs
-    uint32_t glTextureName;    // from glGenTextures; 0 until loaded or copied
-    int32_t width;             // texels per row, -1 until a reader reports it
-    int32_t height;            // rows, -1 until a reader reports it
-    int32_t components;        // passed to GL as the internal format (1 to 4)
+    char name[kNameCapacity];     // file it was loaded from, exactly as the caller gave it
+    unsigned char* pixels;        // decoded image; non-null only while a load runs
+    uint32_t glTextureName;       // from glGenTextures; 0 until loaded or copied
+    int32_t width;                // texels per row, -1 until a reader reports it
+    int32_t height;               // rows, -1 until a reader reports it
+    int32_t components;           // passed to GL as the internal format (1 to 4)
     int32_t magnificationFilter;  // GL_TEXTURE_MAG_FILTER value, never changed
     int32_t minificationFilter;   // GL_TEXTURE_MIN_FILTER value, never changed
 

@@ -9,23 +9,30 @@
 // too. The lowest index wins. A record without a name was never loaded (its
 // request named neither an SGI nor a TGA file) and serves nobody, as an
 // empty name would be contained in every request.
-int32_t Scene::FindTexture(const char* fileName) const {
-    if (textureCount < 1) return -1;
+int32_t Scene::FindTexture(const char* fileName) const
+{
+    if (textureCount < 1)
+        return -1;
     assert(fileName);
-    if (textureNameIndex == nullptr) textureNameIndex = new TextureNameIndex();
+    if (textureNameIndex == nullptr)
+        textureNameIndex = new TextureNameIndex();
     textureNameIndex->Update(textures, textureCount);
     return textureNameIndex->Find(fileName);
 }
 
-int32_t Scene::FindTextureTakingInOnlyAdded(const char* fileName) const {
-    if (textureCount < 1) return -1;
+int32_t Scene::FindTextureTakingInOnlyAdded(const char* fileName) const
+{
+    if (textureCount < 1)
+        return -1;
     assert(fileName);
-    if (textureNameIndex == nullptr) textureNameIndex = new TextureNameIndex();
+    if (textureNameIndex == nullptr)
+        textureNameIndex = new TextureNameIndex();
     textureNameIndex->TakeInAdded(textures, textureCount);
     return textureNameIndex->Find(fileName);
 }
 
-void Scene::DropTextureNameIndex() {
+void Scene::DropTextureNameIndex()
+{
     delete textureNameIndex;
     textureNameIndex = nullptr;
 }

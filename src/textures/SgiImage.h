@@ -18,18 +18,18 @@ constexpr int kSgiLargestSide = 4096;
 
 struct SgiImage {
     uint16_t magic;
-    uint16_t type;       // storage byte (1 = run-length) high, bytes per channel low
+    uint16_t type;  // storage byte (1 = run-length) high, bytes per channel low
     uint16_t dimension;
-    uint16_t xsize;      // pixels per row
-    uint16_t ysize;      // rows, bottom first
-    uint16_t zsize;      // channels
+    uint16_t xsize;  // pixels per row
+    uint16_t ysize;  // rows, bottom first
+    uint16_t zsize;  // channels
     std::FILE* file;
-    unsigned char* scratch;    // 256 * xsize bytes: the encoded bytes of one row
+    unsigned char* scratch;  // 256 * xsize bytes: the encoded bytes of one row
     // Of the channels read (at most four): the tables hold ysize * zsize
     // entries each, and the rest are never read. Run-length files only.
-    uint32_t* rowOffsets;      // file positions
-    int32_t* rowLengths;       // encoded byte counts
-    int64_t fileBytes;         // size of the file, for checking where rows lie
+    uint32_t* rowOffsets;  // file positions
+    int32_t* rowLengths;   // encoded byte counts
+    int64_t fileBytes;     // size of the file, for checking where rows lie
 };
 
 // Opens the file and reads header and row tables. Null after a box when the
@@ -50,5 +50,5 @@ void CloseSgiImage(SgiImage* image);
 // components (the file's channel count) are written as soon as the header is
 // read, also when the pixels then cannot be delivered. *refusal (when given)
 // receives the text of the box shown for a refused file, null with pixels.
-unsigned char* ReadSgiImage(const char* fileName, int32_t& width, int32_t& height,
-                            int32_t& components, const char** refusal = nullptr);
+unsigned char* ReadSgiImage(const char* fileName, int32_t& width, int32_t& height, int32_t& components,
+                            const char** refusal = nullptr);

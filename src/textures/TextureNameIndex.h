@@ -33,6 +33,6 @@ private:
 
     std::unordered_map<std::string, int32_t> lowestByName;
     std::map<size_t, int32_t> namesByLength;  // distinct lengths, with how many names have each
-    std::vector<int32_t> unnamed;  // taken in without a name
+    std::vector<int32_t> unnamed;             // taken in without a name
     int32_t indexed = 0;
 };

@@ -10,7 +10,8 @@
 
 namespace {
 
-void CreateTextureObject(Texture& texture) {
+void CreateTextureObject(Texture& texture)
+{
     GLuint glName = 0;
     glGenTextures(1, &glName);
     texture.glTextureName = glName;
@@ -23,7 +24,8 @@ void CreateTextureObject(Texture& texture) {
 
 // Frees the pixels, sets the environment and takes the name; a failed read
 // still gets here, so later requests for the same file share the empty texture.
-void FinishLoad(Texture& texture, const char* fileName) {
+void FinishLoad(Texture& texture, const char* fileName)
+{
     std::free(texture.pixels);
     texture.pixels = nullptr;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -35,7 +37,8 @@ void FinishLoad(Texture& texture, const char* fileName) {
 
 }  // namespace
 
-bool Texture::LoadTga(const char* fileName, const char** refusal) {
+bool Texture::LoadTga(const char* fileName, const char** refusal)
+{
     pixels = ReadTga(fileName, width, height, components, refusal);
     const bool read = pixels != nullptr;
     CreateTextureObject(*this);
@@ -47,13 +50,13 @@ bool Texture::LoadTga(const char* fileName, const char** refusal) {
     return read;
 }
 
-bool Texture::LoadRgb(const char* fileName, const char** refusal) {
+bool Texture::LoadRgb(const char* fileName, const char** refusal)
+{
     pixels = ReadSgiImage(fileName, width, height, components, refusal);
     const bool read = pixels != nullptr;
     CreateTextureObject(*this);
     // Always four bytes a texel; the channel count picks the internal format.
-    glTexImage2D(GL_TEXTURE_2D, 0, components, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, components, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     FinishLoad(*this, fileName);
     return read;
 }

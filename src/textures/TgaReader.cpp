@@ -21,14 +21,17 @@ const unsigned char kTrueColourUncompressed = 2;
 const unsigned char kTopLeftOriginBit = 0x20;
 
 // Shows the box and hands its text to the caller that asked for it.
-unsigned char* Refuse(const char* text, const char** refusal) {
+unsigned char* Refuse(const char* text, const char** refusal)
+{
     ShowMessageBox(text, kCaptionSad, MessageIcon::None);
-    if (refusal) *refusal = text;
+    if (refusal)
+        *refusal = text;
     return nullptr;
 }
 
 // Rows of the file run top to bottom; GL wants the bottom row first.
-void TurnOver(unsigned char* pixels, int width, int height, int components) {
+void TurnOver(unsigned char* pixels, int width, int height, int components)
+{
     const size_t rowBytes = static_cast<size_t>(width) * components;
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
         unsigned char* a = pixels + top * rowBytes;
@@ -38,17 +41,20 @@ void TurnOver(unsigned char* pixels, int width, int height, int components) {
 
 }  // namespace
 
-bool IsPowerOfTwoSize(int value) {
-    return value == 2 || value == 4 || value == 8 || value == 16 || value == 32 ||
-           value == 64 || value == 128 || value == 256 || value == 512;
+bool IsPowerOfTwoSize(int value)
+{
+    return value == 2 || value == 4 || value == 8 || value == 16 || value == 32 || value == 64 || value == 128 ||
+           value == 256 || value == 512;
 }
 
-unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
-                       int32_t& components, const char** refusal) {
-    if (refusal) *refusal = nullptr;
+unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height, int32_t& components, const char** refusal)
+{
+    if (refusal)
+        *refusal = nullptr;
     // Read-only: a texture the process may not write is still a texture.
     std::FILE* file = OpenFile(fileName, "rb");
-    if (!file) return Refuse(kTextCannotOpenTga, refusal);
+    if (!file)
+        return Refuse(kTextCannotOpenTga, refusal);
     // A buffer of the reader's own: the stream would otherwise ask the file
     // system for a block size and allocate one, for a file read at most twice.
     char buffer[4096];
@@ -86,8 +92,8 @@ unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
     if (pixels) {
         // Right after a whole header without an image ID the pixels are next;
         // seeking there would drop the buffer and read the file again.
-        const bool positioned = (got == sizeof(header) && idLength == 0) ||
-                                std::fseek(file, kTgaHeaderBytes + idLength, SEEK_SET) == 0;
+        const bool positioned =
+            (got == sizeof(header) && idLength == 0) || std::fseek(file, kTgaHeaderBytes + idLength, SEEK_SET) == 0;
         if (!positioned || std::fread(pixels, 1, n, file) != n) {
             std::free(pixels);
             pixels = nullptr;
@@ -99,7 +105,8 @@ unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
             pixels[i] = pixels[i + 2];
             pixels[i + 2] = blue;
         }
-        if (header[17] & kTopLeftOriginBit) TurnOver(pixels, fileWidth, fileHeight, c);
+        if (header[17] & kTopLeftOriginBit)
+            TurnOver(pixels, fileWidth, fileHeight, c);
     }
     std::fclose(file);
 
@@ -107,6 +114,7 @@ unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
     width = fileWidth;
     height = fileHeight;
 
-    if (!pixels) return Refuse(kTextBadTgaData, refusal);
+    if (!pixels)
+        return Refuse(kTextBadTgaData, refusal);
     return pixels;
 }

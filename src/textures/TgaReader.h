@@ -16,5 +16,5 @@ bool IsPowerOfTwoSize(int value);
 // An image ID field is skipped; a file marked top-left origin is turned over.
 // *refusal (when given) receives the text of the box shown for a refused
 // file, null with pixels.
-unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height,
-                       int32_t& components, const char** refusal = nullptr);
+unsigned char* ReadTga(const char* fileName, int32_t& width, int32_t& height, int32_t& components,
+                       const char** refusal = nullptr);

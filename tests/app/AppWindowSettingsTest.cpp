@@ -22,7 +22,9 @@
 namespace {
 
 const char kMissing[] = "Nebyl nalezen soubor s nastaven\xedm";
-const char kFrameRateZero[] = "Framerate limit nem\xf9\x9e" "e b\xfdt nula";
+const char kFrameRateZero[] =
+    "Framerate limit nem\xf9\x9e"
+    "e b\xfdt nula";
 
 // Fresh objects behind the globals the readings write through, and every
 // message box captured, for one settings file the test writes itself.
@@ -65,19 +67,17 @@ public:
     std::string Dump() const
     {
         std::ostringstream out;
-        out << window.windowRect.right << ' ' << window.windowRect.bottom << ' '
-            << int(window.colourBits) << ' ' << scene.fontName << ' ' << timer.referenceSpeed << ' '
-            << timer.framePeriodMs << ' ' << window.mouseSensitivity << ' '
-            << window.joystickSensitivity << ' ' << window.nearDistance << ' '
-            << window.farDistance << ' ' << window.fullScreen << ' ' << window.safeRendering
-            << " players " << scene.playerCount;
+        out << window.windowRect.right << ' ' << window.windowRect.bottom << ' ' << int(window.colourBits) << ' '
+            << scene.fontName << ' ' << timer.referenceSpeed << ' ' << timer.framePeriodMs << ' '
+            << window.mouseSensitivity << ' ' << window.joystickSensitivity << ' ' << window.nearDistance << ' '
+            << window.farDistance << ' ' << window.fullScreen << ' ' << window.safeRendering << " players "
+            << scene.playerCount;
         for (int i = 0; i < scene.playerCount; ++i) {
             const Player& p = scene.players[i];
             out << " [" << p.headLimit << ' ' << p.controller;
             for (uint8_t key : p.keySlots)
                 out << ' ' << int(key);
-            out << ' ' << p.viewportX << ' ' << p.viewportY << ' ' << p.viewportWidth << ' '
-                << p.viewportHeight << ']';
+            out << ' ' << p.viewportX << ' ' << p.viewportY << ' ' << p.viewportWidth << ' ' << p.viewportHeight << ']';
         }
         return out.str();
     }
@@ -245,13 +245,17 @@ TEST(AppWindowSettingsTest, PlayerCountPastTheLimitIsIgnoredWholeWithAWarning)
     Logger* logger = new Logger(s.dir.File("log.txt").c_str());
     s.window.SetLog(logger);
     // The huge count once made the scene try to allocate hundreds of gigabytes.
-    EXPECT_TRUE(s.Read("*PLAYERCOUNT 2 *PLAYERCOUNT 112926156206 *PLAYERCOUNT 63"
-                       " *PLAYERCOUNT 62 *PLAYERCOUNT 1 *PLAYERVIEWPORT 63 1 2 3 4}"));
+    EXPECT_TRUE(
+        s.Read("*PLAYERCOUNT 2 *PLAYERCOUNT 112926156206 *PLAYERCOUNT 63"
+               " *PLAYERCOUNT 62 *PLAYERCOUNT 1 *PLAYERVIEWPORT 63 1 2 3 4}"));
     s.window.SetLog(nullptr);
     delete logger;
     ASSERT_EQ(s.scene.playerCount, 64);
     EXPECT_EQ(s.scene.players[63].viewportHeight, 4);
-    const std::string warning = "Pozor! Hr\xe1\xe8\xf9 m\xf9\x9e" "e b\xfdt nejv\xfd\x9a" "e 64, *PLAYERCOUNT se nepou\x9eije";
+    const std::string warning =
+        "Pozor! Hr\xe1\xe8\xf9 m\xf9\x9e"
+        "e b\xfdt nejv\xfd\x9a"
+        "e 64, *PLAYERCOUNT se nepou\x9eije";
     EXPECT_EQ(s.Boxes(), std::vector<std::string>(3, warning));
     EXPECT_EQ(LogEntries(s.dir.File("log.txt")),
               (std::vector<std::string>{warning + ": 2147483647", warning + ": 63", warning + ": 1"}));
@@ -273,14 +277,11 @@ TEST(AppWindowSettingsTest, ZeroSensitivityOrClippingWarnsAndIsStored)
         const char* warning;
     };
     const Case cases[] = {
-        {"*MOUSESENSITIVITY 0\n}", &AppWindow::mouseSensitivity,
-         "Pozor! Citlivost my\x9ai je nastavena na 0"},
+        {"*MOUSESENSITIVITY 0\n}", &AppWindow::mouseSensitivity, "Pozor! Citlivost my\x9ai je nastavena na 0"},
         {"*JOYSTICKSENSITIVITY 0.0\n}", &AppWindow::joystickSensitivity,
          "Pozor! Citlivost joysticku je nastavena na 0"},
-        {"*NEARCLIPPINGPLANE -0\n}", &AppWindow::nearDistance,
-         "Pozor! NEARCLIPPINGPLANE je nastavena na 0"},
-        {"*FARCLIPPINGPLANE 0\n}", &AppWindow::farDistance,
-         "Pozor! FARCLIPPINGPLANE je nastavena na 0"},
+        {"*NEARCLIPPINGPLANE -0\n}", &AppWindow::nearDistance, "Pozor! NEARCLIPPINGPLANE je nastavena na 0"},
+        {"*FARCLIPPINGPLANE 0\n}", &AppWindow::farDistance, "Pozor! FARCLIPPINGPLANE je nastavena na 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -312,10 +313,8 @@ TEST(AppWindowSettingsTest, SettingsThatCannotBeReadShowTheMissingBoxAndLogTheRe
         const char* note;
     } cases[] = {
         {"missing", [](const std::string&) {}, nullptr},
-        {"folder", [](const std::string& name) { ASSERT_EQ(::mkdir(name.c_str(), 0755), 0); },
-         " (not a regular file)"},
-        {"pipe", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); },
-         " (not a regular file)"},
+        {"folder", [](const std::string& name) { ASSERT_EQ(::mkdir(name.c_str(), 0755), 0); }, " (not a regular file)"},
+        {"pipe", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }, " (not a regular file)"},
         {"device", [](const std::string& name) { ASSERT_EQ(::symlink("/dev/zero", name.c_str()), 0); },
          " (not a regular file)"},
         {"loop", [](const std::string& name) { ASSERT_EQ(::symlink(name.c_str(), name.c_str()), 0); },
@@ -336,8 +335,9 @@ TEST(AppWindowSettingsTest, SettingsThatCannotBeReadShowTheMissingBoxAndLogTheRe
         s.window.SetLog(nullptr);
         delete logger;
         // A file that is simply not there is said by the box alone, as ever.
-        EXPECT_EQ(LogEntries(s.dir.File("log.txt")), c.note ? std::vector<std::string>(2, std::string(kMissing) + ": " + name + c.note)
-                                  : std::vector<std::string>());
+        EXPECT_EQ(LogEntries(s.dir.File("log.txt")),
+                  c.note ? std::vector<std::string>(2, std::string(kMissing) + ": " + name + c.note)
+                         : std::vector<std::string>());
     }
 }
 
@@ -346,8 +346,7 @@ TEST(AppWindowSettingsTest, LoadScenesHandsEveryMeshNameOnInFileOrderAndNothingE
     Settings s;
     s.dir.ChangeInto();  // the names are relative to the working folder
     const std::string before = s.Dump();
-    s.dir.Write("settings.atr", std::string("*LOADMESH zed.bin\n") + kFullSettings +
-                                    "*LOADMESH after.bin\n");
+    s.dir.Write("settings.atr", std::string("*LOADMESH zed.bin\n") + kFullSettings + "*LOADMESH after.bin\n");
     EXPECT_TRUE(s.LoadScenes());
     // Each name reaches the scene loader, which reports the missing file.
     const char kNotFound[] = "Tento soubor chyb\xed: ";

@@ -24,7 +24,9 @@ namespace {
 const char kLabelVendor[] = "V\xfdrobce GL implementace:";
 const char kLabelRenderer[] = "Jm\xe9no rendereru:";
 const char kLabelVersion[] = "\xc8\xedslo verze:";
-const char kLabelExtensions[] = "Podporovan\xe9 roz\x9a\xed\xf8" "en\xed OpenGl:";
+const char kLabelExtensions[] =
+    "Podporovan\xe9 roz\x9a\xed\xf8"
+    "en\xed OpenGl:";
 
 // Log lines with their time stamps ("d.m.y h:m:s ") taken off.
 std::vector<std::string> Entries(const std::string& log)
@@ -147,9 +149,13 @@ TEST_F(AppWindowTest, KeyAndButtonMessagesRecordStatesAndSystemKeysDoNot)
     EXPECT_EQ(gAppWindow->keyStates[0x41], 0);
     EXPECT_EQ(gAppWindow->keyStates[0x12], 0);
 
-    struct Case { uint32_t message; int button; bool down; };
+    struct Case {
+        uint32_t message;
+        int button;
+        bool down;
+    };
     const Case cases[] = {
-        {WM_LBUTTONDOWN, 0, true}, {WM_LBUTTONUP, 0, false}, {WM_MBUTTONDOWN, 1, true},
+        {WM_LBUTTONDOWN, 0, true}, {WM_LBUTTONUP, 0, false},  {WM_MBUTTONDOWN, 1, true},
         {WM_MBUTTONUP, 1, false},  {WM_RBUTTONDOWN, 2, true}, {WM_RBUTTONUP, 2, false},
     };
     for (const Case& c : cases) {
@@ -166,7 +172,10 @@ TEST_F(AppWindowTest, MoveSetsMouseCentreFromInsetRectangleAndResizeAloneKeepsIt
     ASSERT_TRUE(gAppWindow->CreateAppWindow(nullptr, nullptr, "", SW_SHOWDEFAULT));
     WindowHandle w = gAppWindow->window;
 
-    struct Case { Rect outer; int centreX, centreY; };
+    struct Case {
+        Rect outer;
+        int centreX, centreY;
+    };
     const Case cases[] = {
         {{100, 100, 748, 607}, 424, 361},
         // Halving truncates toward zero: (-76 + -11) / 2 is -43, not -44.
@@ -220,7 +229,9 @@ TEST_F(AppWindowTest, FullScreenSwitchTakesPopupStyleOrShowsOneRefusal)
     EXPECT_FALSE(gAppWindow->ChangeDisplayMode());
     ASSERT_EQ(CapturedMessages().size(), 1u);
     EXPECT_EQ(CapturedMessages()[0].text,
-              "Nemohu p\xf8" "epnout na fullscreen p\xf8i zvolen\xe9m rozli\x9a" "en\xed");
+              "Nemohu p\xf8"
+              "epnout na fullscreen p\xf8i zvolen\xe9m rozli\x9a"
+              "en\xed");
     EXPECT_FALSE(CapturedMessages()[0].hasCaption);
     EXPECT_EQ(gAppWindow->windowStyle, WS_OVERLAPPEDWINDOW);
 

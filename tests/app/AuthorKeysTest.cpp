@@ -20,8 +20,8 @@ TEST(AuthorKeysTest, APlayersKeyOrOneOutOfRangeIsRefusedAndNoneIsAlwaysTaken)
         bool taken;
     };
     const Case cases[] = {
-        {SetReadoutKey, 0x72, false},  {SetReadoutKey, 0x73, true},   {SetDebugViewKey, 0x72, false},
-        {SetDebugViewKey, 0x73, true}, {SetDebugViewKey, 256, false}, {SetReadoutKey, -1, false},
+        {SetReadoutKey, 0x72, false},  {SetReadoutKey, 0x73, true},     {SetDebugViewKey, 0x72, false},
+        {SetDebugViewKey, 0x73, true}, {SetDebugViewKey, 256, false},   {SetReadoutKey, -1, false},
         {SetReadoutKey, 0, true},      {SetScreenshotKey, 0x72, false},
     };
     for (const Case& c : cases)

@@ -34,9 +34,9 @@
 // machines that may be busy. The test's own time limit is the last resort.
 namespace {
 
-const char* const kLabels[] = {
-    "V\xfdrobce GL implementace:", "Jm\xe9no rendereru:", "\xc8\xedslo verze:",
-    "Podporovan\xe9 roz\x9a\xed\xf8" "en\xed OpenGl:"};
+const char* const kLabels[] = {"V\xfdrobce GL implementace:", "Jm\xe9no rendereru:", "\xc8\xedslo verze:",
+                               "Podporovan\xe9 roz\x9a\xed\xf8"
+                               "en\xed OpenGl:"};
 
 std::vector<std::string> Entries(const std::string& log)
 {
@@ -133,10 +133,11 @@ protected:
         unsigned char* data = nullptr;
         const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
         bool ours = false;
-        if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &count, &after, &data) == Success && data) {
-            ours = count == 1 && format == 32 && *reinterpret_cast<unsigned long*>(data) ==
-                                                     static_cast<unsigned long>(pid);
+        if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success &&
+            data) {
+            ours = count == 1 && format == 32 &&
+                   *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
             XFree(data);
         }
         return ours;
@@ -227,8 +228,7 @@ protected:
             const std::string log = dir.Read("defaultlog.txt");
             size_t at = std::string::npos;
             int found = 0;
-            for (size_t from = 0; found < times && (at = log.find(text, from)) != std::string::npos;
-                 from = at + 1)
+            for (size_t from = 0; found < times && (at = log.find(text, from)) != std::string::npos; from = at + 1)
                 ++found;
             if (found == times)
                 return log.find('\n', at);
@@ -253,8 +253,7 @@ protected:
         e.time = CurrentTime;
         e.same_screen = True;
         e.keycode = XKeysymToKeycode(display, key);
-        XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask,
-                   reinterpret_cast<XEvent*>(&e));
+        XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
         XFlush(display);
     }
 
@@ -393,15 +392,15 @@ TEST_F(KorvelProgramTest, DemoRunsACopyOfTheInstalledDemoMadeOnFirstStart)
     const std::string demo = tree.File("share/korvel/examples/demo");
     ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(tree.File("bin")) + " " + ShellQuoted(demo) + " && cp " +
                              ShellQuoted(KORVEL_PROGRAM) + " " + ShellQuoted(tree.File("bin/korvel")) +
-                             " && printf '*RESOLUTION 320 240 32\\n}\\n' >" +
-                             ShellQuoted(demo + "/settings.atr") + " && chmod -R a-w " + ShellQuoted(demo),
+                             " && printf '*RESOLUTION 320 240 32\\n}\\n' >" + ShellQuoted(demo + "/settings.atr") +
+                             " && chmod -R a-w " + ShellQuoted(demo),
                          dir.File("setup.txt")),
               0)
         << dir.Read("setup.txt");
     const std::string data = dir.File("data");
     const std::string copy = data + "/korvel/demo";
-    pid = StartProgramIn(tree.Path(), server.Name().c_str(), {"--demo"}, tree.File("bin/korvel").c_str(),
-                         dir.Path(), data);
+    pid = StartProgramIn(tree.Path(), server.Name().c_str(), {"--demo"}, tree.File("bin/korvel").c_str(), dir.Path(),
+                         data);
     const Window window = WaitForWindowLoggingIn(copy);
     ASSERT_NE(window, 0u) << dir.Read("stderr.txt");
     Close(window);
@@ -429,8 +428,8 @@ namespace {
 
 void CopyExample(const std::string& name, const TempDir& dir)
 {
-    const std::string command = "cp -r '" + std::string(KORVEL_SOURCE_DIR) + "/examples/" + name + "/.' '" +
-                                dir.Path() + "'";
+    const std::string command =
+        "cp -r '" + std::string(KORVEL_SOURCE_DIR) + "/examples/" + name + "/.' '" + dir.Path() + "'";
     ASSERT_EQ(0, std::system(command.c_str()));
 }
 
@@ -463,7 +462,7 @@ TEST_F(KorvelProgramTest, TellsTheCheckersErrorsOnStandardErrorAndRunsAsBefore)
     EXPECT_NE(dir.Read("defaultlog.txt").find("level.bin"), std::string::npos);
     const std::string errors = ReadWholeFile(elsewhere.File("stderr.txt"));
     EXPECT_EQ(errors.rfind(dir.Path() + "/settings.atr:3: unknown keyword `*FRAMERATELIMT` (did you mean "
-                           "`*FRAMERATELIMIT`?)\nkorvel: run korvel-scene check for all of them\n",
+                                        "`*FRAMERATELIMIT`?)\nkorvel: run korvel-scene check for all of them\n",
                            0),
               0u)
         << errors;
@@ -656,7 +655,10 @@ TEST_F(KorvelProgramTest, WatchReloadsAnEditedSceneAndKeepsItWhenAFileIsDamaged)
 
     const std::string geometry = dir.Read("level.bin");
     dir.Write("level.bin", geometry.substr(0, 10));
-    EXPECT_NE(WaitForLog("Sc\xe9na z\xf9st\xe1v\xe1 p\xf8" "edchoz\xed", 1), std::string::npos);
+    EXPECT_NE(WaitForLog("Sc\xe9na z\xf9st\xe1v\xe1 p\xf8"
+                         "edchoz\xed",
+                         1),
+              std::string::npos);
     EXPECT_TRUE(Running());
     // Where the damage was shown in a box, the box took the keyboard focus
     // and nothing gave it back when it closed: the user clicks the window.
@@ -714,7 +716,10 @@ TEST_F(KorvelProgramTest, WatchReloadsAFileWrittenInPiecesOnceItIsWhole)
     const std::string log = dir.Read("defaultlog.txt");
     if (pauseMs < 450) {
         EXPECT_EQ(log.find(reloading, log.find(reloading) + 1), std::string::npos) << log;
-        EXPECT_EQ(log.find("Sc\xe9na z\xf9st\xe1v\xe1 p\xf8" "edchoz\xed"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Sc\xe9na z\xf9st\xe1v\xe1 p\xf8"
+                           "edchoz\xed"),
+                  std::string::npos)
+            << log;
         EXPECT_EQ(confirmedBoxes, 0u);
     }
 

@@ -47,7 +47,7 @@ TEST(AttributeTextTest, NumbersAreReadFromWhateverFollows)
         const char* text;
         const char* reads;  // 'i' ReadInt, 'f' ReadFloat, in turn
         std::vector<double> values;
-        const char* rest;   // text left at the cursor
+        const char* rest;  // text left at the cursor
     };
     const Case cases[] = {
         {" -12abc", "i", {-12}, "abc"},

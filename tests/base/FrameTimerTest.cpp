@@ -56,7 +56,10 @@ TEST_F(FrameTimerTest, WaitsOutThePeriodAndReportsTheWholeTurnAsInterval)
 
 TEST_F(FrameTimerTest, NeverWaitsForLongTurnsOrPeriodsOfZeroAndBelow)
 {
-    struct Case { int32_t periodMs; uint32_t workMs; };
+    struct Case {
+        int32_t periodMs;
+        uint32_t workMs;
+    };
     const Case cases[] = {{50, 80}, {0, 0}, {0, 10}, {-200, 0}, {-200, 30}};
     for (const Case& c : cases) {
         g_now = 100;
@@ -102,7 +105,12 @@ TEST_F(FrameTimerTest, ScaleIsValueTimesWorkTimeOverReferenceSpeed)
     FrameTimer timer;
     EXPECT_EQ(timer.referenceSpeed, 200);
     EXPECT_EQ(timer.framePeriodMs, 100);
-    struct Case { int32_t workMs; int32_t referenceSpeed; float value; float scaled; };
+    struct Case {
+        int32_t workMs;
+        int32_t referenceSpeed;
+        float value;
+        float scaled;
+    };
     const Case cases[] = {
         {50, 200, 3.0f, 0.75f},
         // the work time need not divide the reference speed, nor be below it

@@ -43,8 +43,13 @@ TEST_F(LoggerTest, StampHasNoLeadingZerosAndStartAndEndEntriesAreFollowedByEmpty
 TEST_F(LoggerTest, SecondRunReplacesTheFirst)
 {
     const std::string name = dir.File("log.txt");
-    { Logger first(name.c_str()); first.Log("first run"); }
-    { Logger second(name.c_str()); }
+    {
+        Logger first(name.c_str());
+        first.Log("first run");
+    }
+    {
+        Logger second(name.c_str());
+    }
     EXPECT_EQ(dir.Read("log.txt").find("first run"), std::string::npos);
 }
 

@@ -28,7 +28,6 @@ namespace {
 const std::string kRender = KORVEL_RENDER;
 const std::string kExamples = std::string(KORVEL_SOURCE_DIR) + "/examples/";
 
-
 struct Vec {
     double x = 0, y = 0, z = 0;
 };

@@ -55,10 +55,7 @@ void LoadExample(Scene& scene, const Example& example)
     ASSERT_TRUE(scene.LoadScene("level.bin"));
 }
 
-SceneObject& PlayerObject(Scene& scene, int p)
-{
-    return scene.objects[scene.players[p].playerObjectIndex];
-}
+SceneObject& PlayerObject(Scene& scene, int p) { return scene.objects[scene.players[p].playerObjectIndex]; }
 
 // One turn of the frame loop without the input poll: every walker pushes
 // forward (away from its y marker), the lift's driver steps its track.

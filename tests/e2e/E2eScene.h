@@ -24,8 +24,7 @@ inline FixtureVec3 V(float x, float y, float z) { return FixtureVec3{x, y, z}; }
 
 // Centre, unit markers along x, y and z, scratch, then any extra vertices;
 // one degenerate triangle, so it draws nothing and is never met.
-inline FixtureObject Marked(const std::string& name, FixtureVec3 c,
-                            std::initializer_list<FixtureVec3> extra = {})
+inline FixtureObject Marked(const std::string& name, FixtureVec3 c, std::initializer_list<FixtureVec3> extra = {})
 {
     FixtureObject o;
     o.name = name;
@@ -46,19 +45,19 @@ inline void WriteWalkScene(const TempDir& dir)
 {
     FixtureObject floor;
     floor.name = "Floor";
-    floor.vertices = {V(-50, -60, kFloorZ), V(50, -60, kFloorZ), V(50, 10, kFloorZ),
-                      V(-50, 10, kFloorZ), V(0, -25, kFloorZ)};
+    floor.vertices = {V(-50, -60, kFloorZ), V(50, -60, kFloorZ), V(50, 10, kFloorZ), V(-50, 10, kFloorZ),
+                      V(0, -25, kFloorZ)};
     floor.triangles = {{0, 1, 2}, {0, 2, 3}};
     floor.centre = floor.scratch = floor.xMarker = floor.yMarker = floor.zMarker = 4;
     FixtureObject body = Marked("Body", V(kBodyX, kBodyY, kBodyZ));
     const float eyeZ = kBodyZ + kEyeRise;
-    FixtureObject camera = Marked("Camera", V(kBodyX, kBodyY, kBodyZ),
-                                  {V(kBodyX, kBodyY, eyeZ), V(kBodyX, kBodyY - 1, eyeZ)});
+    FixtureObject camera =
+        Marked("Camera", V(kBodyX, kBodyY, kBodyZ), {V(kBodyX, kBodyY, eyeZ), V(kBodyX, kBodyY - 1, eyeZ)});
     dir.Write("walk.bin", EncodeSceneFile(SceneOf({floor, body, camera})));
-    dir.Write("walk.atr",
-              AttributeBlock("Body", "*GROUPPARENT 0\n*PHYSICS 1 0.5 0.5\n*PLAYEROBJECT 0\n"
-                                     "*COLLIDER\n") +
-                  AttributeBlock("Camera", "*GROUPMEMBER 0\n*CAMERAOBJECT 0 5 6\n*NOCOLLIDER\n"));
+    dir.Write("walk.atr", AttributeBlock("Body",
+                                         "*GROUPPARENT 0\n*PHYSICS 1 0.5 0.5\n*PLAYEROBJECT 0\n"
+                                         "*COLLIDER\n") +
+                              AttributeBlock("Camera", "*GROUPMEMBER 0\n*CAMERAOBJECT 0 5 6\n*NOCOLLIDER\n"));
     dir.Write("settings.atr",
               "*RESOLUTION 160 120 24\n*PLAYERCOUNT 1\n*PLAYERVIEWPORT 0 0 0 160 120\n"
               "*LOADMESH walk.bin\n}\n");

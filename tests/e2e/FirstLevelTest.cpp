@@ -33,18 +33,16 @@ std::vector<std::string> ReadmeSteps(const std::string& heading)
     return steps;
 }
 
-std::string Folder(const std::string& path)
-{
-    return path.substr(0, path.find_last_of('/'));
-}
+std::string Folder(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
 
 // A 60 x 60 ground in the x-z plane (y up), textured from a picture in a
 // folder of its own named in capitals, as exports from Windows often are.
 void WriteIsland(const TempDir& dir)
 {
-    dir.Write("island.obj", "mtllib island.mtl\no Ground\n"
-                            "v -30 0 30\nv 30 0 30\nv 30 0 -30\nv -30 0 -30\n"
-                            "vt 0 0\nvt 4 0\nvt 4 4\nvt 0 4\nusemtl sand\nf 1/1 2/2 3/3 4/4\n");
+    dir.Write("island.obj",
+              "mtllib island.mtl\no Ground\n"
+              "v -30 0 30\nv 30 0 30\nv 30 0 -30\nv -30 0 -30\n"
+              "vt 0 0\nvt 4 0\nvt 4 4\nvt 0 4\nusemtl sand\nf 1/1 2/2 3/3 4/4\n");
     dir.Write("island.mtl", "newmtl sand\nKd 1 1 1\nmap_Kd Maps\\SAND.PPM\n");
     std::string ppm = "P6\n4 4\n255\n";
     for (int i = 0; i < 16; ++i)

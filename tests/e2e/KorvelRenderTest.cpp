@@ -26,10 +26,10 @@ namespace {
 
 using namespace e2e;
 
-#define REQUIRE_TOOL()                                              \
-    do {                                                            \
-        if (!HaveKorvelRender())                                    \
-            GTEST_SKIP() << "this build has no korvel-render";      \
+#define REQUIRE_TOOL()                                         \
+    do {                                                       \
+        if (!HaveKorvelRender())                               \
+            GTEST_SKIP() << "this build has no korvel-render"; \
     } while (0)
 
 // The same scene loaded in this process and stepped the way the frame loop

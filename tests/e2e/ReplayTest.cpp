@@ -104,8 +104,9 @@ TEST(ReplayTest, AFreshRecordingReplaysBitForBitWithAndWithoutADisplay)
     REQUIRE_TOOL();
     TempDir dir;
     CopyExample("demo", dir);
-    const ToolResult recorded = Render(dir, "--frames 200 --hold up:5-150 --hold right:40-50 --hold l:100-180 "
-                                     "--record @walk.replay --json @recorded.json");
+    const ToolResult recorded = Render(dir,
+                                       "--frames 200 --hold up:5-150 --hold right:40-50 --hold l:100-180 "
+                                       "--record @walk.replay --json @recorded.json");
     ASSERT_EQ(0, recorded.exitCode) << recorded.output;
     const std::string replayFile = dir.Read("walk.replay");
     // Mostly frames where nothing changed: a line end each.

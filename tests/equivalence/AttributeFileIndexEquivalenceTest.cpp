@@ -62,20 +62,20 @@ TEST(AttributeFileIndexEquivalence, FindsWhatTheStreamReaderFinds)
     // Hand-made traps of the reader's semantics.
     const Case cases[] = {
         {"Box {a}", "Box"},
-        {"MyBox {a} Box {b}", "Box"},            // a longer name ending in it comes first
-        {"BBox {a} Box {b}", "Box"},             // the second B is not retried: found at the second
-        {"Box1 {a} Box {b}", "Box"},             // "1" consumed by the wait for "{"
+        {"MyBox {a} Box {b}", "Box"},  // a longer name ending in it comes first
+        {"BBox {a} Box {b}", "Box"},   // the second B is not retried: found at the second
+        {"Box1 {a} Box {b}", "Box"},   // "1" consumed by the wait for "{"
         {"Box x{a} Box {b}", "Box"},
         {"Box\n \n{a}", "Box"},
-        {"Box\t{a} Box {b}", "Box"},             // a tab is no blank
-        {"Box\r\n{a}", "Box"},                   // CR LF reads as a line feed
-        {"Box {a {b} c} d", "Box"},              // nested braces
+        {"Box\t{a} Box {b}", "Box"},  // a tab is no blank
+        {"Box\r\n{a}", "Box"},        // CR LF reads as a line feed
+        {"Box {a {b} c} d", "Box"},   // nested braces
         {"Box {unclosed", "Box"},
         {"Box", "Box"},
         {"Box ", "Box"},
         {"", "Box"},
-        {"x { y }", ""},                         // an empty name takes the first brace
-        {"Box  {a} Box {b}", "Box "},            // a name ending in a blank
+        {"x { y }", ""},               // an empty name takes the first brace
+        {"Box  {a} Box {b}", "Box "},  // a name ending in a blank
         {"aab {x} ab {y}", "ab"},
         {"abab {x}", "ab"},
         {"a{b {x} a{b{y}", "a{b"},
@@ -91,7 +91,8 @@ TEST(AttributeFileIndexEquivalence, RandomTextsGiveTheSameBlocks)
 {
     TempDir dir;
     const char alphabet[] = {'B', 'o', 'x', '1', ' ', ' ', '\n', '{', '{', '}', '\r', 'M', '\t', 'B', 'o'};
-    const std::vector<const char*> names = {"Box", "Box1", "BBox", "oB", "o", "x1", "B", "Bo{", "Box ", "", "1\n", "MBox", "xB1"};
+    const std::vector<const char*> names = {"Box", "Box1", "BBox", "oB",  "o",    "x1", "B",
+                                            "Bo{", "Box ", "",     "1\n", "MBox", "xB1"};
     std::mt19937 rng(12);
     std::uniform_int_distribution<int> letter(0, sizeof alphabet - 1);
     std::uniform_int_distribution<int> length(0, 120);

@@ -59,10 +59,10 @@ void MakeHills(SceneObject& o, std::mt19937& rng)
         const int t = pick(rng);
         idx.insert(idx.end(), {idx[3 * t], idx[3 * t + 1], idx[3 * t + 2]});
     }
-    idx.insert(idx.end(), {0, 0, 5});                               // corners one and two equal: skipped
-    idx.insert(idx.end(), {3, 7, 7});                               // zero normal, may still meet an edge
+    idx.insert(idx.end(), {0, 0, 5});                                   // corners one and two equal: skipped
+    idx.insert(idx.end(), {3, 7, 7});                                   // zero normal, may still meet an edge
     idx.insert(idx.end(), {1, static_cast<int32_t>(v.size()) + 3, 2});  // a corner outside the vertices
-    v.push_back(Vector3(x0, y0, 0.0f));                             // centre
+    v.push_back(Vector3(x0, y0, 0.0f));                                 // centre
     SetMesh(o, v, idx, static_cast<int32_t>(v.size()) - 1);
 }
 
@@ -141,8 +141,7 @@ std::vector<int32_t> PlainInReach(const SceneObject& o, Vector3 s, double sweepL
             continue;
         Vector3 middle;
         double spread;
-        TriangleBounds(o.vertices[c[0]] / kRadii, o.vertices[c[1]] / kRadii, o.vertices[c[2]] / kRadii, middle,
-                       spread);
+        TriangleBounds(o.vertices[c[0]] / kRadii, o.vertices[c[1]] / kRadii, o.vertices[c[2]] / kRadii, middle, spread);
         if (TriangleInReach(middle, spread, s, sweepLength))
             expected.push_back(t);
     }

@@ -84,8 +84,7 @@ std::string Bytes(const T* values, int32_t count)
 std::string Fingerprint(const SceneObject& o)
 {
     std::string out = Bytes(o.vertices, o.VertexCount()) + Bytes(o.normals, o.VertexCount()) +
-                      Bytes(o.colours, o.VertexCount()) + Bytes(o.indices, o.indexCount) +
-                      Bytes(&o.boundingRadius, 1);
+                      Bytes(o.colours, o.VertexCount()) + Bytes(o.indices, o.indexCount) + Bytes(&o.boundingRadius, 1);
     if (!o.collisionGrid)
         return out + "no grid";
     std::mt19937 rng(7);
@@ -187,7 +186,8 @@ Outcome LoadWith(int workers, const TempDir& dir)
         for (int k = 0; k < 400; ++k)
             o.indices[pick(rng)] = outside[k % 4];
         o.DropCollisionGrid();
-        const std::vector<Vector3> expected = PlainNormals(o, std::vector<Vector3>(o.normals, o.normals + o.VertexCount()));
+        const std::vector<Vector3> expected =
+            PlainNormals(o, std::vector<Vector3>(o.normals, o.normals + o.VertexCount()));
         o.ComputeNormals();
         o.ComputeBoundRadius();
         o.BuildCollisionGrid(CollisionPacket().radii);

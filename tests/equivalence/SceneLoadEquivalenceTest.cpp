@@ -31,8 +31,9 @@ namespace {
 // Names that overlap: suffixes of each other, repeated letters, the
 // counters MakeUniqueName appends.
 const char* const kNames[] = {"Box", "MyBox", "Box1", "BBox", "Bo", "Box11", "NoName", "xBox", "Box2"};
-const char* const kEntries[] = {"*COLLIDER", "*NOCOLLIDER", "*INVISIBLE", "*PHYSICS 0.5 0.2 0.9", "*GROUPMEMBER 2",
-                                "*GROUPPARENT 1", "*PLAYEROBJECT 0", "*CAMERAOBJECT 0 1 2", "*PLAYERSPAWNPOINT 0"};
+const char* const kEntries[] = {"*COLLIDER",          "*NOCOLLIDER",    "*INVISIBLE",      "*PHYSICS 0.5 0.2 0.9",
+                                "*GROUPMEMBER 2",     "*GROUPPARENT 1", "*PLAYEROBJECT 0", "*CAMERAOBJECT 0 1 2",
+                                "*PLAYERSPAWNPOINT 0"};
 
 std::string RandomAttributeText(std::mt19937& rng)
 {
@@ -48,8 +49,8 @@ std::string RandomAttributeText(std::mt19937& rng)
         for (int e = count(rng) / 4; e > 0; --e)
             entries += std::string(kEntries[entry(rng)]) + "\n";
         switch (kind(rng)) {
-        case 0: text += n + "\t{ *COLLIDER }\n"; break;     // not a block: a tab
-        case 1: text += n + "x{ *INVISIBLE }\n"; break;     // not a block: the name runs on
+        case 0: text += n + "\t{ *COLLIDER }\n"; break;  // not a block: a tab
+        case 1: text += n + "x{ *INVISIBLE }\n"; break;  // not a block: the name runs on
         case 2: text += "GLOBALS {\n}\n"; break;
         case 3: text += n + " { unclosed " + entries; break;
         default: text += AttributeBlock(n, entries); break;

@@ -294,8 +294,8 @@ TEST(SweepIndexEquivalence, ObstaclesGrazedWithinTheMarginAreStillMet)
         const Vector3 b = fast.MoveWithCollision(0, from, motion);
         // The graze is a contact, not a near miss.
         EXPECT_FALSE(plain.objects[0].collisionPacket->inAir);
-        EXPECT_TRUE(SameBits(&a, &b, sizeof a)) << a.x << " " << a.y << " " << a.z << " against " << b.x << " "
-                                                << b.y << " " << b.z;
+        EXPECT_TRUE(SameBits(&a, &b, sizeof a))
+            << a.x << " " << a.y << " " << a.z << " against " << b.x << " " << b.y << " " << b.z;
         ExpectSamePacket(*plain.objects[0].collisionPacket, *fast.objects[0].collisionPacket);
     }
 }

@@ -50,8 +50,8 @@ inline std::vector<PackedFile> UnpackFolder(const uint8_t* data, std::size_t siz
         length = std::min(length, text.size() - bytesAt);
         bool plain = !name.empty() && name.size() <= 64 && name != "." && name != "..";
         for (char c : name)
-            plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                              c == '.' || c == '_' || c == '-');
+            plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                              c == '_' || c == '-');
         if (plain)
             files.emplace_back(std::move(name), text.substr(bytesAt, length));
         at = bytesAt + length;

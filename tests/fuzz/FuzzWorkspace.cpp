@@ -35,8 +35,7 @@ namespace {
 // Characters a name is made of when the attribute reader reads one.
 bool IsNameCharacter(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '\\';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '\\';
 }
 
 bool IsLetterOrDigit(unsigned char c)

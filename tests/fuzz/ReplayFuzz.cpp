@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (tape.StartReplay("input.replay", problem)) {
         Scene scene;
         FrameInput input;
-        while (tape.NextFrame(input) && tape.CheckFrame(scene)) {
-        }
+        while (tape.NextFrame(input) && tape.CheckFrame(scene)) {}
     }
     workspace.EndInput();
     return 0;

@@ -9,8 +9,7 @@ std::string SeedGeometryFile()
 {
     FixtureScene scene;
     for (int i = 0; i < kSeedObjectCount; ++i) {
-        FixtureObject object = i % 2 ? TriangleObject(kSeedObjectNames[i])
-                                     : TexturedQuadObject(kSeedObjectNames[i]);
+        FixtureObject object = i % 2 ? TriangleObject(kSeedObjectNames[i]) : TexturedQuadObject(kSeedObjectNames[i]);
         if (i == 4) {
             FixtureTrack track;
             FixtureStep step;

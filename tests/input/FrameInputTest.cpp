@@ -104,7 +104,7 @@ std::vector<FrameInput> SomeFrames()
     return frames;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FrameInput, AGivenInputIsTheWholeTurnAndTheDevicesAreLeftAlone)
 {

@@ -31,16 +31,14 @@ std::string ProgramPath()
 {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
+    if (n <= 0)
+        return "";
     std::string path(self, static_cast<size_t>(n));
     path = path.substr(0, path.rfind('/'));
     return path + "/../korvel";
 }
 
-void Pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 struct Program {
     pid_t pid = -1;
@@ -49,7 +47,8 @@ struct Program {
     {
         pid = fork();
         if (pid == 0) {
-            if (chdir(folder.c_str()) != 0) _exit(126);
+            if (chdir(folder.c_str()) != 0)
+                _exit(126);
             setenv("DISPLAY", display.c_str(), 1);
             execl(path.c_str(), "korvel", static_cast<char*>(nullptr));
             _exit(127);
@@ -92,10 +91,12 @@ std::string RunOn(const std::string& display, const std::string& command)
     std::string out;
     if (FILE* pipe = popen(line.c_str(), "r")) {
         char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
         pclose(pipe);
     }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
     return out;
 }
 
@@ -112,14 +113,16 @@ std::string ViewPixels(const std::string& display, const std::string& window, co
     const std::string file = dir.File("view.xwd");
     RunOn(display, "xwd -silent -id " + window + " -out " + file);
     const std::string dump = dir.Read("view.xwd");
-    if (dump.size() < 100) return "";
+    if (dump.size() < 100)
+        return "";
     const uint32_t headerSize = BigEndian32(dump, 0);
     const uint32_t height = BigEndian32(dump, 20);
     const uint32_t bytesPerLine = BigEndian32(dump, 48);
     const uint32_t colours = BigEndian32(dump, 76);
     const size_t start = headerSize + 12u * colours;
     const uint32_t keptRows = height > 40 ? height - 40 : 0;
-    if (dump.size() < start + size_t(keptRows) * bytesPerLine) return "";
+    if (dump.size() < start + size_t(keptRows) * bytesPerLine)
+        return "";
     return dump.substr(start, size_t(keptRows) * bytesPerLine);
 }
 
@@ -145,8 +148,12 @@ FixtureObject Quad(const std::string& name, FixtureVec3 a, FixtureVec3 b, Fixtur
     o.vertices = {a, b, c, d};
     o.colours = {V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V(1, 1, 0)};
     FixtureTriangle t1, t2;
-    t1.a = 0; t1.b = 1; t1.c = 2;
-    t2.a = 0; t2.b = 2; t2.c = 3;
+    t1.a = 0;
+    t1.b = 1;
+    t1.c = 2;
+    t2.a = 0;
+    t2.b = 2;
+    t2.c = 3;
     o.triangles = {t1, t2};
     return o;
 }
@@ -164,7 +171,9 @@ void WriteScene(const TempDir& dir)
     body.name = "Body";
     body.vertices = {V(0, 0, 1), V(1, 0, 1), V(0, 0.1f, 1), V(0, 0, 2), V(0, -1, 1)};
     FixtureTriangle t;
-    t.a = 0; t.b = 1; t.c = 3;
+    t.a = 0;
+    t.b = 1;
+    t.c = 3;
     body.triangles = {t};
     body.centre = 0;
     body.xMarker = 1;
@@ -184,7 +193,8 @@ std::vector<std::string> LogLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -193,7 +203,7 @@ bool EndsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(InputEndToEnd, KeysWalkAndTiltThePlayerAndEscapeEndsTheProgram)
 {

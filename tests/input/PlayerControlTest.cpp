@@ -39,10 +39,7 @@ void MakeFrame(SceneObject& object, Vector3 centre, Vector3 x, Vector3 y, Vector
     object.zMarkerVertexIndex = 3;
 }
 
-bool SameMatrix(const Matrix4& a, const Matrix4& b)
-{
-    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
-}
+bool SameMatrix(const Matrix4& a, const Matrix4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
 struct Rig {
     Scene scene;
@@ -84,12 +81,14 @@ struct Rig {
 
     void Bake()
     {
-        for (int i = 0; i < scene.objectCount; ++i) scene.objects[i].BakeTransform();
+        for (int i = 0; i < scene.objectCount; ++i)
+            scene.objects[i].BakeTransform();
     }
 
     void HoldEverything()
     {
-        for (uint8_t code : {kUp, kDown, kLeft, kRight, kPageUp, kPageDown, kComma}) keys[code] = 1;
+        for (uint8_t code : {kUp, kDown, kLeft, kRight, kPageUp, kPageDown, kComma})
+            keys[code] = 1;
         buttons[0] = buttons[1] = buttons[2] = true;
         stick.buttons = 0x3;
     }
@@ -97,7 +96,8 @@ struct Rig {
     bool Untouched()
     {
         for (int i = 0; i < scene.objectCount; ++i)
-            if (!object(i).transform.IsIdentity() || object(i).selectedTrack != -1) return false;
+            if (!object(i).transform.IsIdentity() || object(i).selectedTrack != -1)
+                return false;
         return !object(kBody).physicsBody || object(kBody).physicsBody->velocity.IsZero();
     }
 };
@@ -115,19 +115,19 @@ void GiveTrack(SceneObject& object, int track, int taken)
     t.currentStep = taken;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PlayerControl, EachControllerDrivesOnlyItsOwnType)
 {
     // A player of one controller type does not react to the inputs of the
     // others; type 3 reacts to nothing.
-    struct Case { int controller; bool keyboardMoves, mouseMoves, joystickMoves; };
+    struct Case {
+        int controller;
+        bool keyboardMoves, mouseMoves, joystickMoves;
+    };
     const Case cases[] = {
-        {0, true, false, false},
-        {1, false, true, false},
-        {2, false, false, true},
-        {3, false, false, false},
-        {-1, false, false, false},
+        {0, true, false, false},  {1, false, true, false},   {2, false, false, true},
+        {3, false, false, false}, {-1, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);
@@ -135,9 +135,12 @@ TEST(PlayerControl, EachControllerDrivesOnlyItsOwnType)
             Rig rig(c.controller);
             rig.HoldEverything();
             const Vector3 delta(0.3f, 0.2f, 0.0f);
-            if (device == 0) rig.control.KeyboardControl(rig.scene, 0, rig.keys);
-            if (device == 1) rig.control.MouseControl(rig.scene, 0, delta, rig.buttons);
-            if (device == 2) rig.control.JoystickControl(rig.scene, 0, delta, rig.stick);
+            if (device == 0)
+                rig.control.KeyboardControl(rig.scene, 0, rig.keys);
+            if (device == 1)
+                rig.control.MouseControl(rig.scene, 0, delta, rig.buttons);
+            if (device == 2)
+                rig.control.JoystickControl(rig.scene, 0, delta, rig.stick);
             const bool expected[] = {c.keyboardMoves, c.mouseMoves, c.joystickMoves};
             EXPECT_EQ(!rig.Untouched(), expected[device]) << "device " << device;
         }
@@ -194,7 +197,10 @@ TEST(PlayerControl, PitchLandingExactlyOnHeadLimitStays)
     pitched.Rotate(0.3f, 1.0f, 0.0f, 0.0f);
     Vector3 up(0.0f, 0.0f, 1.0f);
     pitched.TransformPoint(up);
-    struct Case { float limit; bool kept; };
+    struct Case {
+        float limit;
+        bool kept;
+    };
     for (const Case& c : {Case{up.z, true}, Case{std::nextafter(up.z, 2.0f), false}}) {
         Rig rig;
         rig.player().headLimit = c.limit;
@@ -212,7 +218,8 @@ TEST(PlayerControl, BothPitchKeysCancelUnlessOneIsRefused)
     rig.keys[kPageDown] = 1;
     rig.control.KeyboardControl(rig.scene, 0, rig.keys);
     const Matrix4 identity;
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(rig.object(kCamera).transform.m[i], identity.m[i], 1e-6);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(rig.object(kCamera).transform.m[i], identity.m[i], 1e-6);
 
     // At the limit the upward step is refused and only the downward one stays.
     rig.keys[kPageDown] = 0;
@@ -230,7 +237,10 @@ TEST(PlayerControl, BothPitchKeysCancelUnlessOneIsRefused)
 TEST(PlayerControl, YawKeysTurnTheBodyAboutWorldZ)
 {
     // Left yaws by -0.1, right by +0.1; with both held they cancel.
-    struct Case { uint8_t key; double angle; };
+    struct Case {
+        uint8_t key;
+        double angle;
+    };
     for (const Case& c : {Case{kLeft, -0.1}, Case{kRight, 0.1}}) {
         Rig rig;
         rig.keys[c.key] = 1;
@@ -272,7 +282,12 @@ TEST(PlayerControl, WalkingImpulseOnlyOnTheGroundTrackAlsoInTheAir)
 
 TEST(PlayerControl, SpeedClampIsStrictAndKeepsDirection)
 {
-    struct Case { float maxSpeed; Vector3 start; float amount; Vector3 expected; };
+    struct Case {
+        float maxSpeed;
+        Vector3 start;
+        float amount;
+        Vector3 expected;
+    };
     const Case cases[] = {
         // below the limit: no clamp, the sum in full
         {10.0f, Vector3(0.5f, 0.0f, 0.0f), 1.0f, Vector3(0.5f, 1.0f, 0.0f)},
@@ -333,7 +348,10 @@ TEST(PlayerControl, MouseAndJoystickTurnPerAxisAndWalkWithButtons)
     // Right turns like the right arrow, up (negative y) pitches like Page Up,
     // a zero axis turns nothing at all; first button walks back along
     // -forward, second along +forward.
-    struct Case { Vector3 delta; bool moveButton0, moveButton1; };
+    struct Case {
+        Vector3 delta;
+        bool moveButton0, moveButton1;
+    };
     const Case cases[] = {
         {Vector3(0.0f, 0.0f, 0.0f), false, false},
         {Vector3(0.25f, 0.0f, 0.0f), false, false},
@@ -347,13 +365,17 @@ TEST(PlayerControl, MouseAndJoystickTurnPerAxisAndWalkWithButtons)
             rig.buttons[0] = c.moveButton0;
             rig.buttons[1] = c.moveButton1;
             rig.stick.buttons = (c.moveButton0 ? 1u : 0u) | (c.moveButton1 ? 2u : 0u);
-            if (controller == Player::kControllerMouse) rig.control.MouseControl(rig.scene, 0, c.delta, rig.buttons);
-            else rig.control.JoystickControl(rig.scene, 0, c.delta, rig.stick);
+            if (controller == Player::kControllerMouse)
+                rig.control.MouseControl(rig.scene, 0, c.delta, rig.buttons);
+            else
+                rig.control.JoystickControl(rig.scene, 0, c.delta, rig.stick);
 
             Matrix4 body;
             body.Rotate(c.delta.x, 0.0f, 0.0f, 1.0f);
-            if (c.moveButton0) body.Translate(0.0f, -1.0f, 0.0f);
-            if (c.moveButton1) body.Translate(0.0f, 1.0f, 0.0f);
+            if (c.moveButton0)
+                body.Translate(0.0f, -1.0f, 0.0f);
+            if (c.moveButton1)
+                body.Translate(0.0f, 1.0f, 0.0f);
             Matrix4 camera;
             camera.Rotate(-c.delta.y, 1.0f, 0.0f, 0.0f);
             EXPECT_TRUE(SameMatrix(rig.object(kBody).transform, body)) << c.delta.x;
@@ -424,7 +446,12 @@ TEST(PlayerControl, ReleaseRewindsGroupNumberedAfterThePlayer)
 
 TEST(PlayerControl, ReleaseDoesNothingWithoutProgressTrackOrGroup)
 {
-    struct Case { const char* what; int bodyTracks; int bodyStep; int groups; };
+    struct Case {
+        const char* what;
+        int bodyTracks;
+        int bodyStep;
+        int groups;
+    };
     const Case cases[] = {
         {"body at step 0", 1, 0, 1},
         {"body has no track 0", 0, 0, 1},
@@ -432,7 +459,8 @@ TEST(PlayerControl, ReleaseDoesNothingWithoutProgressTrackOrGroup)
     };
     for (const Case& c : cases) {
         Rig rig;
-        if (c.bodyTracks > 0) GiveTrack(rig.object(kBody), 0, c.bodyStep);
+        if (c.bodyTracks > 0)
+            GiveTrack(rig.object(kBody), 0, c.bodyStep);
         GiveTrack(rig.object(kMember), 0, 2);
         if (c.groups > 0) {
             rig.scene.AddGroups(c.groups);
@@ -448,13 +476,13 @@ TEST(PlayerControl, MissingObjectsSkipOnlyThePartsThatNeedThem)
 {
     // -1 (never bound) and an index past the object array behave alike: the
     // object that is there still turns, walks or pitches.
-    struct Case { int body, camera; bool bodyMoves, cameraMoves; };
+    struct Case {
+        int body, camera;
+        bool bodyMoves, cameraMoves;
+    };
     const Case cases[] = {
-        {-1, kCamera, false, true},
-        {99, kCamera, false, true},
-        {kBody, -1, true, false},
-        {kBody, 99, true, false},
-        {-1, -1, false, false},
+        {-1, kCamera, false, true}, {99, kCamera, false, true}, {kBody, -1, true, false},
+        {kBody, 99, true, false},   {-1, -1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.body << "/" << c.camera);

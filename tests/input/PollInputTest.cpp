@@ -30,10 +30,7 @@ long QuietProcedure(WindowHandle window, uint32_t message, uintptr_t wordParam, 
 const int32_t kCentreX = 300;
 const int32_t kCentreY = 200;
 
-bool SameMatrix(const Matrix4& a, const Matrix4& b)
-{
-    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
-}
+bool SameMatrix(const Matrix4& a, const Matrix4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
 Matrix4 Yaw(float angle)
 {
@@ -128,7 +125,7 @@ JoystickReading StickAt(uint32_t x, uint32_t y, uint32_t buttons = 0)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PollInput, CursorOffsetGivesMouseDeltaAndIsPutBackAfterEachPlayer)
 {
@@ -172,7 +169,8 @@ TEST(PollInput, InactiveWindowLeavesCursorAndJoystickAloneAndUnclipsEveryTurn)
     rig.app->PollInput();  // active: the stick is read
     const Matrix4 turnOfFirstReading = rig.Body(stick);
     ASSERT_FALSE(turnOfFirstReading.IsIdentity());
-    for (int i = 0; i < rig.scene.objectCount; ++i) rig.scene.objects[i].BakeTransform();
+    for (int i = 0; i < rig.scene.objectCount; ++i)
+        rig.scene.objects[i].BakeTransform();
 
     StandInSetActiveWindow(nullptr);
     const JoystickReading moved = StickAt(kJoystickAxisCentre - 30000, kJoystickAxisCentre + 30000);
@@ -192,7 +190,8 @@ TEST(PollInput, InactiveWindowLeavesCursorAndJoystickAloneAndUnclipsEveryTurn)
         EXPECT_TRUE(rig.Camera(mouse).IsIdentity());
         EXPECT_TRUE(SameMatrix(rig.Body(stick), turnOfFirstReading));
         EXPECT_EQ(rig.app->joystickReading.x, first.x);
-        for (int i = 0; i < rig.scene.objectCount; ++i) rig.scene.objects[i].BakeTransform();
+        for (int i = 0; i < rig.scene.objectCount; ++i)
+            rig.scene.objects[i].BakeTransform();
     }
     EXPECT_EQ(PlatformCursorSetCount(), setsBefore);
     EXPECT_EQ(rig.Cursor().x, kCentreX + 40);
@@ -211,7 +210,12 @@ TEST(PollInput, WithoutPlayersTheCursorIsNotPutBack)
 
 TEST(PollInput, JoystickDeltaIsSignedOffsetFromCentreTimesSensitivity)
 {
-    struct Case { const char* what; bool attached; int32_t dx, dy; uint32_t buttons; };
+    struct Case {
+        const char* what;
+        bool attached;
+        int32_t dx, dy;
+        uint32_t buttons;
+    };
     const Case cases[] = {
         {"no joystick", false, 0, 0, 0},
         {"centred", true, 0, 0, 0},
@@ -225,17 +229,20 @@ TEST(PollInput, JoystickDeltaIsSignedOffsetFromCentreTimesSensitivity)
         PollRig rig;
         rig.app->joystickSensitivity = 1e-05f;
         const int p = rig.AddPlayer(Player::kControllerJoystick);
-        const JoystickReading reading =
-            StickAt(kJoystickAxisCentre + c.dx, kJoystickAxisCentre + c.dy, c.buttons);
-        if (c.attached) SetFakeJoystick(&reading, 2);
-        else ClearFakeJoystick();
+        const JoystickReading reading = StickAt(kJoystickAxisCentre + c.dx, kJoystickAxisCentre + c.dy, c.buttons);
+        if (c.attached)
+            SetFakeJoystick(&reading, 2);
+        else
+            ClearFakeJoystick();
         rig.app->PollInput();
 
         const float deltaX = static_cast<float>(static_cast<double>(static_cast<float>(c.dx)) * 1e-05f);
         const float deltaY = static_cast<float>(static_cast<double>(static_cast<float>(c.dy)) * 1e-05f);
         Matrix4 body = Yaw(deltaX);
-        if (c.buttons & 1) body.Translate(0.0f, -1.0f, 0.0f);
-        if (c.buttons & 2) body.Translate(0.0f, 1.0f, 0.0f);
+        if (c.buttons & 1)
+            body.Translate(0.0f, -1.0f, 0.0f);
+        if (c.buttons & 2)
+            body.Translate(0.0f, 1.0f, 0.0f);
         EXPECT_TRUE(SameMatrix(rig.Body(p), body));
         EXPECT_TRUE(SameMatrix(rig.Camera(p), Pitch(-deltaY)));
     }
@@ -271,7 +278,8 @@ TEST(PollInput, KeypadOneRaisesLightZeroHalfAUnitPerTurn)
 
     rig.scene.AddLights(2);
     rig.scene.lights[0].SetPosition(1.0f, 2.0f, 3.0f, 1.0f);
-    for (int turn = 0; turn < 10; ++turn) rig.app->PollInput();
+    for (int turn = 0; turn < 10; ++turn)
+        rig.app->PollInput();
     EXPECT_EQ(rig.scene.lights[0].position[0], 1.0f);
     EXPECT_EQ(rig.scene.lights[0].position[1], 7.0f);
     EXPECT_EQ(rig.scene.lights[0].position[2], 3.0f);
@@ -289,15 +297,25 @@ TEST(PollInput, SettingsKeyBindingsReachTheirRoles)
     // spare; the bindings replace the arrows and page keys.
     TempDir dir;
     dir.Write("settings.atr", "*PLAYERKEYBOARDCONTROLS 0 65 68 87 83 73 75 74 76\n}\n");
-    struct Case { uint8_t key; Matrix4 body; Matrix4 camera; };
+    struct Case {
+        uint8_t key;
+        Matrix4 body;
+        Matrix4 camera;
+    };
     Matrix4 back, forward, none;
     back.Translate(0.0f, -1.0f, 0.0f);
     forward.Translate(0.0f, 1.0f, 0.0f);
     const Case cases[] = {
-        {65, Yaw(-0.1f), none},  {68, Yaw(0.1f), none},   {87, none, Pitch(0.1f)},
-        {83, none, Pitch(-0.1f)}, {73, back, none},        {75, forward, none},
+        {65, Yaw(-0.1f), none},
+        {68, Yaw(0.1f), none},
+        {87, none, Pitch(0.1f)},
+        {83, none, Pitch(-0.1f)},
+        {73, back, none},
+        {75, forward, none},
         // without physics records move 2 goes like move 1
-        {74, forward, none},      {76, none, none},        {vk::Up, none, none},
+        {74, forward, none},
+        {76, none, none},
+        {vk::Up, none, none},
         {vk::Prior, none, none},
     };
     for (const Case& c : cases) {

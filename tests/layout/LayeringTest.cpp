@@ -125,9 +125,9 @@ TEST(Layering, NoIncludeCrossesTheListedLayers)
             const std::regex ours(R"re(^#include "([a-z]+)/)re");
             if (!std::regex_search(include.text, m, ours))
                 continue;
-            EXPECT_TRUE(allowed.count(m[1])) << include.file << ":" << include.line << " " << include.text
-                                             << " reaches up past what src/README.md lets "
-                                             << TopFolder(relative) << "/ include";
+            EXPECT_TRUE(allowed.count(m[1]))
+                << include.file << ":" << include.line << " " << include.text
+                << " reaches up past what src/README.md lets " << TopFolder(relative) << "/ include";
         }
     }
 }
@@ -146,8 +146,8 @@ TEST(Layering, OnlyThePlatformSeesTheSystemLibraries)
         if (TopFolder(relative) == "platform")
             continue;
         for (const Include& include : IncludesIn(file))
-            EXPECT_FALSE(std::regex_search(include.text, system)) << include.file << ":" << include.line << " "
-                                                                  << include.text;
+            EXPECT_FALSE(std::regex_search(include.text, system))
+                << include.file << ":" << include.line << " " << include.text;
     }
 }
 

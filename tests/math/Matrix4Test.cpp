@@ -9,10 +9,7 @@ namespace {
 
 const float kHalfPi = 1.57079632679489661923f;
 
-bool SameBits(const Matrix4& a, const Matrix4& b)
-{
-    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
-}
+bool SameBits(const Matrix4& a, const Matrix4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
 Matrix4 Shuffled()
 {

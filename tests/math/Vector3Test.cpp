@@ -41,12 +41,9 @@ TEST(Vector3Test, NormalizeAndSetLengthLeaveZeroAlone)
         Vector3 expected;
     };
     const Case cases[] = {
-        {Vector3(0, 0, 0), true, 0.0f, Vector3(0, 0, 0)},
-        {Vector3(3, 0, 4), true, 0.0f, Vector3(0.6f, 0.0f, 0.8f)},
-        {Vector3(0, 0, 0), false, 5.0f, Vector3(0, 0, 0)},
-        {Vector3(0, 2, 0), false, 5.0f, Vector3(0, 5, 0)},
-        {Vector3(1, 2, 3), false, 0.0f, Vector3(0, 0, 0)},
-        {Vector3(0, 2, 0), false, -3.0f, Vector3(0, -3, 0)},
+        {Vector3(0, 0, 0), true, 0.0f, Vector3(0, 0, 0)},  {Vector3(3, 0, 4), true, 0.0f, Vector3(0.6f, 0.0f, 0.8f)},
+        {Vector3(0, 0, 0), false, 5.0f, Vector3(0, 0, 0)}, {Vector3(0, 2, 0), false, 5.0f, Vector3(0, 5, 0)},
+        {Vector3(1, 2, 3), false, 0.0f, Vector3(0, 0, 0)}, {Vector3(0, 2, 0), false, -3.0f, Vector3(0, -3, 0)},
     };
     for (const Case& c : cases) {
         Vector3 v = c.start;

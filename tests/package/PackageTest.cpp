@@ -101,10 +101,8 @@ TEST_F(PackageTest, HoldsTheProgramsPagesMenuEntryDocumentsAndExamplesOwnedByRoo
     EXPECT_EQ(list.find("defaultlog.txt"), std::string::npos) << list;
     EXPECT_EQ(list.find(".gitignore"), std::string::npos) << list;
     size_t lines = 0, owned = 0;
-    for (size_t at = 0; (at = list.find('\n', at)) != std::string::npos; ++at, ++lines) {
-    }
-    for (size_t at = 0; (at = list.find(" root/root ", at)) != std::string::npos; ++at, ++owned) {
-    }
+    for (size_t at = 0; (at = list.find('\n', at)) != std::string::npos; ++at, ++lines) {}
+    for (size_t at = 0; (at = list.find(" root/root ", at)) != std::string::npos; ++at, ++owned) {}
     EXPECT_EQ(owned, lines) << list;
 }
 
@@ -112,9 +110,8 @@ TEST_F(PackageTest, DeclaresTheLibrariesFontAndDriverItNeeds)
 {
     std::string depends;
     ASSERT_EQ(Run("dpkg-deb -f " + Quoted(deb) + " Depends", depends), 0) << depends;
-    for (const char* package :
-         {"libsdl2-2.0-0", "libgl1", "libglu1-mesa", "libfreetype6", "libfontconfig1", "libassimp", "libstb0", "libstdc++6",
-          "fonts-liberation", "libgl1-mesa-dri"})
+    for (const char* package : {"libsdl2-2.0-0", "libgl1", "libglu1-mesa", "libfreetype6", "libfontconfig1",
+                                "libassimp", "libstb0", "libstdc++6", "fonts-liberation", "libgl1-mesa-dri"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 }
 
@@ -133,8 +130,8 @@ TEST_F(PackageTest, UnpackedToolsRunOnThePackagedExamples)
     EXPECT_EQ(Run(Quoted(Root("/usr/bin/korvel-scene")) + " check " + Quoted(demo), out), 0) << out;
     EXPECT_EQ(Run(Quoted(Root("/usr/bin/korvel-scene")) + " info " + Quoted(demo + "/level.bin"), out), 0) << out;
     const std::string png = work->File("frame.png");
-    EXPECT_EQ(Run(Quoted(Root("/usr/bin/korvel-render")) + " " + Quoted(Root("/usr/share/korvel/examples/splitscreen")) +
-                      " --frames 3 --png " + Quoted(png),
+    EXPECT_EQ(Run(Quoted(Root("/usr/bin/korvel-render")) + " " +
+                      Quoted(Root("/usr/share/korvel/examples/splitscreen")) + " --frames 3 --png " + Quoted(png),
                   out),
               0)
         << out;
@@ -160,10 +157,10 @@ TEST_F(PackageTest, ManualPagesRenderWithoutWarnings)
     for (const std::string program : {"korvel", "korvel-scene", "korvel-render"}) {
         const std::string page = Root("/usr/share/man/man1/" + program + ".1.gz");
         std::string out;
-        ASSERT_EQ(Run("MANWIDTH=80 man --warnings -l " + Quoted(page) + " 2>" + Quoted(work->File("warnings.txt")),
-                      out),
-                  0)
-            << program << "\n" << out;
+        ASSERT_EQ(
+            Run("MANWIDTH=80 man --warnings -l " + Quoted(page) + " 2>" + Quoted(work->File("warnings.txt")), out), 0)
+            << program << "\n"
+            << out;
         EXPECT_EQ(work->Read("warnings.txt"), "") << program;
         for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "SEE ALSO"})
             EXPECT_NE(out.find(std::string("\n") + section + "\n"), std::string::npos) << program << ": " << section;
@@ -179,7 +176,8 @@ TEST_F(PackageTest, ManualPagesRenderWithoutWarnings)
     ASSERT_NE(keys, std::string::npos) << page;
     EXPECT_GT(keys, page.find("\nOPTIONS\n"));
     const std::string section = page.substr(keys, page.find("\nSEE ALSO\n") - keys);
-    for (const char* key : {"Escape", "F12", "Numpad 1", "Up / Down", "PgUp / PgDn", "comma", "left button", "button 1"})
+    for (const char* key :
+         {"Escape", "F12", "Numpad 1", "Up / Down", "PgUp / PgDn", "comma", "left button", "button 1"})
         EXPECT_NE(section.find(key), std::string::npos) << key << "\n" << section;
 }
 

@@ -26,8 +26,7 @@ TEST(IntersectionTest, ClassifyPointAgainstTheOnPlaneSlab)
         PlaneSide expected;
     };
     const Case cases[] = {
-        {0.0f, OnPlane}, {0.009f, OnPlane}, {-0.009f, OnPlane},
-        {0.02f, InFront}, {-0.02f, Behind},
+        {0.0f, OnPlane}, {0.009f, OnPlane}, {-0.009f, OnPlane}, {0.02f, InFront}, {-0.02f, Behind},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, ClassifyPoint(Vector3(0.3f, -0.2f, c.height), origin, up)) << c.height;
@@ -93,8 +92,8 @@ TEST(IntersectionTest, RayCylinderDistance)
         {Vector3(-5, 0, -3), Vector3(1, 0, 0), -1.0},  // below the bottom
         {Vector3(0, 0, 5), Vector3(0, 0, -1), -1.0},   // along the axis
         {Vector3(0.5f, 0, 5), Vector3(0, 0, -1), -1.0},
-        {Vector3(0, 0, 0), Vector3(1, 0, 0), -1.0},    // starts inside
-        {Vector3(5, 0, 0), Vector3(1, 0, 0), -1.0},    // cylinder behind
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), -1.0},  // starts inside
+        {Vector3(5, 0, 0), Vector3(1, 0, 0), -1.0},  // cylinder behind
         {Vector3(-5, 1.5f, 0), Vector3(1, 0, 0), -1.0},
         // Enters through the top: the distance is still to the infinite side.
         {Vector3(-5, 0, 6), Vector3(1, 0, -1), 4.0 * std::sqrt(2.0)},
@@ -168,13 +167,11 @@ TEST(IntersectionTest, NearestTriangleEdge)
         Vector3 end;
     };
     const Case cases[] = {
-        {Vector3(1, -1, 0), a, b},
-        {Vector3(2, 2, 0), b, c},
-        {Vector3(-1, 1, 0), c, a},
-        {Vector3(1, 1, 0), b, c},         // on bc, sorted by distance
-        {Vector3(2.5f, -0.5f, 0), a, b},  // ab and bc tie on corner b
-        {Vector3(0.2f, 0.2f, 0), a, b},   // ab and ca tie
-        {Vector3(-1, 3, 0), b, c},        // bc and ca tie on corner c
+        {Vector3(1, -1, 0), a, b},       {Vector3(2, 2, 0), b, c},
+        {Vector3(-1, 1, 0), c, a},       {Vector3(1, 1, 0), b, c},  // on bc, sorted by distance
+        {Vector3(2.5f, -0.5f, 0), a, b},                            // ab and bc tie on corner b
+        {Vector3(0.2f, 0.2f, 0), a, b},                             // ab and ca tie
+        {Vector3(-1, 3, 0), b, c},                                  // bc and ca tie on corner c
     };
     for (const Case& k : cases) {
         Vector3 start;

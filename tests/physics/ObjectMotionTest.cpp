@@ -119,7 +119,8 @@ TEST(ObjectMotionTest, TrackAdvancesOnlyOnFramesItIsSelected)
     scene.AddObjects(1);
     SceneObject& object = scene.objects[0];
     MakeMarkedObject(object, Vector3(0, 0, 0));
-    GiveTrack(object, {{Vector3(1, 0, 0), Vector3(), 0.0f}, {Vector3(0, 10, 0), Vector3(), 0.0f},
+    GiveTrack(object, {{Vector3(1, 0, 0), Vector3(), 0.0f},
+                       {Vector3(0, 10, 0), Vector3(), 0.0f},
                        {Vector3(0, 0, 100), Vector3(), 0.0f}});
     const bool selected[] = {true, false, true, false};
     const Vector3 centres[] = {Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(1, 10, 0), Vector3(1, 10, 0)};

@@ -22,10 +22,7 @@ void MakeTwoSidedFloor(SceneObject& object, float z, float half)
     SetMesh(object, {a, b, c, d, Vector3(0, 0, z)}, {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, 4);
 }
 
-bool IsFinite(Vector3 v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // What a run of frames did to body 0.
 struct DropRun {
@@ -123,7 +120,8 @@ void MakeTiledFloor(SceneObject& object, int n, float size)
     const float start = -0.5f * size * static_cast<float>(n);
     for (int row = 0; row <= n; ++row)
         for (int column = 0; column <= n; ++column)
-            v.push_back(Vector3(start + size * static_cast<float>(column), start + size * static_cast<float>(row), 0.0f));
+            v.push_back(
+                Vector3(start + size * static_cast<float>(column), start + size * static_cast<float>(row), 0.0f));
     std::vector<int32_t> idx;
     for (int row = 0; row < n; ++row)
         for (int column = 0; column < n; ++column) {
@@ -141,21 +139,13 @@ float MakeGround(Scene& scene, Ground ground)
 {
     SceneObject& object = scene.objects[1];
     switch (ground) {
-    case Ground::SmallBox:
-        MakeBox(object, Vector3(-3, -3, 0), Vector3(3, 3, 1));
-        return 1.0f;
-    case Ground::Floor:
-        MakeFloor(object, 0.0f, -20, 20, -20, 20);
-        return 0.0f;
+    case Ground::SmallBox: MakeBox(object, Vector3(-3, -3, 0), Vector3(3, 3, 1)); return 1.0f;
+    case Ground::Floor: MakeFloor(object, 0.0f, -20, 20, -20, 20); return 0.0f;
     case Ground::DownFacingFloor:
         MakeQuad(object, Vector3(-20, -20, 0), Vector3(-20, 20, 0), Vector3(20, 20, 0), Vector3(20, -20, 0));
         return 0.0f;
-    case Ground::TwoSidedFloor:
-        MakeTwoSidedFloor(object, 0.0f, 40.0f);
-        return 0.0f;
-    case Ground::BigBox:
-        MakeBox(object, Vector3(-20, -20, 0), Vector3(20, 20, 10));
-        return 10.0f;
+    case Ground::TwoSidedFloor: MakeTwoSidedFloor(object, 0.0f, 40.0f); return 0.0f;
+    case Ground::BigBox: MakeBox(object, Vector3(-20, -20, 0), Vector3(20, 20, 10)); return 10.0f;
     }
     return 0.0f;
 }
@@ -241,8 +231,9 @@ TEST(PhysicsEdgeTest, ExtremeValuesKeepEveryBodyFinite)
         Vector3 velocity;
     };
     const Case cases[] = {
-        {big, 0.5f, 0.5f, Vector3()},  {-big, 0.5f, 0.5f, Vector3()}, {1.0f, big, 0.5f, Vector3()},
-        {1.0f, -big, 0.5f, Vector3()}, {1.0f, 0.5f, big, Vector3()},  {1.0f, 0.5f, -big, Vector3()},
+        {big, 0.5f, 0.5f, Vector3()},  {-big, 0.5f, 0.5f, Vector3()},
+        {1.0f, big, 0.5f, Vector3()},  {1.0f, -big, 0.5f, Vector3()},
+        {1.0f, 0.5f, big, Vector3()},  {1.0f, 0.5f, -big, Vector3()},
         {1.0f, 1.0f, 3.0f, Vector3()}, {1.0f, 0.5f, 0.5f, Vector3(big, big, -big)},
     };
     for (const Case& c : cases) {
@@ -432,8 +423,7 @@ TEST(PhysicsEdgeTest, BodiesAtAFaceRestOnItOrLeaveIt)
         {"0.005 into a floor, thrown up", Vector3(0.3f, 0.2f, 4.975f), 0.5f, false, Expect::RisesAbove},
         {"0.005 into a floor from below", Vector3(0.3f, 0.2f, -4.975f), 0.0f, false, Expect::FallsAway},
         {"0.005 into a floor from below, thrown up", Vector3(0.3f, 0.2f, -4.975f), 0.5f, false, Expect::StaysBelow},
-        {"0.005 into a floor over its corner vertex", Vector3(-20.0f, -20.0f, 4.975f), 0.0f, false,
-         Expect::RestsAbove},
+        {"0.005 into a floor over its corner vertex", Vector3(-20.0f, -20.0f, 4.975f), 0.0f, false, Expect::RestsAbove},
         {"touching tiles at their shared vertex (0, 0)", Vector3(0.0f, 0.0f, 5.0f), 0.0f, true, Expect::RestsAbove},
         {"touching tiles at their shared vertex (5, 5)", Vector3(5.0f, 5.0f, 5.0f), 0.0f, true, Expect::RestsAbove},
         {"touching tiles on a shared edge", Vector3(2.5f, 5.0f, 5.0f), 0.0f, true, Expect::RestsAbove},

@@ -88,8 +88,7 @@ inline void MakeBox(SceneObject& object, Vector3 low, Vector3 high)
 // one degenerate triangle, so as a mesh obstacle it is never met.
 inline void MakeMarkedObject(SceneObject& object, Vector3 centre)
 {
-    SetMesh(object,
-            {centre, centre + Vector3(1, 0, 0), centre + Vector3(0, 1, 0), centre + Vector3(0, 0, 1), centre},
+    SetMesh(object, {centre, centre + Vector3(1, 0, 0), centre + Vector3(0, 1, 0), centre + Vector3(0, 0, 1), centre},
             {0, 0, 0}, 0);
     object.xMarkerVertexIndex = 1;
     object.yMarkerVertexIndex = 2;
@@ -106,15 +105,9 @@ inline void MakeBody(SceneObject& object, Vector3 centre, bool physics)
         object.AddPhysicsBody();
 }
 
-inline Vector3 Centre(const SceneObject& object)
-{
-    return object.vertices[object.centreVertexIndex];
-}
+inline Vector3 Centre(const SceneObject& object) { return object.vertices[object.centreVertexIndex]; }
 
-inline bool SameBits(const void* a, const void* b, size_t size)
-{
-    return std::memcmp(a, b, size) == 0;
-}
+inline bool SameBits(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
 
 // Every field of the two packets, floats bit for bit.
 inline void ExpectSamePacket(const CollisionPacket& a, const CollisionPacket& b)

@@ -91,7 +91,7 @@ TEST(FileSystemTest, StreamReadsGiveFreadsBytesAndPosition)
         {0, bytes.size(), bytes.size()},
         {0, bytes.size() + 12345, bytes.size()},  // asked past the end
         {1000, bytes.size() - 2000, bytes.size() - 2000},
-        {0, 100, 100},                            // small: read at once
+        {0, 100, 100},  // small: read at once
     };
     for (const auto& r : reads) {
         std::FILE* f = OpenFile(dir.File("big.bin").c_str(), "rb");

@@ -6,7 +6,8 @@
 
 namespace {
 
-int CountSetBits(const FontGlyph& glyph) {
+int CountSetBits(const FontGlyph& glyph)
+{
     int count = 0;
     for (unsigned char byte : glyph.bits) {
         for (int bit = 0; bit < 8; ++bit) {
@@ -16,21 +17,24 @@ int CountSetBits(const FontGlyph& glyph) {
     return count;
 }
 
-bool PixelSet(const FontGlyph& glyph, int x, int rowFromBottom) {
+bool PixelSet(const FontGlyph& glyph, int x, int rowFromBottom)
+{
     const int rowBytes = (glyph.width + 7) / 8;
     return (glyph.bits[rowFromBottom * rowBytes + x / 8] >> (7 - x % 8)) & 1;
 }
 
 }  // namespace
 
-TEST(FontFace, CourierNewResolvesToMetricCompatibleBoldMonospace) {
+TEST(FontFace, CourierNewResolvesToMetricCompatibleBoldMonospace)
+{
     FontFace face;
     ASSERT_TRUE(face.Open("Courier New", FontFace::kWeightBold));
     EXPECT_EQ(face.FamilyName(), "Liberation Mono");
     EXPECT_NE(face.FileName().find("LiberationMono-Bold"), std::string::npos) << face.FileName();
 }
 
-TEST(FontFace, RendersPrintableCodesAtTenPixelCharacterHeight) {
+TEST(FontFace, RendersPrintableCodesAtTenPixelCharacterHeight)
+{
     FontFace face;
     ASSERT_TRUE(face.Open("Courier New", FontFace::kWeightBold));
     ASSERT_TRUE(face.SetCharacterHeight(10));
@@ -41,7 +45,8 @@ TEST(FontFace, RendersPrintableCodesAtTenPixelCharacterHeight) {
         ASSERT_TRUE(face.RenderGlyph(code, &glyph)) << code;
         ASSERT_EQ(glyph.bits.size(), static_cast<size_t>((glyph.width + 7) / 8 * glyph.height));
         // A monospaced face moves the pen the same distance for every character.
-        if (advance < 0) advance = glyph.advanceX;
+        if (advance < 0)
+            advance = glyph.advanceX;
         EXPECT_EQ(glyph.advanceX, advance) << code;
     }
     EXPECT_GE(advance, 5);
@@ -72,13 +77,15 @@ TEST(FontFace, RendersPrintableCodesAtTenPixelCharacterHeight) {
     EXPECT_GT(glyph.originY, 0);
 }
 
-TEST(FontFace, UnknownFamilyFallsBackToAnInstalledFace) {
+TEST(FontFace, UnknownFamilyFallsBackToAnInstalledFace)
+{
     FontFace face;
     ASSERT_TRUE(face.Open("No Such Family Anywhere", FontFace::kWeightBold));
     EXPECT_FALSE(face.FileName().empty());
 }
 
-TEST(FontFace, FailsWithoutFontFilesAndBeforeOpeningOrSizing) {
+TEST(FontFace, FailsWithoutFontFilesAndBeforeOpeningOrSizing)
+{
     FontFace face;
     FontGlyph glyph;
     EXPECT_FALSE(face.SetCharacterHeight(10));

@@ -104,8 +104,7 @@ void SgiRowFarIn(const std::string& folder)
     int32_t width = 0, height = 0, components = 0;
     unsigned char* pixels = ReadSgiImage(name.c_str(), width, height, components);
     const unsigned char expected[8] = {0x40, 0x40, 0x40, 0xff, 0xc0, 0xc0, 0xc0, 0xff};
-    Check(pixels && width == 2 && height == 1 && std::memcmp(pixels, expected, 8) == 0,
-          "its row is read from there");
+    Check(pixels && width == 2 && height == 1 && std::memcmp(pixels, expected, 8) == 0, "its row is read from there");
     std::free(pixels);
 }
 

@@ -23,15 +23,13 @@ protected:
 TEST_F(ParallelForTest, RangesCoverEveryElementOnceInNumberedOrder)
 {
     const Split splits[] = {
-        {0, 1, 8},          // nothing to do
-        {1, 1, 8},          // one element
-        {7, 4, 8},          // under two grains: the calling thread alone
-        {8, 4, 8},          // exactly two grains
-        {1000, 1, 3},       // ranges of uneven length
-        {1000, 1, 100},     // more workers asked than ranges allowed
-        {100000, 7, 8},
-        {100000, 100000, 8},
-        {100000, 10, 1},    // one worker
+        {0, 1, 8},                                             // nothing to do
+        {1, 1, 8},                                             // one element
+        {7, 4, 8},                                             // under two grains: the calling thread alone
+        {8, 4, 8},                                             // exactly two grains
+        {1000, 1, 3},                                          // ranges of uneven length
+        {1000, 1, 100},                                        // more workers asked than ranges allowed
+        {100000, 7, 8}, {100000, 100000, 8}, {100000, 10, 1},  // one worker
     };
     for (const Split& s : splits) {
         SetWorkerLimit(s.limit);

@@ -76,8 +76,8 @@ TEST_F(WindowStandInTest, AdjustedRectangleGivesTheWantedClientArea)
     EXPECT_EQ(r.top, -23);
     EXPECT_EQ(r.right, 644);
     EXPECT_EQ(r.bottom, 484);
-    WindowHandle w = CreatePlatformWindow("test", "T", WS_OVERLAPPEDWINDOW, 0, 0, r.right - r.left,
-                                          r.bottom - r.top, nullptr);
+    WindowHandle w =
+        CreatePlatformWindow("test", "T", WS_OVERLAPPEDWINDOW, 0, 0, r.right - r.left, r.bottom - r.top, nullptr);
     Rect client{}, outer{};
     GetPlatformClientRect(w, &client);
     GetPlatformWindowRect(w, &outer);
@@ -233,7 +233,7 @@ TEST_F(WindowStandInTest, MissingJoystickReadsCentredWithFullRanges)
 TEST_F(WindowStandInTest, FakeJoystickReadsWithDeadZoneOnlyWhenAsked)
 {
     JoystickReading fake{};
-    fake.x = 32767 + 500;   // inside the dead zone
+    fake.x = 32767 + 500;  // inside the dead zone
     fake.y = 32767 - 20000;
     fake.buttons = 0x5;
     SetFakeJoystick(&fake, 4);

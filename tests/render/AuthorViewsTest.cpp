@@ -59,10 +59,7 @@ struct ViewScene {
         for (int32_t i = 0; i < scene.objectCount; ++i)
             scene.physicsTrace.moves[static_cast<size_t>(i)].arrayStampBefore = scene.objects[i].arrayStamp;
     }
-    ~ViewScene()
-    {
-        scene.ReleaseGL();
-    }
+    ~ViewScene() { scene.ReleaseGL(); }
 
     Frame Draw(bool immediate, bool readout, int32_t view)
     {

@@ -20,7 +20,8 @@ class BillboardTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetContext(scene); }
 
-    void SetCamera(Vector3 eyePoint, Vector3 targetPoint) {
+    void SetCamera(Vector3 eyePoint, Vector3 targetPoint)
+    {
         eye = eyePoint;
         target = targetPoint;
         if (scene.playerCount == 0) {
@@ -31,7 +32,8 @@ protected:
         camera.vertices[1] = target;
     }
 
-    int AddBillboard(Vector3 position, float size, int32_t blendMode, int32_t textureIndex) {
+    int AddBillboard(Vector3 position, float size, int32_t blendMode, int32_t textureIndex)
+    {
         scene.AddBillboards(1);
         Billboard& billboard = scene.billboards[scene.billboardCount - 1];
         billboard.position = position;
@@ -41,7 +43,8 @@ protected:
         return scene.billboardCount - 1;
     }
 
-    Frame DrawPass() {
+    Frame DrawPass()
+    {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -53,14 +56,16 @@ protected:
 
     // The window rectangle of a billboard whose right axis is +x (the camera
     // looks along +y): s wide centred on P, s tall rising from P.
-    void ExpectBillboard(Expected& expected, Vector3 p, float size, Rgb colour) {
+    void ExpectBillboard(Expected& expected, Vector3 p, float size, Rgb colour)
+    {
         double x0, y0, x1, y1;
-        ProjectedRect({Vector3(p.x - size / 2, p.y, p.z), Vector3(p.x + size / 2, p.y, p.z + size)},
-                      eye, target, kViewport, &x0, &y0, &x1, &y1);
+        ProjectedRect({Vector3(p.x - size / 2, p.y, p.z), Vector3(p.x + size / 2, p.y, p.z + size)}, eye, target,
+                      kViewport, &x0, &y0, &x1, &y1);
         expected.Rect(x0, y0, x1, y1, colour);
     }
 
-    Rgb PixelAt(const Frame& frame, Vector3 world) {
+    Rgb PixelAt(const Frame& frame, Vector3 world)
+    {
         double x, y;
         ProjectToWindow(world, eye, target, kViewport, &x, &y);
         return frame.At(static_cast<int>(x), static_cast<int>(y));
@@ -73,13 +78,12 @@ protected:
 
 constexpr GLint BillboardTest::kViewport[4];
 
-Rgb Add(Rgb a, Rgb b) {
-    return Rgb{std::min(a.r + b.r, 255), std::min(a.g + b.g, 255), std::min(a.b + b.b, 255)};
-}
+Rgb Add(Rgb a, Rgb b) { return Rgb{std::min(a.r + b.r, 255), std::min(a.g + b.g, 255), std::min(a.b + b.b, 255)}; }
 
 }  // namespace
 
-TEST_F(BillboardTest, CoversItsWidthAboutThePositionAndItsHeightAboveIt) {
+TEST_F(BillboardTest, CoversItsWidthAboutThePositionAndItsHeightAboveIt)
+{
     const int32_t white = AddTexture(scene, MakeTexture(1, 1, {255, 255, 255, 255}));
     AddBillboard(Vector3(0, 0, 0), 2.0f, Billboard::kBlendAlphaTest, white);
     // Seen from the front (right +x, up +z) it spans x -1..1 and z 0..2.
@@ -97,7 +101,8 @@ TEST_F(BillboardTest, CoversItsWidthAboutThePositionAndItsHeightAboveIt) {
     EXPECT_TRUE(side.Matches(DrawPass()));
 }
 
-TEST_F(BillboardTest, FartherDrawnFirstAndEqualDistancesInIndexOrder) {
+TEST_F(BillboardTest, FartherDrawnFirstAndEqualDistancesInIndexOrder)
+{
     SetCamera(Vector3(0, -10, 0), Vector3(0, 0, 0));
     const Rgb red{128, 0, 0}, green{0, 128, 0};
     const int32_t redTexture = AddTexture(scene, MakeTexture(1, 1, {128, 0, 0, 255}));
@@ -130,7 +135,8 @@ TEST_F(BillboardTest, FartherDrawnFirstAndEqualDistancesInIndexOrder) {
     EXPECT_EQ(PixelAt(DrawPass(), Vector3(0, -2, 0.5f)), green);
 }
 
-TEST_F(BillboardTest, BlendModesAddTestOrKeepWhatThePreviousLeft) {
+TEST_F(BillboardTest, BlendModesAddTestOrKeepWhatThePreviousLeft)
+{
     SetCamera(Vector3(0, -10, 0), Vector3(0, 0, 0));
     // Left texel transparent red, right texel opaque green.
     const int32_t texture = AddTexture(scene, MakeTexture(2, 1, {200, 0, 0, 0, 0, 200, 0, 255}));
@@ -171,7 +177,8 @@ TEST_F(BillboardTest, BlendModesAddTestOrKeepWhatThePreviousLeft) {
     EXPECT_EQ(alphaFunction, GL_GREATER);
 }
 
-TEST_F(BillboardTest, WithoutTextureOfItsOwnTheBoundOneIsUsed) {
+TEST_F(BillboardTest, WithoutTextureOfItsOwnTheBoundOneIsUsed)
+{
     SetCamera(Vector3(0, -10, 0), Vector3(0, 0, 0));
     const GLuint green = MakeTexture(1, 1, {0, 200, 0, 255});
     AddBillboard(Vector3(0, 0, 0), 2.0f, Billboard::kBlendAlphaTest, -1);
@@ -179,7 +186,8 @@ TEST_F(BillboardTest, WithoutTextureOfItsOwnTheBoundOneIsUsed) {
     EXPECT_EQ(PixelAt(DrawPass(), Vector3(0, 0, 1)), (Rgb{0, 200, 0}));
 }
 
-TEST_F(BillboardTest, PassLeavesBlendAndAlphaTestOffTexturingOffLightingOn) {
+TEST_F(BillboardTest, PassLeavesBlendAndAlphaTestOffTexturingOffLightingOn)
+{
     SetCamera(Vector3(0, -10, 0), Vector3(0, 0, 0));
     const int32_t texture = AddTexture(scene, MakeTexture(1, 1, {255, 255, 255, 255}));
     AddBillboard(Vector3(0, 2, 0), 1.0f, Billboard::kBlendAlphaTest, texture);
@@ -189,10 +197,10 @@ TEST_F(BillboardTest, PassLeavesBlendAndAlphaTestOffTexturingOffLightingOn) {
         int32_t count;    // the first this many billboards take part
         int32_t nearest;  // blend mode of the last one drawn
     };
-    for (const Case& c : {Case{"no billboards", 0, 0}, Case{"additive last", 2, 0},
-                          Case{"alpha test last", 2, 1}}) {
+    for (const Case& c : {Case{"no billboards", 0, 0}, Case{"additive last", 2, 0}, Case{"alpha test last", 2, 1}}) {
         scene.billboardCount = c.count;
-        if (c.count > 0) scene.billboards[1].blendMode = c.nearest;
+        if (c.count > 0)
+            scene.billboards[1].blendMode = c.nearest;
         glEnable(GL_BLEND);
         glEnable(GL_ALPHA_TEST);
         glDisable(GL_TEXTURE_2D);

@@ -20,22 +20,26 @@ namespace {
 // A context in its start-up state and a log to look at.
 class FontTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetContext(scene);
         logger = new Logger(dir.File("log.txt").c_str());
         scene.SetLog(logger);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         // Lists left behind would stand where the next font's codes above
         // 127 point.
-        if (scene.fontListBase != 0) scene.DeleteFont();
+        if (scene.fontListBase != 0)
+            scene.DeleteFont();
         delete logger;
     }
 
     std::string Log() const { return dir.Read("log.txt"); }
 
     // Clears and puts a white, unlit raster position at window pixel (10, 10).
-    static void BeginText() {
+    static void BeginText()
+    {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
@@ -53,7 +57,8 @@ struct RasterPosition {
     GLboolean valid;
 };
 
-RasterPosition CurrentRasterPosition() {
+RasterPosition CurrentRasterPosition()
+{
     GLfloat position[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
     GLboolean valid = GL_FALSE;
@@ -61,7 +66,8 @@ RasterPosition CurrentRasterPosition() {
     return RasterPosition{position[0], position[1], position[2], valid};
 }
 
-int AdvanceOf(char c) {
+int AdvanceOf(char c)
+{
     FontFace face;
     FontGlyph glyph;
     if (!face.Open("Courier New", FontFace::kWeightBold) || !face.SetCharacterHeight(10) ||
@@ -73,7 +79,8 @@ int AdvanceOf(char c) {
 
 }  // namespace
 
-TEST_F(FontTest, BuildsNinetySixListsAndLogsTheFaceName) {
+TEST_F(FontTest, BuildsNinetySixListsAndLogsTheFaceName)
+{
     scene.BuildFont(nullptr, scene.fontName);
 
     EXPECT_NE(Log().find("Courier New: Font built succesfully\n"), std::string::npos) << Log();
@@ -92,7 +99,8 @@ TEST_F(FontTest, BuildsNinetySixListsAndLogsTheFaceName) {
     scene.fontListBase = 0;
 }
 
-TEST_F(FontTest, PrintsFormattedCharactersRightwardsFromTheRasterPosition) {
+TEST_F(FontTest, PrintsFormattedCharactersRightwardsFromTheRasterPosition)
+{
     scene.BuildFont(nullptr, "Courier New");
     BeginText();
     scene.PrintText("%f", 33.0);
@@ -103,7 +111,8 @@ TEST_F(FontTest, PrintsFormattedCharactersRightwardsFromTheRasterPosition) {
     EXPECT_FLOAT_EQ(CurrentRasterPosition().x, 10.0f + 9 * AdvanceOf('3'));
 }
 
-TEST_F(FontTest, NullFormatAndCodesOutsideTheFontDrawNothing) {
+TEST_F(FontTest, NullFormatAndCodesOutsideTheFontDrawNothing)
+{
     scene.BuildFont(nullptr, "Courier New");
     const Expected nothing(kClear);
 
@@ -117,7 +126,8 @@ TEST_F(FontTest, NullFormatAndCodesOutsideTheFontDrawNothing) {
     EXPECT_TRUE(nothing.Matches(ReadFrame()));
 }
 
-TEST_F(FontTest, WithoutFontFilesReportsCreateFontAndGoesOn) {
+TEST_F(FontTest, WithoutFontFilesReportsCreateFontAndGoesOn)
+{
     TempDir noFonts;
     SetFontDirectory(noFonts.Path().c_str());
     BeginMessageCapture();
@@ -144,13 +154,14 @@ TEST_F(FontTest, WithoutFontFilesReportsCreateFontAndGoesOn) {
     EXPECT_TRUE(Expected(kClear).Matches(ReadFrame()));
 }
 
-TEST_F(FontTest, RasterPosWindowIgnoresMatricesAndViewportAndRestoresThem) {
+TEST_F(FontTest, RasterPosWindowIgnoresMatricesAndViewportAndRestoresThem)
+{
     struct Case {
         float x, y, z;
         bool shorthand;  // SetWindowRasterPos
     };
-    for (const Case& c : {Case{10.0f, 10.0f, 0.0f, true}, Case{20.5f, 30.25f, 0.5f, false},
-                          Case{159.0f, 119.0f, 1.0f, false}}) {
+    for (const Case& c :
+         {Case{10.0f, 10.0f, 0.0f, true}, Case{20.5f, 30.25f, 0.5f, false}, Case{159.0f, 119.0f, 1.0f, false}}) {
         // Only the right half is the viewport; the matrices are a camera's.
         glViewport(80, 0, 80, 120);
         glDepthRange(0.25, 0.75);

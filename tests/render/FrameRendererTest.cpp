@@ -29,23 +29,28 @@ const NamedRenderer kRenderers[] = {
 // frame timer that has measured no frame yet.
 class FrameRendererTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetContext(scene);
         scene.BuildFont(nullptr, scene.fontName);
         scene.SetTimer(&timer);
         timer.frameIntervalMs = 0;
     }
-    void TearDown() override {
-        if (scene.fontListBase != 0) scene.DeleteFont();
+    void TearDown() override
+    {
+        if (scene.fontListBase != 0)
+            scene.DeleteFont();
     }
 
-    Frame Draw(Renderer draw) {
+    Frame Draw(Renderer draw)
+    {
         (scene.*draw)();
         return ReadFrame();
     }
 
     // The readout of a frame with no interval measured yet.
-    static void AddReadout(Expected& expected, const std::string& text = "0.000000") {
+    static void AddReadout(Expected& expected, const std::string& text = "0.000000")
+    {
         expected.Text(text, 10, 10, kWhite);
     }
 
@@ -56,24 +61,27 @@ protected:
 const GLint kFullViewport[4] = {0, 0, kWidth, kHeight};
 
 // Where a facing quad of half-size h at (x, yPlane, z) shows from eye towards target.
-void ExpectQuad(Expected& expected, float x, float yPlane, float z, float h, Vector3 eye,
-                Vector3 target, const GLint viewport[4], Rgb colour) {
+void ExpectQuad(Expected& expected, float x, float yPlane, float z, float h, Vector3 eye, Vector3 target,
+                const GLint viewport[4], Rgb colour)
+{
     double x0, y0, x1, y1;
-    ProjectedRect({Vector3(x - h, yPlane, z - h), Vector3(x + h, yPlane, z + h)}, eye, target,
-                  viewport, &x0, &y0, &x1, &y1);
+    ProjectedRect({Vector3(x - h, yPlane, z - h), Vector3(x + h, yPlane, z + h)}, eye, target, viewport, &x0, &y0, &x1,
+                  &y1);
     expected.Rect(x0, y0, x1, y1, colour);
 }
 
 }  // namespace
 
-TEST_F(FrameRendererTest, WithoutPlayersOnlyClears) {
+TEST_F(FrameRendererTest, WithoutPlayersOnlyClears)
+{
     AddFacingQuad(scene, 0, 0, 0, 1, Vector3(1, 0, 0));
     for (const NamedRenderer& r : kRenderers) {
         EXPECT_TRUE(Expected(kClear).Matches(Draw(r.draw))) << r.name;
     }
 }
 
-TEST_F(FrameRendererTest, LitQuadCoversExactlyItsProjection) {
+TEST_F(FrameRendererTest, LitQuadCoversExactlyItsProjection)
+{
     // Lit head-on by a white light: the diffuse term alone saturates red.
     AddLightFromFront(scene);
     AddFacingQuad(scene, 0, 0, 0, 1, Vector3(1, 0, 0));
@@ -85,8 +93,7 @@ TEST_F(FrameRendererTest, LitQuadCoversExactlyItsProjection) {
     AddReadout(expected);
     // A 2 x 2 quad 10 away under 60 degrees: about a sixth of the height.
     double x0, y0, x1, y1;
-    ProjectedRect({Vector3(-1, 0, -1), Vector3(1, 0, 1)}, eye, target, kFullViewport, &x0, &y0,
-                  &x1, &y1);
+    ProjectedRect({Vector3(-1, 0, -1), Vector3(1, 0, 1)}, eye, target, kFullViewport, &x0, &y0, &x1, &y1);
     EXPECT_NEAR(y1 - y0, kHeight / (10 * std::tan(M_PI / 6)), 1e-6);
     EXPECT_NEAR(x1 - x0, y1 - y0, 1e-6);  // square pixels at the window's aspect
 
@@ -95,7 +102,8 @@ TEST_F(FrameRendererTest, LitQuadCoversExactlyItsProjection) {
     }
 }
 
-TEST_F(FrameRendererTest, TwoPlayersDrawTheirOwnViewIntoTheirHalf) {
+TEST_F(FrameRendererTest, TwoPlayersDrawTheirOwnViewIntoTheirHalf)
+{
     AddLightFromFront(scene);
     AddFacingQuad(scene, 0, 0, 0, 1, Vector3(1, 0, 0));
     AddFacingQuad(scene, 50, 0, 0, 1, Vector3(0, 1, 0));
@@ -120,7 +128,8 @@ TEST_F(FrameRendererTest, TwoPlayersDrawTheirOwnViewIntoTheirHalf) {
     }
 }
 
-TEST_F(FrameRendererTest, InvisibleObjectDrawsNothing) {
+TEST_F(FrameRendererTest, InvisibleObjectDrawsNothing)
+{
     AddLightFromFront(scene);
     const int quad = AddFacingQuad(scene, 0, 0, 0, 1, Vector3(1, 0, 0));
     scene.objects[quad].attributeSlots[SceneObject::kInvisibleFlagSlot] = SceneObject::kInvisible;
@@ -133,11 +142,12 @@ TEST_F(FrameRendererTest, InvisibleObjectDrawsNothing) {
     }
 }
 
-TEST_F(FrameRendererTest, ImmediateMatchesVertexArraysOnATexturedScene) {
+TEST_F(FrameRendererTest, ImmediateMatchesVertexArraysOnATexturedScene)
+{
     AddLightFromFront(scene);
     // A 2 x 2 checker of red and green, and a 1 x 1 grey texture.
-    const int32_t checker = AddTexture(
-        scene, MakeTexture(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255}));
+    const int32_t checker =
+        AddTexture(scene, MakeTexture(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255}));
     const int32_t grey = AddTexture(scene, MakeTexture(1, 1, {128, 128, 128, 255}));
     AddFacingQuad(scene, -1.5f, 0, 0, 1, Vector3(1, 1, 1), true, checker);
     AddFacingQuad(scene, 1.5f, 0, 0, 1, Vector3(0.5f, 0.8f, 1), true, grey);
@@ -171,11 +181,11 @@ TEST_F(FrameRendererTest, ImmediateMatchesVertexArraysOnATexturedScene) {
     EXPECT_EQ(arrays.At(static_cast<int>(x), static_cast<int>(y)), kGreen);
 }
 
-TEST_F(FrameRendererTest, TextureWithoutCoordinatesIsTheOneDifference) {
+TEST_F(FrameRendererTest, TextureWithoutCoordinatesIsTheOneDifference)
+{
     AddLightFromFront(scene);
     // Texel (0, 0) red, the rest blue; the current coordinate stays (0, 0).
-    const int32_t texture =
-        AddTexture(scene, MakeTexture(2, 1, {255, 0, 0, 255, 0, 0, 255, 255}));
+    const int32_t texture = AddTexture(scene, MakeTexture(2, 1, {255, 0, 0, 255, 0, 0, 255, 255}));
     AddFacingQuad(scene, 0, 0, 0, 1, Vector3(1, 1, 1), false, texture);
     const Vector3 eye(0, -10, 0), target(0, 0, 0);
     AddPlayer(scene, AddCamera(scene, eye, target), 0, 0, kWidth, kHeight);
@@ -193,20 +203,19 @@ TEST_F(FrameRendererTest, TextureWithoutCoordinatesIsTheOneDifference) {
     }
 }
 
-TEST_F(FrameRendererTest, ReadoutShowsWholeFramesPerSecondAtTheWindowCorner) {
+TEST_F(FrameRendererTest, ReadoutShowsWholeFramesPerSecondAtTheWindowCorner)
+{
     // The viewport starts at (5, 5), so a readout placed in the viewport
     // would land at (15, 15); and the quad filling it is drawn after the
     // readout, which must stay in front.
     AddLightFromFront(scene);
     AddFacingQuad(scene, 0, 0, 0, 50, Vector3(1, 0, 0));
-    AddPlayer(scene, AddCamera(scene, Vector3(0, -10, 0), Vector3(0, 0, 0)), 5, 5, kWidth - 5,
-              kHeight - 5);
+    AddPlayer(scene, AddCamera(scene, Vector3(0, -10, 0), Vector3(0, 0, 0)), 5, 5, kWidth - 5, kHeight - 5);
     struct Case {
         uint32_t intervalMs;
         const char* text;
     };
-    for (const Case& c : {Case{0, "0.000000"}, Case{40, "25.000000"}, Case{7, "142.000000"},
-                          Case{30, "33.000000"}}) {
+    for (const Case& c : {Case{0, "0.000000"}, Case{40, "25.000000"}, Case{7, "142.000000"}, Case{30, "33.000000"}}) {
         timer.frameIntervalMs = c.intervalMs;
         Expected expected(kClear);
         expected.Rect(5, 5, kWidth, kHeight, kRed);
@@ -217,13 +226,14 @@ TEST_F(FrameRendererTest, ReadoutShowsWholeFramesPerSecondAtTheWindowCorner) {
     }
 }
 
-TEST_F(FrameRendererTest, PlayerWithoutCameraGetsOnlyTheReadout) {
+TEST_F(FrameRendererTest, PlayerWithoutCameraGetsOnlyTheReadout)
+{
     AddLightFromFront(scene);
     AddFacingQuad(scene, 50, 0, 0, 1, Vector3(1, 0, 0));
     // Right in front of an identity view: shows if a pass drew objects
     // without a camera. Player 1 looks past it.
-    AddQuad(scene, Vector3(-1, -1, -5), Vector3(1, -1, -5), Vector3(1, 1, -5), Vector3(-1, 1, -5),
-            Vector3(0, 1, 0), Vector3(0, 0, 1), false);
+    AddQuad(scene, Vector3(-1, -1, -5), Vector3(1, -1, -5), Vector3(1, 1, -5), Vector3(-1, 1, -5), Vector3(0, 1, 0),
+            Vector3(0, 0, 1), false);
     const Vector3 eye(50, -10, 0), target(50, 0, 0);
     const int camera = AddCamera(scene, eye, target);
     // Player 0 in the left half has the broken binding; player 1 sees fine.
@@ -255,8 +265,7 @@ TEST_F(FrameRendererTest, PlayerWithoutCameraGetsOnlyTheReadout) {
         Expected expected(kClear);
         ExpectQuad(expected, 50, 0, 0, 1, eye, target, right, kRed);
         double x0, y0, x1, y1;
-        ProjectedRect({Vector3(46.5f, 0, 0), Vector3(47.5f, 0, 1)}, eye, target, right, &x0, &y0,
-                      &x1, &y1);
+        ProjectedRect({Vector3(46.5f, 0, 0), Vector3(47.5f, 0, 1)}, eye, target, right, &x0, &y0, &x1, &y1);
         expected.Rect(x0, y0, x1, y1, kWhite);
         AddReadout(expected);
         for (const NamedRenderer& r : kRenderers) {

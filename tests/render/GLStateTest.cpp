@@ -13,22 +13,26 @@
 namespace {
 
 // The texts of the log's entries, time stamps taken off, the start entry skipped.
-std::vector<std::string> LogEntries(const std::string& log) {
+std::vector<std::string> LogEntries(const std::string& log)
+{
     std::vector<std::string> entries;
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
         const size_t date = line.find(' ');
         const size_t time = date == std::string::npos ? date : line.find(' ', date + 1);
-        if (time == std::string::npos) continue;
+        if (time == std::string::npos)
+            continue;
         const std::string text = line.substr(time + 1);
-        if (text.rfind("Logging started...", 0) == 0) continue;
+        if (text.rfind("Logging started...", 0) == 0)
+            continue;
         entries.push_back(text);
     }
     return entries;
 }
 
-GLint Integer(GLenum query) {
+GLint Integer(GLenum query)
+{
     GLint value = -1;
     glGetIntegerv(query, &value);
     return value;
@@ -36,7 +40,8 @@ GLint Integer(GLenum query) {
 
 }  // namespace
 
-TEST(GLState, InitGLStateSetsTheFixedState) {
+TEST(GLState, InitGLStateSetsTheFixedState)
+{
     Scene scene;
     render_test::ResetContext(scene);
     // Undo what the state set-up must redo.
@@ -85,7 +90,8 @@ TEST(GLState, InitGLStateSetsTheFixedState) {
     EXPECT_FLOAT_EQ(pointSize, 10.0f);
 }
 
-TEST(GLState, CapabilityReportWritesElevenLabelledLinesInOrder) {
+TEST(GLState, CapabilityReportWritesElevenLabelledLinesInOrder)
+{
     TempDir dir;
     struct Case {
         bool depthTestAndCullOn;
@@ -124,7 +130,8 @@ TEST(GLState, CapabilityReportWritesElevenLabelledLinesInOrder) {
     }
 }
 
-TEST(GLState, CapabilityReportWithoutLoggerStillRuns) {
+TEST(GLState, CapabilityReportWithoutLoggerStillRuns)
+{
     Scene scene;
     render_test::ResetContext(scene);
     scene.LogGLCapabilities();  // nothing to write to, nothing to fail

@@ -10,17 +10,20 @@ namespace {
 
 class LightTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(EnsureGlTestContext()) << GlTestContextError();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glGetIntegerv(GL_MAX_LIGHTS, &slotCount);
-        for (GLint i = 0; i < slotCount; ++i) glDisable(GL_LIGHT0 + i);
+        for (GLint i = 0; i < slotCount; ++i)
+            glDisable(GL_LIGHT0 + i);
     }
     GLint slotCount = 0;
 };
 
-std::vector<float> GlLight(GLenum slot, GLenum parameter, int n) {
+std::vector<float> GlLight(GLenum slot, GLenum parameter, int n)
+{
     std::vector<float> v(4, -99.0f);
     glGetLightfv(slot, parameter, v.data());
     v.resize(n);
@@ -29,7 +32,8 @@ std::vector<float> GlLight(GLenum slot, GLenum parameter, int n) {
 
 }  // namespace
 
-TEST_F(LightTest, SwitchedOnFreshLightIsWhiteDirectionalAlongMinusZ) {
+TEST_F(LightTest, SwitchedOnFreshLightIsWhiteDirectionalAlongMinusZ)
+{
     Light light;
     light.SwitchOn();
     ASSERT_EQ(light.slot, GL_LIGHT0);
@@ -47,7 +51,8 @@ TEST_F(LightTest, SwitchedOnFreshLightIsWhiteDirectionalAlongMinusZ) {
 }
 
 namespace {
-void SetAll(Light& light, float base) {
+void SetAll(Light& light, float base)
+{
     light.SetAmbient(base + 0.1f, base + 0.2f, base + 0.3f, 0.5f);
     light.SetDiffuse(base + 0.4f, base + 0.5f, base + 0.6f, 0.25f);
     light.SetSpecular(base + 0.7f, base + 0.8f, base + 0.9f, 0.75f);
@@ -60,15 +65,15 @@ void SetAll(Light& light, float base) {
     light.SetQuadraticAttenuation(base + 11);
 }
 
-void ExpectStored(const Light& l, float base) {
+void ExpectStored(const Light& l, float base)
+{
     EXPECT_EQ((std::vector<float>(l.ambient, l.ambient + 3)),
               (std::vector<float>{base + 0.1f, base + 0.2f, base + 0.3f}));
     EXPECT_EQ((std::vector<float>(l.diffuse, l.diffuse + 3)),
               (std::vector<float>{base + 0.4f, base + 0.5f, base + 0.6f}));
     EXPECT_EQ((std::vector<float>(l.specular, l.specular + 3)),
               (std::vector<float>{base + 0.7f, base + 0.8f, base + 0.9f}));
-    EXPECT_EQ((std::vector<float>(l.position, l.position + 4)),
-              (std::vector<float>{base + 1, base + 2, base + 3, 1}));
+    EXPECT_EQ((std::vector<float>(l.position, l.position + 4)), (std::vector<float>{base + 1, base + 2, base + 3, 1}));
     EXPECT_EQ((std::vector<float>(l.spotDirection, l.spotDirection + 3)),
               (std::vector<float>{base + 4, base + 5, base + 6}));
     EXPECT_EQ(l.spotExponent, base + 7);
@@ -79,7 +84,8 @@ void ExpectStored(const Light& l, float base) {
 }
 }  // namespace
 
-TEST_F(LightTest, SettersSendToTheSlotWithAlphaAndStoreColoursWithout) {
+TEST_F(LightTest, SettersSendToTheSlotWithAlphaAndStoreColoursWithout)
+{
     Light light;
     light.SwitchOn();
     ASSERT_EQ(light.slot, GL_LIGHT0);
@@ -97,7 +103,8 @@ TEST_F(LightTest, SettersSendToTheSlotWithAlphaAndStoreColoursWithout) {
     EXPECT_EQ(GlLight(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 1), (std::vector<float>{11}));
 }
 
-TEST_F(LightTest, DarkLightStoresAndSwitchOnSendsWhatWasStored) {
+TEST_F(LightTest, DarkLightStoresAndSwitchOnSendsWhatWasStored)
+{
     const GLfloat untouched = 3.0f;
     glLightfv(GL_LIGHT0, GL_SPOT_EXPONENT, &untouched);
     Light light;
@@ -112,10 +119,13 @@ TEST_F(LightTest, DarkLightStoresAndSwitchOnSendsWhatWasStored) {
     EXPECT_EQ(GlLight(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 1), (std::vector<float>{11}));
 }
 
-TEST_F(LightTest, LightsTakeSlotsInOrderAndOneTooManyStaysDarkButStores) {
+TEST_F(LightTest, LightsTakeSlotsInOrderAndOneTooManyStaysDarkButStores)
+{
     std::vector<Light> lights(slotCount + 1);
-    for (Light& l : lights) l.SwitchOn();
-    for (GLint i = 0; i < slotCount; ++i) EXPECT_EQ(lights[i].slot, GL_LIGHT0 + i);
+    for (Light& l : lights)
+        l.SwitchOn();
+    for (GLint i = 0; i < slotCount; ++i)
+        EXPECT_EQ(lights[i].slot, GL_LIGHT0 + i);
     Light& extra = lights[slotCount];
     EXPECT_EQ(extra.slot, -1);
     SetAll(extra, 20.0f);
@@ -124,7 +134,8 @@ TEST_F(LightTest, LightsTakeSlotsInOrderAndOneTooManyStaysDarkButStores) {
         EXPECT_EQ(GlLight(GL_LIGHT0 + i, GL_SPOT_EXPONENT, 1), (std::vector<float>{0})) << i;
 }
 
-TEST_F(LightTest, SwitchOffFreesTheSlotForTheNextSwitchOn) {
+TEST_F(LightTest, SwitchOffFreesTheSlotForTheNextSwitchOn)
+{
     Light first, second, third;
     first.SwitchOn();
     second.SwitchOn();

@@ -20,15 +20,18 @@ const Vector3 kTarget(0, 0, 0);
 
 class ObjectBuffersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetContext(scene);
-        if (!scene.objectBuffers.Available()) GTEST_SKIP() << "this GL offers no buffer objects";
+        if (!scene.objectBuffers.Available())
+            GTEST_SKIP() << "this GL offers no buffer objects";
         AddLightFromFront(scene);
         AddPlayer(scene, AddCamera(scene, kEye, kTarget), 0, 0, kWidth, kHeight);
     }
     void TearDown() override { scene.objectBuffers.Release(); }
 
-    Frame Draw() {
+    Frame Draw()
+    {
         scene.DrawFrame();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return ReadFrame();
@@ -39,23 +42,27 @@ protected:
 
 // Where a facing quad of half-size h centred at (x, 0, z) shows; no readout
 // is drawn since the scene has no font.
-Expected QuadAt(float x, float z, float h, Rgb colour) {
+Expected QuadAt(float x, float z, float h, Rgb colour)
+{
     Expected expected(kClear);
     double x0, y0, x1, y1;
-    ProjectedRect({Vector3(x - h, 0, z - h), Vector3(x + h, 0, z + h)}, kEye, kTarget, kFullViewport, &x0, &y0,
-                  &x1, &y1);
+    ProjectedRect({Vector3(x - h, 0, z - h), Vector3(x + h, 0, z + h)}, kEye, kTarget, kFullViewport, &x0, &y0, &x1,
+                  &y1);
     expected.Rect(x0, y0, x1, y1, colour);
     return expected;
 }
 
 // Moves the quad's four corners by (dx, 0, dz) by writing them.
-void ShiftCorners(SceneObject& quad, float dx, float dz) {
-    for (int i = 0; i < 4; ++i) quad.vertices[i] = quad.vertices[i] + Vector3(dx, 0, dz);
+void ShiftCorners(SceneObject& quad, float dx, float dz)
+{
+    for (int i = 0; i < 4; ++i)
+        quad.vertices[i] = quad.vertices[i] + Vector3(dx, 0, dz);
 }
 
 }  // namespace
 
-TEST_F(ObjectBuffersTest, EveryChangeOfAnObjectsArraysShowsInTheNextFrame) {
+TEST_F(ObjectBuffersTest, EveryChangeOfAnObjectsArraysShowsInTheNextFrame)
+{
     struct Change {
         const char* name;
         std::function<void(SceneObject&)> apply;
@@ -63,13 +70,22 @@ TEST_F(ObjectBuffersTest, EveryChangeOfAnObjectsArraysShowsInTheNextFrame) {
         Rgb colour;
     };
     const Change changes[] = {
-        {"baked translation", [](SceneObject& q) { q.transform.Translate(2, 0, 1); q.BakeTransform(); },
+        {"baked translation",
+         [](SceneObject& q) {
+             q.transform.Translate(2, 0, 1);
+             q.BakeTransform();
+         },
          2, 1, 1, kRed},
-        {"written corners, marked", [](SceneObject& q) { ShiftCorners(q, -2, 0); q.MarkArraysChanged(); },
+        {"written corners, marked",
+         [](SceneObject& q) {
+             ShiftCorners(q, -2, 0);
+             q.MarkArraysChanged();
+         },
          -2, 0, 1, kRed},
         {"written colours, marked",
          [](SceneObject& q) {
-             for (int i = 0; i < 4; ++i) q.colours[i] = Vector3(0, 1, 0);
+             for (int i = 0; i < 4; ++i)
+                 q.colours[i] = Vector3(0, 1, 0);
              q.MarkArraysChanged();
          },
          0, 0, 1, kGreen},
@@ -98,7 +114,8 @@ TEST_F(ObjectBuffersTest, EveryChangeOfAnObjectsArraysShowsInTheNextFrame) {
                  q.normals[4 + i] = Vector3(0, -1, 0);
              }
              const int32_t triangles[6] = {4, 5, 6, 4, 6, 7};
-             for (int i = 0; i < 6; ++i) q.indices[6 + i] = triangles[i];
+             for (int i = 0; i < 6; ++i)
+                 q.indices[6 + i] = triangles[i];
          },
          0, 0, 0, kGreen},
     };
@@ -111,8 +128,7 @@ TEST_F(ObjectBuffersTest, EveryChangeOfAnObjectsArraysShowsInTheNextFrame) {
         if (c.h == 0) {
             // The bigger quad 9 away covers the first one.
             double x0, y0, x1, y1;
-            ProjectedRect({Vector3(-2, -1, -2), Vector3(2, -1, 2)}, kEye, kTarget, kFullViewport, &x0, &y0, &x1,
-                          &y1);
+            ProjectedRect({Vector3(-2, -1, -2), Vector3(2, -1, 2)}, kEye, kTarget, kFullViewport, &x0, &y0, &x1, &y1);
             after.Rect(x0, y0, x1, y1, c.colour);
         }
         EXPECT_TRUE(after.Matches(Draw()));
@@ -121,7 +137,8 @@ TEST_F(ObjectBuffersTest, EveryChangeOfAnObjectsArraysShowsInTheNextFrame) {
     }
 }
 
-TEST_F(ObjectBuffersTest, AMovingObjectBesideStillOnesIsDrawnWhereItIsEachFrame) {
+TEST_F(ObjectBuffersTest, AMovingObjectBesideStillOnesIsDrawnWhereItIsEachFrame)
+{
     AddFacingQuad(scene, -3, 0, 0, 1, Vector3(0, 1, 0));
     const int mover = AddFacingQuad(scene, 0, 0, 0, 1, Vector3(1, 0, 0));
     AddFacingQuad(scene, 3, 0, 0, 1, Vector3(0, 1, 0));
@@ -132,8 +149,8 @@ TEST_F(ObjectBuffersTest, AMovingObjectBesideStillOnesIsDrawnWhereItIsEachFrame)
         double x0, y0, x1, y1;
         for (float x : {0.0f, 3.0f}) {
             const float at = x == 0.0f ? z : 0.0f;
-            ProjectedRect({Vector3(x - 1, 0, at - 1), Vector3(x + 1, 0, at + 1)}, kEye, kTarget, kFullViewport,
-                          &x0, &y0, &x1, &y1);
+            ProjectedRect({Vector3(x - 1, 0, at - 1), Vector3(x + 1, 0, at + 1)}, kEye, kTarget, kFullViewport, &x0,
+                          &y0, &x1, &y1);
             expected.Rect(x0, y0, x1, y1, x == 0.0f ? kRed : kGreen);
         }
         SceneObject& quad = scene.objects[mover];
@@ -143,16 +160,17 @@ TEST_F(ObjectBuffersTest, AMovingObjectBesideStillOnesIsDrawnWhereItIsEachFrame)
     }
 }
 
-TEST(ObjectBuffersChoice, TheVariableKeepsTheClientArrays) {
+TEST(ObjectBuffersChoice, TheVariableKeepsTheClientArrays)
+{
     Scene probe;
     ResetContext(probe);
-    if (!probe.objectBuffers.Available()) GTEST_SKIP() << "this GL offers no buffer objects";
+    if (!probe.objectBuffers.Available())
+        GTEST_SKIP() << "this GL offers no buffer objects";
     struct Case {
         const char* value;  // null: unset
         bool buffers;
     };
-    for (const Case& c : {Case{nullptr, true}, Case{"", true}, Case{"0", true}, Case{"1", false},
-                          Case{"yes", false}}) {
+    for (const Case& c : {Case{nullptr, true}, Case{"", true}, Case{"0", true}, Case{"1", false}, Case{"yes", false}}) {
         SCOPED_TRACE(c.value ? c.value : "unset");
         if (c.value)
             setenv(ObjectBuffers::kClientArraysVariable, c.value, 1);

@@ -68,13 +68,25 @@ TEST(ReadoutTest, SaysWhereTheBodyIsWhatItTouchedAndWhatTheFrameDrew)
         std::vector<std::string> lines;  // the first six
     };
     const Case cases[] = {
-        {"resting on the floor", Vector3(0, 0, 5.005f), Vector3(), 1.0f, 3,
+        {"resting on the floor",
+         Vector3(0, 0, 5.005f),
+         Vector3(),
+         1.0f,
+         3,
          {"player 1: Body", "position 0.00 0.00 5.01", "velocity 0.00 0.00 0.00 per frame", "on ground: Floor",
           "last contact: Floor, normal 0.00 0.00 1.00", "slide steps 2 this frame, limit hits 0 in the last second"}},
-        {"falling high above it", Vector3(0, 0, 30.0f), Vector3(), 1.0f, 2,
+        {"falling high above it",
+         Vector3(0, 0, 30.0f),
+         Vector3(),
+         1.0f,
+         2,
          {"player 1: Body", "position 0.00 0.00 29.80", "velocity 0.00 0.00 -0.20 per frame", "in the air",
           "last contact: none", "slide steps 1 this frame, limit hits 0 in the last second"}},
-        {"pushed into the wall, weightless", Vector3(0, 7.5f, 20.0f), Vector3(0, 1.0f, 0), 0.0f, 1,
+        {"pushed into the wall, weightless",
+         Vector3(0, 7.5f, 20.0f),
+         Vector3(0, 1.0f, 0),
+         0.0f,
+         1,
          {"player 1: Body", "position 0.00 7.98 20.00", "velocity 0.00 -0.02 0.00 per frame", "in the air",
           "last contact: Wall, normal 0.00 -1.00 0.00", "slide steps 2 this frame, limit hits 0 in the last second"}},
     };

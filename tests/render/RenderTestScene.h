@@ -28,7 +28,8 @@ struct Rgb {
     int r, g, b;
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c)
+{
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
@@ -39,7 +40,8 @@ constexpr Rgb kGreen{0, 255, 0};
 
 // The window's projection as the application window sets it: 60 degrees
 // vertically, the window's aspect.
-inline void SetWindowProjection() {
+inline void SetWindowProjection()
+{
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(60.0, static_cast<double>(kWidth) / kHeight, 0.1, 500.0);
@@ -49,11 +51,13 @@ inline void SetWindowProjection() {
 
 // Makes the shared context current and puts it back into the start-up state,
 // whatever an earlier test in this process left.
-inline void ResetContext(Scene& scene) {
+inline void ResetContext(Scene& scene)
+{
     ASSERT_TRUE(EnsureGlTestContext(kWidth, kHeight)) << GlTestContextError();
     GLint lights = 8;
     glGetIntegerv(GL_MAX_LIGHTS, &lights);
-    for (int i = 0; i < lights; ++i) glDisable(GL_LIGHT0 + i);
+    for (int i = 0; i < lights; ++i)
+        glDisable(GL_LIGHT0 + i);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -67,15 +71,17 @@ inline void ResetContext(Scene& scene) {
     glReadBuffer(GL_BACK);
 }
 
-inline int AddObject(Scene& scene) {
+inline int AddObject(Scene& scene)
+{
     scene.AddObjects(1);
     return scene.objectCount - 1;
 }
 
 // A quad of two counter-clockwise triangles (c0 c1 c2, c0 c2 c3), one colour
 // and normal, texture coordinates (0,0) (1,0) (1,1) (0,1) when asked.
-inline int AddQuad(Scene& scene, Vector3 c0, Vector3 c1, Vector3 c2, Vector3 c3, Vector3 colour,
-                   Vector3 normal, bool withTexCoords, int32_t textureIndex = -1) {
+inline int AddQuad(Scene& scene, Vector3 c0, Vector3 c1, Vector3 c2, Vector3 c3, Vector3 colour, Vector3 normal,
+                   bool withTexCoords, int32_t textureIndex = -1)
+{
     const int index = AddObject(scene);
     SceneObject& quad = scene.objects[index];
     quad.ResizeVertices(4);
@@ -87,7 +93,8 @@ inline int AddQuad(Scene& scene, Vector3 c0, Vector3 c1, Vector3 c2, Vector3 c3,
         quad.normals[i] = normal;
     }
     const int32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i) quad.indices[i] = triangles[i];
+    for (int i = 0; i < 6; ++i)
+        quad.indices[i] = triangles[i];
     if (withTexCoords) {
         quad.ResizeTexCoords(4);
         quad.texCoords[0] = Vector3(0, 0, 0);
@@ -101,14 +108,15 @@ inline int AddQuad(Scene& scene, Vector3 c0, Vector3 c1, Vector3 c2, Vector3 c3,
 
 // A square of half-size h in the plane y = yPlane, centred at (x, z), facing -y.
 inline int AddFacingQuad(Scene& scene, float x, float yPlane, float z, float h, Vector3 colour,
-                         bool withTexCoords = false, int32_t textureIndex = -1) {
-    return AddQuad(scene, Vector3(x - h, yPlane, z - h), Vector3(x + h, yPlane, z - h),
-                   Vector3(x + h, yPlane, z + h), Vector3(x - h, yPlane, z + h), colour,
-                   Vector3(0, -1, 0), withTexCoords, textureIndex);
+                         bool withTexCoords = false, int32_t textureIndex = -1)
+{
+    return AddQuad(scene, Vector3(x - h, yPlane, z - h), Vector3(x + h, yPlane, z - h), Vector3(x + h, yPlane, z + h),
+                   Vector3(x - h, yPlane, z + h), colour, Vector3(0, -1, 0), withTexCoords, textureIndex);
 }
 
 // An object with no triangles whose vertices 0 and 1 are eye and target.
-inline int AddCamera(Scene& scene, Vector3 eye, Vector3 target) {
+inline int AddCamera(Scene& scene, Vector3 eye, Vector3 target)
+{
     const int index = AddObject(scene);
     SceneObject& camera = scene.objects[index];
     camera.ResizeVertices(2);
@@ -118,7 +126,8 @@ inline int AddCamera(Scene& scene, Vector3 eye, Vector3 target) {
     return index;
 }
 
-inline int AddPlayer(Scene& scene, int cameraObject, int x, int y, int width, int height) {
+inline int AddPlayer(Scene& scene, int cameraObject, int x, int y, int width, int height)
+{
     scene.AddPlayers(1);
     Player& player = scene.players[scene.playerCount - 1];
     player.cameraObjectIndex = cameraObject;
@@ -134,7 +143,8 @@ inline int AddPlayer(Scene& scene, int cameraObject, int x, int y, int width, in
 // A white directional light shining along +y, towards quads that face -y.
 // Its position is set under an unrelated modelview matrix on purpose: the
 // frame must send it again under the camera.
-inline void AddLightFromFront(Scene& scene) {
+inline void AddLightFromFront(Scene& scene)
+{
     scene.AddLights(1);
     Light& light = scene.lights[scene.lightCount - 1];
     light.SwitchOn();
@@ -146,7 +156,8 @@ inline void AddLightFromFront(Scene& scene) {
 }
 
 // A nearest-filtered RGBA texture, rows bottom first.
-inline GLuint MakeTexture(int width, int height, const std::vector<uint8_t>& rgba) {
+inline GLuint MakeTexture(int width, int height, const std::vector<uint8_t>& rgba)
+{
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -154,14 +165,14 @@ inline GLuint MakeTexture(int width, int height, const std::vector<uint8_t>& rgb
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBindTexture(GL_TEXTURE_2D, 0);
     return name;
 }
 
-inline int32_t AddTexture(Scene& scene, GLuint glName) {
+inline int32_t AddTexture(Scene& scene, GLuint glName)
+{
     scene.AddTextures(1);
     scene.textures[scene.textureCount - 1].glTextureName = glName;
     return scene.textureCount - 1;
@@ -170,13 +181,15 @@ inline int32_t AddTexture(Scene& scene, GLuint glName) {
 // The back buffer, bottom row first.
 struct Frame {
     std::vector<uint8_t> rgb;
-    Rgb At(int x, int y) const {
+    Rgb At(int x, int y) const
+    {
         const size_t i = 3 * (static_cast<size_t>(y) * kWidth + x);
         return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
     }
 };
 
-inline Frame ReadFrame() {
+inline Frame ReadFrame()
+{
     Frame frame;
     frame.rgb.resize(3 * kWidth * kHeight);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -194,7 +207,8 @@ public:
     // Paints a window-space rectangle: pixels whose centres lie more than half
     // a pixel inside get the colour, those within half a pixel of the edge
     // become open.
-    void Rect(double x0, double y0, double x1, double y1, Rgb colour) {
+    void Rect(double x0, double y0, double x1, double y1, Rgb colour)
+    {
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const double cx = x + 0.5, cy = y + 0.5;
@@ -211,8 +225,10 @@ public:
         }
     }
 
-    void Pixel(int x, int y, Rgb colour) {
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+    void Pixel(int x, int y, Rgb colour)
+    {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+            return;
         const size_t i = static_cast<size_t>(y) * kWidth + x;
         colours[i] = colour;
         known[i] = true;
@@ -221,7 +237,8 @@ public:
     // Exact bits of the text as the font face draws it, pen starting at
     // window pixel (x, y) on the baseline: bitmap pixels that are set take
     // the colour, the others keep what lies beneath.
-    void Text(const std::string& text, int x, int y, Rgb colour) {
+    void Text(const std::string& text, int x, int y, Rgb colour)
+    {
         FontFace face;
         ASSERT_TRUE(face.Open("Courier New", FontFace::kWeightBold));
         ASSERT_TRUE(face.SetCharacterHeight(10));
@@ -242,22 +259,24 @@ public:
     }
 
     // Every known pixel matches; reports the first few that do not.
-    ::testing::AssertionResult Matches(const Frame& frame) const {
+    ::testing::AssertionResult Matches(const Frame& frame) const
+    {
         int wrong = 0;
         std::string report;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const size_t i = static_cast<size_t>(y) * kWidth + x;
-                if (!known[i] || frame.At(x, y) == colours[i]) continue;
+                if (!known[i] || frame.At(x, y) == colours[i])
+                    continue;
                 if (++wrong <= 8) {
                     std::ostringstream line;
-                    line << " (" << x << ", " << y << ") got " << frame.At(x, y) << " want "
-                         << colours[i] << ";";
+                    line << " (" << x << ", " << y << ") got " << frame.At(x, y) << " want " << colours[i] << ";";
                     report += line.str();
                 }
             }
         }
-        if (wrong == 0) return ::testing::AssertionSuccess();
+        if (wrong == 0)
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << wrong << " pixels differ:" << report;
     }
 
@@ -268,8 +287,9 @@ private:
 
 // Window position of a world point seen from eye towards target with up +z,
 // through the window projection and the given viewport.
-inline void ProjectToWindow(Vector3 point, Vector3 eye, Vector3 target, const GLint viewport[4],
-                            double* windowX, double* windowY, Vector3 up = Vector3(0, 0, 1)) {
+inline void ProjectToWindow(Vector3 point, Vector3 eye, Vector3 target, const GLint viewport[4], double* windowX,
+                            double* windowY, Vector3 up = Vector3(0, 0, 1))
+{
     GLdouble modelview[16], projection[16];
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -283,8 +303,9 @@ inline void ProjectToWindow(Vector3 point, Vector3 eye, Vector3 target, const GL
 }
 
 // The window rectangle that a rectangle of world corners projects to.
-inline void ProjectedRect(const std::vector<Vector3>& corners, Vector3 eye, Vector3 target,
-                          const GLint viewport[4], double* x0, double* y0, double* x1, double* y1) {
+inline void ProjectedRect(const std::vector<Vector3>& corners, Vector3 eye, Vector3 target, const GLint viewport[4],
+                          double* x0, double* y0, double* x1, double* y1)
+{
     *x0 = *y0 = 1e9;
     *x1 = *y1 = -1e9;
     for (const Vector3& corner : corners) {

@@ -165,7 +165,7 @@ TEST(MeshTest, SharedEdgeAtARightAngleAveragesTheTwoFaces)
 
 TEST(MeshTest, UnusedVerticesKeepTheirNormalNormalised)
 {
-    SceneObject object;  // ten normals of (1, 1, 1)
+    SceneObject object;         // ten normals of (1, 1, 1)
     object.ResizeVertices(12);  // two more with normal (0, 0, 0)
     object.vertices[1] = Vector3(1.0f, 0.0f, 0.0f);
     object.vertices[2] = Vector3(0.0f, 1.0f, 0.0f);

@@ -33,7 +33,6 @@ protected:
         Entries log = LogEntries(dir.File("log.txt"));
         return Entries(log.begin() + 1, log.end() - 1);
     }
-
 };
 
 // An object with n vertices in a row along x, centre vertex 0.
@@ -52,8 +51,10 @@ TEST_F(SceneAttributesTest, GlobalsOnlyFileGivesEachObjectANoteAndLoadsTheGlobal
         GTEST_SKIP() << GlTestContextError();
     dir.Write("wall.tga", TgaFile(4, 2, 24));
     Load({TriangleObject("A"), TriangleObject("B")}, "GLOBALS { *TEXTURE wall.tga }");
-    EXPECT_EQ(Story(), (Entries{"Tento objekt nem\xe1 \x9e\xe1" "dn\xe9 atributy: A",
-                                "Tento objekt nem\xe1 \x9e\xe1" "dn\xe9 atributy: B",
+    EXPECT_EQ(Story(), (Entries{"Tento objekt nem\xe1 \x9e\xe1"
+                                "dn\xe9 atributy: A",
+                                "Tento objekt nem\xe1 \x9e\xe1"
+                                "dn\xe9 atributy: B",
                                 "Nahr\xe1na glob\xe1ln\xed textura: wall.tga"}));
     ASSERT_EQ(scene.textureCount, 1);
     EXPECT_STREQ(scene.textures[0].name, "wall.tga");
@@ -71,7 +72,8 @@ TEST_F(SceneAttributesTest, SecondRequestForATextureSharesTheFirstOnesGlTexture)
          AttributeBlock("A", "*TEXTURE wall.tga") + AttributeBlock("B", "*TEXTURE wall.tga") +
              AttributeBlock("C", "*TEXTURE\twall.tga"));
     EXPECT_EQ(Story(), (Entries{"Nahr\xe1na textura: wall.tga", "Recyklace textury: wall.tga",
-                                "Tato sc\xe9na nem\xe1 \x9e\xe1" "dn\xe9 glob\xe1ln\xed atributy: scene.atr"}));
+                                "Tato sc\xe9na nem\xe1 \x9e\xe1"
+                                "dn\xe9 glob\xe1ln\xed atributy: scene.atr"}));
     ASSERT_EQ(scene.textureCount, 2);
     EXPECT_NE(scene.textures[0].glTextureName, 0u);
     EXPECT_EQ(scene.textures[1].glTextureName, scene.textures[0].glTextureName);
@@ -101,13 +103,10 @@ TEST_F(SceneAttributesTest, TexturesThatFailAreLoggedWithTheRefusalNotAsLoaded)
     }
     Load(objects, attributes + AttributeBlock("GLOBALS", "*TEXTURE sky.tga"));
     const char kCannotOpenTga[] = "Nelze otev\xf8\xedt soubor s TGA texturou";
-    EXPECT_EQ(Story(), (Entries{std::string(kCannotOpenTga) + ": floor.tga",
-                                "Recyklace textury: floor.tga",
-                                "\x8apatn\xe9 TGA bity: bits16.tga",
-                                "Textura nejde nahr\xe1t: short.rgb",
+    EXPECT_EQ(Story(), (Entries{std::string(kCannotOpenTga) + ": floor.tga", "Recyklace textury: floor.tga",
+                                "\x8apatn\xe9 TGA bity: bits16.tga", "Textura nejde nahr\xe1t: short.rgb",
                                 std::string(kCannotOpenTga) + ": pipe.tga (not a regular file)",
-                                "Nahr\xe1na textura: wall.tga",
-                                std::string(kCannotOpenTga) + ": sky.tga"}));
+                                "Nahr\xe1na textura: wall.tga", std::string(kCannotOpenTga) + ": sky.tga"}));
     std::vector<std::string> boxes;
     for (const CapturedMessage& m : CapturedMessages())
         boxes.push_back(m.text);
@@ -126,8 +125,9 @@ TEST_F(SceneAttributesTest, EntriesOfOneBlockFindWhatTheBlockAddedAndNamesWritte
         GTEST_SKIP() << GlTestContextError();
     dir.Write("wall.tga", TgaFile(4, 2, 24));
     Load({TriangleObject("A")},
-         AttributeBlock("GLOBALS", "*TEXTURE foo.png\n*TEXTURE wall.tga\n*TEXTURE foo.png\n*TEXTURE xwall.tga\n"
-                                   "*TEXTURE sky.tga\n*TEXTURE oldsky.tga"));
+         AttributeBlock("GLOBALS",
+                        "*TEXTURE foo.png\n*TEXTURE wall.tga\n*TEXTURE foo.png\n*TEXTURE xwall.tga\n"
+                        "*TEXTURE sky.tga\n*TEXTURE oldsky.tga"));
     ASSERT_EQ(scene.textureCount, 6);
     const char* const names[] = {"", "wall.tga", "", "wall.tga", "sky.tga", "sky.tga"};
     for (int i = 0; i < 6; ++i)
@@ -168,8 +168,9 @@ TEST_F(SceneAttributesTest, GroupEntriesGrowTheTableAndIgnoreNumbersNoTableHolds
 {
     Load({TriangleObject("A"), TriangleObject("B")},
          AttributeBlock("A", "*GROUPMEMBER 3\n*GROUPMEMBER -2\n*GROUPPARENT 1\n*GROUPPARENT 0") +
-             AttributeBlock("B", "*GROUPMEMBER 3\n*GROUPMEMBER 2000000000\n*GROUPPARENT -1\n"
-                                 "*GROUPMEMBER 65535\n*GROUPPARENT 65536"));
+             AttributeBlock("B",
+                            "*GROUPMEMBER 3\n*GROUPMEMBER 2000000000\n*GROUPPARENT -1\n"
+                            "*GROUPMEMBER 65535\n*GROUPPARENT 65536"));
     // 65535 is the largest group number.
     ASSERT_EQ(scene.groupCount, 65536);
     EXPECT_EQ(scene.groups[65535].memberSlots[0], 1);
@@ -244,9 +245,9 @@ TEST_F(SceneAttributesTest, SpawnPointsMoveTheBoundPlayerObjectThroughItsTransfo
     hero.centre = 1;  // at (2, 0, 0)
     FixtureObject spawn = Strip("Spawn", 3, 10.0f);
     spawn.vertices[0] = {10, 4, 3};
-    Load({hero, spawn, Strip("Spawn", 3, 0.0f)},
-         AttributeBlock("Hero", "*PLAYEROBJECT 1") + AttributeBlock("Spawn", "*PLAYERSPAWNPOINT 1") +
-             AttributeBlock("Spawn1", "*PLAYERSPAWNPOINT 1"));
+    Load({hero, spawn, Strip("Spawn", 3, 0.0f)}, AttributeBlock("Hero", "*PLAYEROBJECT 1") +
+                                                     AttributeBlock("Spawn", "*PLAYERSPAWNPOINT 1") +
+                                                     AttributeBlock("Spawn1", "*PLAYERSPAWNPOINT 1"));
     EXPECT_TRUE(CapturedMessages().empty());
     const SceneObject& player = scene.objects[0];
     EXPECT_EQ(player.attributeSlots[SceneObject::kSpawnStateSlot], SceneObject::kSpawnedThisFrame);

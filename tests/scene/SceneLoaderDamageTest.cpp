@@ -77,30 +77,54 @@ TEST_F(SceneLoaderDamageTest, LyingCountsAndBadIndicesAreRefusedNamingObjectAndF
         std::size_t offset;  // of the faulty field, for tools that point at it
     } cases[] = {
         {"negative object count", [](FixtureScene& s) { s.objectCount = -1; },
-         kDamaged + ": po\xe8" "et objekt\xf9 je z\xe1porn\xfd: -1", 0},
+         kDamaged + ": po\xe8"
+                    "et objekt\xf9 je z\xe1porn\xfd: -1",
+         0},
         {"huge object count", [](FixtureScene& s) { s.objectCount = 0x7fffffff; },
-         kDamaged + ": po\xe8" "et objekt\xf9 2147483647: soubor je zkr\xe1" "cen\xfd", 0},
+         kDamaged + ": po\xe8"
+                    "et objekt\xf9 2147483647: soubor je zkr\xe1"
+                    "cen\xfd",
+         0},
         {"one object more than written", [](FixtureScene& s) { s.objectCount = 3; },
-         kDamaged + ", objekt 3 (): hlavi\xe8ka objektu: soubor je zkr\xe1" "cen\xfd", 568},
+         kDamaged + ", objekt 3 (): hlavi\xe8ka objektu: soubor je zkr\xe1"
+                    "cen\xfd",
+         568},
         {"negative vertex count", [](FixtureScene& s) { s.objects[1].vertexCount = -5; },
-         kDamaged + ", objekt 2 (Quad): po\xe8" "et vrchol\xf9 je z\xe1porn\xfd: -5", 228},
+         kDamaged + ", objekt 2 (Quad): po\xe8"
+                    "et vrchol\xf9 je z\xe1porn\xfd: -5",
+         228},
         {"huge vertex count", [](FixtureScene& s) { s.objects[1].vertexCount = 100000000; },
-         kDamaged + ", objekt 2 (Quad): vrcholy 100000000: soubor je zkr\xe1" "cen\xfd", 228},
+         kDamaged + ", objekt 2 (Quad): vrcholy 100000000: soubor je zkr\xe1"
+                    "cen\xfd",
+         228},
         {"triangle count past the end", [](FixtureScene& s) { s.objects[0].triangleCount = 40; },
-         kDamaged + ", objekt 1 (Box): troj\xfaheln\xedky 40: soubor je zkr\xe1" "cen\xfd", 58},
+         kDamaged + ", objekt 1 (Box): troj\xfaheln\xedky 40: soubor je zkr\xe1"
+                    "cen\xfd",
+         58},
         {"negative texture coordinate count", [](FixtureScene& s) { s.objects[1].texCoordCount = -1; },
-         kDamaged + ", objekt 2 (Quad): po\xe8" "et texturov\xfd" "ch sou\xf8" "adnic je z\xe1porn\xfd: -1", 256},
-        {"fewer texture triangles than triangles",
-         [](FixtureScene& s) {
-             s.objects[1].texTriangles.pop_back();
-         },
-         kDamaged + ", objekt 2 (Quad): m\xe9n\xec texturov\xfd" "ch troj\xfaheln\xedk\xf9 ne\x9e troj\xfaheln\xedk\xf9", 260},
+         kDamaged + ", objekt 2 (Quad): po\xe8"
+                    "et texturov\xfd"
+                    "ch sou\xf8"
+                    "adnic je z\xe1porn\xfd: -1",
+         256},
+        {"fewer texture triangles than triangles", [](FixtureScene& s) { s.objects[1].texTriangles.pop_back(); },
+         kDamaged + ", objekt 2 (Quad): m\xe9n\xec texturov\xfd"
+                    "ch troj\xfaheln\xedk\xf9 ne\x9e troj\xfaheln\xedk\xf9",
+         260},
         {"huge track count", [](FixtureScene& s) { s.objects[1].trackCount = 0x40000000; },
-         kDamaged + ", objekt 2 (Quad): po\xe8" "et pohybov\xfd" "ch drah 1073741824: soubor je zkr\xe1" "cen\xfd", 264},
+         kDamaged + ", objekt 2 (Quad): po\xe8"
+                    "et pohybov\xfd"
+                    "ch drah 1073741824: soubor je zkr\xe1"
+                    "cen\xfd",
+         264},
         {"negative step count", [](FixtureScene& s) { s.objects[1].tracks[0].stepCount = -2; },
-         kDamaged + ", objekt 2 (Quad): po\xe8" "et krok\xf9 dr\xe1hy je z\xe1porn\xfd: -2", 484},
+         kDamaged + ", objekt 2 (Quad): po\xe8"
+                    "et krok\xf9 dr\xe1hy je z\xe1porn\xfd: -2",
+         484},
         {"huge step count", [](FixtureScene& s) { s.objects[1].tracks[0].stepCount = 5000000; },
-         kDamaged + ", objekt 2 (Quad): kroky dr\xe1hy 5000000: soubor je zkr\xe1" "cen\xfd", 484},
+         kDamaged + ", objekt 2 (Quad): kroky dr\xe1hy 5000000: soubor je zkr\xe1"
+                    "cen\xfd",
+         484},
         {"triangle past the vertices", [](FixtureScene& s) { s.objects[0].triangles[0].c = 3; },
          kDamaged + ", objekt 1 (Box): vrchol troj\xfaheln\xedku 3 mimo rozsah 0 a\x9e 2", 138},
         {"first of two bad triangles deep in a big mesh",
@@ -113,7 +137,9 @@ TEST_F(SceneLoaderDamageTest, LyingCountsAndBadIndicesAreRefusedNamingObjectAndF
         {"negative triangle vertex", [](FixtureScene& s) { s.objects[0].triangles[0].a = -1; },
          kDamaged + ", objekt 1 (Box): vrchol troj\xfaheln\xedku -1 mimo rozsah 0 a\x9e 2", 130},
         {"texture triangle past the coordinates", [](FixtureScene& s) { s.objects[1].texTriangles[1].c = 6; },
-         kDamaged + ", objekt 2 (Quad): texturov\xe1 sou\xf8" "adnice troj\xfaheln\xedku 6 mimo rozsah 0 a\x9e 5", 432},
+         kDamaged + ", objekt 2 (Quad): texturov\xe1 sou\xf8"
+                    "adnice troj\xfaheln\xedku 6 mimo rozsah 0 a\x9e 5",
+         432},
         {"triangle vertex at T + 4 with texture triangles",
          [](FixtureScene& s) {
              s.objects[1].vertices = Points(12);
@@ -121,7 +147,9 @@ TEST_F(SceneLoaderDamageTest, LyingCountsAndBadIndicesAreRefusedNamingObjectAndF
          },
          kDamaged + ", objekt 2 (Quad): vrchol troj\xfaheln\xedku 10 mimo rozsah 0 a\x9e 9", 432},
         {"centre past the vertices", [](FixtureScene& s) { s.objects[0].centre = 3; },
-         kDamaged + ", objekt 1 (Box): st\xf8" "edov\xfd vrchol 3 mimo rozsah 0 a\x9e 2", 62},
+         kDamaged + ", objekt 1 (Box): st\xf8"
+                    "edov\xfd vrchol 3 mimo rozsah 0 a\x9e 2",
+         62},
         {"marker lost by the renumbering",
          [](FixtureScene& s) {
              s.objects[1].vertices = Points(12);
@@ -133,9 +161,14 @@ TEST_F(SceneLoaderDamageTest, LyingCountsAndBadIndicesAreRefusedNamingObjectAndF
              s.objects[0].vertices.clear();
              s.objects[0].triangles.clear();
          },
-         kDamaged + ", objekt 1 (Box): st\xf8" "edov\xfd vrchol 0 mimo rozsah", 62},
+         kDamaged + ", objekt 1 (Box): st\xf8"
+                    "edov\xfd vrchol 0 mimo rozsah",
+         62},
         {"fewer texture coordinates than vertices", [](FixtureScene& s) { s.objects[0].texCoords = Points(2); },
-         kDamaged + ", objekt 1 (Box): m\xe9n\xec texturov\xfd" "ch sou\xf8" "adnic ne\x9e vrchol\xf9", 82},
+         kDamaged + ", objekt 1 (Box): m\xe9n\xec texturov\xfd"
+                    "ch sou\xf8"
+                    "adnic ne\x9e vrchol\xf9",
+         82},
     };
     for (const auto& c : cases) {
         FixtureScene s = SoundScene();
@@ -146,7 +179,10 @@ TEST_F(SceneLoaderDamageTest, LyingCountsAndBadIndicesAreRefusedNamingObjectAndF
         EXPECT_FALSE(CheckGeometryFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), fault));
         EXPECT_EQ(fault.offset, c.offset) << c.what;
     }
-    EXPECT_EQ(Refusal(std::string(2, '\0')), kDamaged + ": po\xe8" "et objekt\xf9: soubor je zkr\xe1" "cen\xfd");
+    EXPECT_EQ(Refusal(std::string(2, '\0')), kDamaged +
+                                                 ": po\xe8"
+                                                 "et objekt\xf9: soubor je zkr\xe1"
+                                                 "cen\xfd");
 }
 
 TEST_F(SceneLoaderDamageTest, EveryCutOfASoundFileIsRefused)
@@ -169,7 +205,9 @@ TEST_F(SceneLoaderDamageTest, RefusalIsLoggedOnceAfterTheLoadingEntry)
     const std::vector<std::string> log = LogEntries(dir.File("log.txt"));
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "Nahr\xe1v\xe1 se sc\xe9na: bad.bin");
-    EXPECT_EQ(log.back(), kDamaged + ", objekt 1 (Box): st\xf8" "edov\xfd vrchol 7 mimo rozsah 0 a\x9e 2");
+    EXPECT_EQ(log.back(), kDamaged +
+                              ", objekt 1 (Box): st\xf8"
+                              "edov\xfd vrchol 7 mimo rozsah 0 a\x9e 2");
 }
 
 TEST_F(SceneLoaderDamageTest, HarmlessExcessIsAccepted)

@@ -26,7 +26,6 @@ using Entries = std::vector<std::string>;
 class SceneLoaderTest : public LoggedSceneTest {
 protected:
     void WriteScene(const std::string& name, const FixtureScene& s) { dir.Write(name, EncodeSceneFile(s)); }
-
 };
 
 void ExpectVector(const Vector3& v, float x, float y, float z)
@@ -258,7 +257,7 @@ TEST_F(SceneLoaderTest, FilesSavedOnWindowsLoadUnchanged)
     // Backslashes, other letter case on disk, CR LF line ends.
     WriteScene("maps/level1.bin", SceneOf({TriangleObject("Door")}));
     dir.Write("maps/LEVEL1.ATR", WithCrLf(AttributeBlock("Door", "*INVISIBLE\n*PHYSICS 0.5 0.25 0.75") +
-                                         AttributeBlock("GLOBALS", "*TEXTURE plain.img")));
+                                          AttributeBlock("GLOBALS", "*TEXTURE plain.img")));
     ASSERT_TRUE(scene.LoadScene("Maps\\Level1.bin"));
     const SceneObject& door = scene.objects[0];
     EXPECT_EQ(door.attributeSlots[SceneObject::kInvisibleFlagSlot], 1);

@@ -24,11 +24,10 @@ TEST(SceneTest, StartsEmptyWithDefaultFont)
     EXPECT_EQ(scene.logger, nullptr);
     EXPECT_STREQ(scene.fontName, "Courier New");
     const int32_t counts[] = {scene.objectCount, scene.billboardCount, scene.playerCount,
-                              scene.groupCount, scene.textureCount, scene.lightCount};
+                              scene.groupCount,  scene.textureCount,   scene.lightCount};
     for (int32_t count : counts)
         EXPECT_EQ(count, 0);
-    const void* arrays[] = {scene.objects, scene.billboards, scene.players,
-                            scene.groups, scene.textures, scene.lights};
+    const void* arrays[] = {scene.objects, scene.billboards, scene.players, scene.groups, scene.textures, scene.lights};
     for (const void* array : arrays)
         EXPECT_EQ(array, nullptr);
 }
@@ -50,8 +49,8 @@ TEST(SceneTest, GrowingByZeroOrLessChangesAndAllocatesNothing)
     EXPECT_EQ(scene.groups, nullptr);
     EXPECT_EQ(scene.textures, nullptr);
     EXPECT_EQ(scene.lights, nullptr);
-    EXPECT_EQ(scene.objectCount + scene.billboardCount + scene.playerCount + scene.groupCount +
-                  scene.textureCount + scene.lightCount,
+    EXPECT_EQ(scene.objectCount + scene.billboardCount + scene.playerCount + scene.groupCount + scene.textureCount +
+                  scene.lightCount,
               0);
 
     scene.AddObjects(2);
@@ -60,20 +59,18 @@ TEST(SceneTest, GrowingByZeroOrLessChangesAndAllocatesNothing)
     scene.AddGroups(2);
     scene.AddTextures(2);
     scene.AddLights(2);
-    const void* before[] = {scene.objects, scene.billboards, scene.players,
-                            scene.groups, scene.textures, scene.lights};
+    const void* before[] = {scene.objects, scene.billboards, scene.players, scene.groups, scene.textures, scene.lights};
     scene.AddObjects(0);
     scene.AddBillboards(0);
     scene.AddPlayers(0);
     scene.AddGroups(0);
     scene.AddTextures(0);
     scene.AddLights(0);
-    const void* after[] = {scene.objects, scene.billboards, scene.players,
-                           scene.groups, scene.textures, scene.lights};
+    const void* after[] = {scene.objects, scene.billboards, scene.players, scene.groups, scene.textures, scene.lights};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(before[i], after[i]) << "array " << i;
-    EXPECT_EQ(scene.objectCount + scene.billboardCount + scene.playerCount + scene.groupCount +
-                  scene.textureCount + scene.lightCount,
+    EXPECT_EQ(scene.objectCount + scene.billboardCount + scene.playerCount + scene.groupCount + scene.textureCount +
+                  scene.lightCount,
               12);
 }
 

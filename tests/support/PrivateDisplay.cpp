@@ -16,8 +16,8 @@ const char kMark[] = "KORVEL_TEST_BOX";
 
 void SetMark(const std::string& environment, const std::string& window, const char* value)
 {
-    const std::string command = environment + " xprop -id " + window + " -f " + kMark + " 8s -set " + kMark + " " +
-                                value + " >/dev/null 2>&1";
+    const std::string command =
+        environment + " xprop -id " + window + " -f " + kMark + " 8s -set " + kMark + " " + value + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
         // The box is gone already; nothing to mark.
     }
@@ -40,8 +40,8 @@ PrivateDisplay::PrivateDisplay(int width, int height)
         // -noreset: a server left without clients starts over, and drops
         // whoever connects meanwhile; between two polls of a test that is
         // often the program itself.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen.c_str(), "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -94,8 +94,7 @@ std::vector<std::string> PrivateDisplay::ConfirmMessageBoxesOn(const std::string
         // Marked before the key: only the key ends the box, so the mark is
         // sure to land on this box and not on a later one with its id.
         SetMark(environment, window, "answered");
-        const std::string confirm =
-            environment + " xdotool windowfocus " + window + " key Return >/dev/null 2>&1";
+        const std::string confirm = environment + " xdotool windowfocus " + window + " key Return >/dev/null 2>&1";
         if (std::system(confirm.c_str()) != 0)
             SetMark(environment, window, "retry");
         if (!retry)

@@ -16,8 +16,7 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
-    if (!previousDir.empty() && chdir(previousDir.c_str()) != 0) {
-    }
+    if (!previousDir.empty() && chdir(previousDir.c_str()) != 0) {}
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
 }

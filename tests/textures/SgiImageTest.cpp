@@ -14,16 +14,20 @@ namespace {
 
 const char kCannotLoad[] = "Textura nejde nahr\xe1t";
 
-void Put16(std::string& s, size_t at, unsigned v) {
+void Put16(std::string& s, size_t at, unsigned v)
+{
     s[at] = static_cast<char>(v >> 8);
     s[at + 1] = static_cast<char>(v & 0xff);
 }
 
-void Append32(std::string& s, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+void Append32(std::string& s, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s += static_cast<char>((v >> shift) & 0xff);
 }
 
-std::string Header(int storage, int xsize, int ysize, int zsize) {
+std::string Header(int storage, int xsize, int ysize, int zsize)
+{
     std::string s(512, '\0');
     Put16(s, 0, 474);
     s[2] = static_cast<char>(storage);
@@ -36,15 +40,15 @@ std::string Header(int storage, int xsize, int ysize, int zsize) {
 }
 
 // Channel value of pixel x in row y of channel z: distinct in every channel.
-unsigned char Sample(int x, int y, int z) {
-    return static_cast<unsigned char>(1 + x + 10 * y + 50 * z);
-}
+unsigned char Sample(int x, int y, int z) { return static_cast<unsigned char>(1 + x + 10 * y + 50 * z); }
 
-std::string Verbatim(int xsize, int ysize, int zsize, int storage = 0) {
+std::string Verbatim(int xsize, int ysize, int zsize, int storage = 0)
+{
     std::string s = Header(storage, xsize, ysize, zsize);
     for (int z = 0; z < zsize; ++z)
         for (int y = 0; y < ysize; ++y)
-            for (int x = 0; x < xsize; ++x) s += static_cast<char>(Sample(x, y, z));
+            for (int x = 0; x < xsize; ++x)
+                s += static_cast<char>(Sample(x, y, z));
     return s;
 }
 
@@ -57,7 +61,8 @@ struct RleFile {
     std::vector<long> lengthOverride;
 };
 
-std::string Bytes(const RleFile& f) {
+std::string Bytes(const RleFile& f)
+{
     std::string s = Header(1, f.xsize, f.ysize, f.zsize);
     const size_t n = f.rows.size();
     uint32_t at = static_cast<uint32_t>(512 + 8 * n);
@@ -65,10 +70,11 @@ std::string Bytes(const RleFile& f) {
     std::string lengths;
     std::string data;
     for (size_t k = 0; k < n; ++k) {
-        const long offset = k < f.offsetOverride.size() && f.offsetOverride[k] != -1
-                                ? f.offsetOverride[k] : static_cast<long>(at);
+        const long offset =
+            k < f.offsetOverride.size() && f.offsetOverride[k] != -1 ? f.offsetOverride[k] : static_cast<long>(at);
         const long length = k < f.lengthOverride.size() && f.lengthOverride[k] != -1
-                                ? f.lengthOverride[k] : static_cast<long>(f.rows[k].size());
+                                ? f.lengthOverride[k]
+                                : static_cast<long>(f.rows[k].size());
         Append32(tables, static_cast<uint32_t>(offset));
         Append32(lengths, static_cast<uint32_t>(length));
         data += f.rows[k];
@@ -79,14 +85,16 @@ std::string Bytes(const RleFile& f) {
 
 // Encodes row y of channel z of the Sample image: a literal packet of the
 // first half, then a repeat packet for each remaining byte.
-RleFile EncodedSamples(int xsize, int ysize, int zsize) {
+RleFile EncodedSamples(int xsize, int ysize, int zsize)
+{
     RleFile f{xsize, ysize, zsize, {}, {}, {}};
     for (int z = 0; z < zsize; ++z) {
         for (int y = 0; y < ysize; ++y) {
             std::string row;
             const int literal = xsize / 2;
             row += static_cast<char>(0x80 | literal);
-            for (int x = 0; x < literal; ++x) row += static_cast<char>(Sample(x, y, z));
+            for (int x = 0; x < literal; ++x)
+                row += static_cast<char>(Sample(x, y, z));
             for (int x = literal; x < xsize; ++x) {
                 row += '\x01';
                 row += static_cast<char>(Sample(x, y, z));
@@ -99,41 +107,55 @@ RleFile EncodedSamples(int xsize, int ysize, int zsize) {
 }
 
 // The pixel the reader must make of the Sample image with zsize channels.
-std::string ExpectedPixel(int x, int y, int zsize) {
+std::string ExpectedPixel(int x, int y, int zsize)
+{
     const unsigned char l = Sample(x, y, 0);
     unsigned char p[4];
     if (zsize >= 4) {
-        p[0] = l; p[1] = Sample(x, y, 1); p[2] = Sample(x, y, 2); p[3] = Sample(x, y, 3);
+        p[0] = l;
+        p[1] = Sample(x, y, 1);
+        p[2] = Sample(x, y, 2);
+        p[3] = Sample(x, y, 3);
     } else if (zsize == 3) {
-        p[0] = l; p[1] = Sample(x, y, 1); p[2] = Sample(x, y, 2); p[3] = 255;
+        p[0] = l;
+        p[1] = Sample(x, y, 1);
+        p[2] = Sample(x, y, 2);
+        p[3] = 255;
     } else if (zsize == 2) {
-        p[0] = p[1] = p[2] = l; p[3] = Sample(x, y, 1);
+        p[0] = p[1] = p[2] = l;
+        p[3] = Sample(x, y, 1);
     } else {
-        p[0] = p[1] = p[2] = l; p[3] = 255;
+        p[0] = p[1] = p[2] = l;
+        p[3] = 255;
     }
     return std::string(reinterpret_cast<char*>(p), 4);
 }
 
-std::string ExpectedImage(int xsize, int ysize, int zsize) {
+std::string ExpectedImage(int xsize, int ysize, int zsize)
+{
     std::string s;
     for (int y = 0; y < ysize; ++y)
-        for (int x = 0; x < xsize; ++x) s += ExpectedPixel(x, y, zsize);
+        for (int x = 0; x < xsize; ++x)
+            s += ExpectedPixel(x, y, zsize);
     return s;
 }
 
 // The RGBA bytes read.
-std::string Image(const ImageRead& r) {
+std::string Image(const ImageRead& r)
+{
     return std::string(reinterpret_cast<const char*>(r.pixels), 4u * r.width * r.height);
 }
 
-void Read(const TempDir& dir, const std::string& bytes, ImageRead& r) {
+void Read(const TempDir& dir, const std::string& bytes, ImageRead& r)
+{
     dir.Write("image.rgb", bytes);
     r.From(ReadSgiImage, dir.File("image.rgb"));
 }
 
 }  // namespace
 
-TEST(SgiImageTest, VerbatimAndRunLengthGiveTheSameRgbaForOneToFiveChannels) {
+TEST(SgiImageTest, VerbatimAndRunLengthGiveTheSameRgbaForOneToFiveChannels)
+{
     TempDir dir;
     for (int zsize = 1; zsize <= 5; ++zsize) {
         const std::string expected = ExpectedImage(3, 2, zsize);
@@ -153,7 +175,8 @@ TEST(SgiImageTest, VerbatimAndRunLengthGiveTheSameRgbaForOneToFiveChannels) {
     }
 }
 
-TEST(SgiImageTest, RunLengthRepeatsAndEndsRowAtCountZero) {
+TEST(SgiImageTest, RunLengthRepeatsAndEndsRowAtCountZero)
+{
     TempDir dir;
     RleFile f{6, 2, 1, {}, {}, {}};
     f.rows.push_back(std::string("\x03\x07\x82\x01\x02\x01\x09\0", 8));  // 7 7 7 1 2 9
@@ -171,24 +194,35 @@ TEST(SgiImageTest, RunLengthRepeatsAndEndsRowAtCountZero) {
         }
 }
 
-TEST(SgiImageTest, PacketsBeyondTheRowOrTheEncodedBytesAreCutOff) {
+TEST(SgiImageTest, PacketsBeyondTheRowOrTheEncodedBytesAreCutOff)
+{
     TempDir dir;
     RleFile f{3, 3, 1, {}, {}, {}};
-    f.rows.push_back(std::string("\x7f\x04\0", 3));           // repeats 127 times into 3
+    f.rows.push_back(std::string("\x7f\x04\0", 3));                // repeats 127 times into 3
     f.rows.push_back(std::string("\x85\x01\x02\x03\x04\x05", 6));  // literal 5 into 3
-    f.rows.push_back(std::string("\x01\x08\x85\x09", 4));     // literal runs past the row's bytes
+    f.rows.push_back(std::string("\x01\x08\x85\x09", 4));          // literal runs past the row's bytes
     ImageRead r;
     Read(dir, Bytes(f), r);
     ASSERT_NE(r.pixels, nullptr);
     const unsigned char expected[9] = {4, 4, 4, 1, 2, 3, 8, 9, 0};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(r.pixels[4 * i], expected[i]) << i;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(r.pixels[4 * i], expected[i]) << i;
 }
 
-TEST(SgiImageTest, DamagedFilesAreRefusedWithoutReadingOutsideTheFile) {
+TEST(SgiImageTest, DamagedFilesAreRefusedWithoutReadingOutsideTheFile)
+{
     RleFile good = EncodedSamples(4, 2, 3);
     const long past = static_cast<long>(Bytes(good).size());
-    auto withOffset = [&](long offset) { RleFile f = good; f.offsetOverride = {-1, offset}; return Bytes(f); };
-    auto withLength = [&](long length) { RleFile f = good; f.lengthOverride = {-1, -1, length}; return Bytes(f); };
+    auto withOffset = [&](long offset) {
+        RleFile f = good;
+        f.offsetOverride = {-1, offset};
+        return Bytes(f);
+    };
+    auto withLength = [&](long length) {
+        RleFile f = good;
+        f.lengthOverride = {-1, -1, length};
+        return Bytes(f);
+    };
     std::string shortVerbatim = Verbatim(4, 4, 3);
     shortVerbatim.resize(shortVerbatim.size() - 1);
     std::string shortTables = Bytes(good).substr(0, 512 + 8 * 6 - 1);
@@ -228,12 +262,14 @@ TEST(SgiImageTest, DamagedFilesAreRefusedWithoutReadingOutsideTheFile) {
 }
 
 namespace {
-void PrintCapturedOnExit() {
+void PrintCapturedOnExit()
+{
     for (const CapturedMessage& m : CapturedMessages())
         std::fprintf(stderr, "[box %s|%s]\n", m.text.c_str(), m.caption.c_str());
 }
 
-void ReadCapturingUntilExit(const std::string& path) {
+void ReadCapturingUntilExit(const std::string& path)
+{
     BeginMessageCapture();
     std::atexit(PrintCapturedOnExit);
     int32_t width = 0;
@@ -243,7 +279,8 @@ void ReadCapturingUntilExit(const std::string& path) {
 }
 }  // namespace
 
-TEST(SgiImageTest, MissingFileEndsTheProcessAfterItsBox) {
+TEST(SgiImageTest, MissingFileEndsTheProcessAfterItsBox)
+{
     TempDir dir;
     const std::string path = dir.File("nothing.rgb");
     EXPECT_EXIT(ReadCapturingUntilExit(path), testing::ExitedWithCode(1),
@@ -253,7 +290,8 @@ TEST(SgiImageTest, MissingFileEndsTheProcessAfterItsBox) {
 
 // The box is really shown here (it falls back to standard error without a
 // display), and showing it must not change the error the line names.
-void ReadShowingBoxesUntilExit(const std::string& path) {
+void ReadShowingBoxesUntilExit(const std::string& path)
+{
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     int32_t width = 0;
@@ -262,7 +300,8 @@ void ReadShowingBoxesUntilExit(const std::string& path) {
     ReadSgiImage(path.c_str(), width, height, components);
 }
 
-TEST(SgiImageTest, TheLineAfterTheBoxNamesTheFilesOwnError) {
+TEST(SgiImageTest, TheLineAfterTheBoxNamesTheFilesOwnError)
+{
     TempDir dir;
     dir.Write("folder.rgb/inside", "x");
     const struct {
@@ -279,7 +318,8 @@ TEST(SgiImageTest, TheLineAfterTheBoxNamesTheFilesOwnError) {
             << c.path;
 }
 
-TEST(SgiImageTest, EveryCutAndCorruptedRunLengthFileIsReadSafely) {
+TEST(SgiImageTest, EveryCutAndCorruptedRunLengthFileIsReadSafely)
+{
     TempDir dir;
     const std::string good = Bytes(EncodedSamples(5, 3, 4));
     for (size_t length = 0; length < good.size(); ++length) {
@@ -291,7 +331,10 @@ TEST(SgiImageTest, EveryCutAndCorruptedRunLengthFileIsReadSafely) {
     // Bytes changed in the tables and rows: any image or a refusal, never more
     // than one box; the sanitizer build checks that nothing outside is touched.
     uint32_t seed = 12345;
-    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
     for (int round = 0; round < 500; ++round) {
         std::string bytes = good;
         for (int flips = 1 + next() % 3; flips > 0; --flips)

@@ -13,12 +13,11 @@
 
 namespace {
 
-void Name(Texture& t, const char* name) {
-    std::strcpy(t.name, name);
-}
+void Name(Texture& t, const char* name) { std::strcpy(t.name, name); }
 
 // A 4 x 2 TGA whose stored pixels are B, G, R (, A) = i, i + 1, i + 2 (, 200 + i).
-std::string Tga(int depth) {
+std::string Tga(int depth)
+{
     std::string s(18, '\0');
     s[2] = 2;
     s[12] = 4;
@@ -28,13 +27,15 @@ std::string Tga(int depth) {
         s += static_cast<char>(10 * i);
         s += static_cast<char>(10 * i + 1);
         s += static_cast<char>(10 * i + 2);
-        if (depth == 32) s += static_cast<char>(200 + i);
+        if (depth == 32)
+            s += static_cast<char>(200 + i);
     }
     return s;
 }
 
 // A verbatim 4 x 2 SGI image with zsize channels, every byte 30 + z.
-std::string Sgi(int zsize) {
+std::string Sgi(int zsize)
+{
     std::string s(512, '\0');
     s[0] = 0x01;
     s[1] = static_cast<char>(0xda);
@@ -42,17 +43,20 @@ std::string Sgi(int zsize) {
     s[7] = 4;
     s[9] = 2;
     s[11] = static_cast<char>(zsize);
-    for (int z = 0; z < zsize; ++z) s += std::string(8, static_cast<char>(30 + z));
+    for (int z = 0; z < zsize; ++z)
+        s += std::string(8, static_cast<char>(30 + z));
     return s;
 }
 
-GLint Level0(GLenum parameter) {
+GLint Level0(GLenum parameter)
+{
     GLint v = -1;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, parameter, &v);
     return v;
 }
 
-GLint Parameter(GLenum parameter) {
+GLint Parameter(GLenum parameter)
+{
     GLint v = -1;
     glGetTexParameteriv(GL_TEXTURE_2D, parameter, &v);
     return v;
@@ -60,7 +64,8 @@ GLint Parameter(GLenum parameter) {
 
 class TextureUploadTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(EnsureGlTestContext()) << GlTestContextError();
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         BeginMessageCapture();
@@ -71,12 +76,14 @@ protected:
 
 }  // namespace
 
-TEST(TextureRegistryTest, FindTextureIsContainmentWithLowestIndexWinning) {
+TEST(TextureRegistryTest, FindTextureIsContainmentWithLowestIndexWinning)
+{
     Scene scene;
     EXPECT_EQ(scene.FindTexture(nullptr), -1);  // an empty registry never reads the name
     scene.AddTextures(7);
     const char* names[] = {"a.tga", "floor.rgb", "wall.tga", "x", "y", "maps/wall.tga", ""};
-    for (int i = 0; i < 7; ++i) Name(scene.textures[i], names[i]);
+    for (int i = 0; i < 7; ++i)
+        Name(scene.textures[i], names[i]);
     Name(scene.textures[3], "Sky.tga");
     Name(scene.textures[4], "sky.tga");
     struct Case {
@@ -89,19 +96,21 @@ TEST(TextureRegistryTest, FindTextureIsContainmentWithLowestIndexWinning) {
         {"ba.tga", 0},
         {"maps/wall.tga", 2},
         {"wall.tga", 2},
-        {"sky.tga", 4},                  // case-sensitive: index 3 is "Sky.tga"
+        {"sky.tga", 4},  // case-sensitive: index 3 is "Sky.tga"
         {"floor.rgb.bak", 1},
-        {"floor.rg", -1},                // the empty name at 6 was never loaded: it serves nobody
+        {"floor.rg", -1},  // the empty name at 6 was never loaded: it serves nobody
         {"", -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(scene.FindTexture(c.request), c.found) << c.request;
+    for (const Case& c : cases)
+        EXPECT_EQ(scene.FindTexture(c.request), c.found) << c.request;
     Name(scene.textures[6], "rg");
     EXPECT_EQ(scene.FindTexture("floor.rg"), 6);
 }
 
 // The index of names answers as a pass over the records in order would, while
 // records are added between searches, some without a name that they get later.
-TEST(TextureRegistryTest, FindTextureAnswersAsAPassOverTheRecords) {
+TEST(TextureRegistryTest, FindTextureAnswersAsAPassOverTheRecords)
+{
     Scene scene;
     unsigned seed = 99;
     auto next = [&seed](unsigned n) {
@@ -110,29 +119,34 @@ TEST(TextureRegistryTest, FindTextureAnswersAsAPassOverTheRecords) {
     };
     auto word = [&next](size_t most) {
         std::string w(next(static_cast<unsigned>(most)) + 1, 'a');
-        for (char& c : w) c = "ab."[next(3)];
+        for (char& c : w)
+            c = "ab."[next(3)];
         return w;
     };
     auto linear = [&scene](const char* request) {
         for (int32_t i = 0; i < scene.textureCount; ++i)
-            if (scene.textures[i].name[0] != '\0' && std::strstr(request, scene.textures[i].name)) return i;
+            if (scene.textures[i].name[0] != '\0' && std::strstr(request, scene.textures[i].name))
+                return i;
         return -1;
     };
     for (int step = 0; step < 3000; ++step) {
         if (step % 3 == 0) {
             scene.AddTextures(1);
-            if (next(5) != 0) Name(scene.textures[scene.textureCount - 1], word(6).c_str());
+            if (next(5) != 0)
+                Name(scene.textures[scene.textureCount - 1], word(6).c_str());
         }
         if (step % 17 == 0 && scene.textureCount > 0) {
             Texture& t = scene.textures[next(static_cast<unsigned>(scene.textureCount))];
-            if (t.name[0] == '\0') Name(t, word(4).c_str());
+            if (t.name[0] == '\0')
+                Name(t, word(4).c_str());
         }
         const std::string request = word(12);
         ASSERT_EQ(scene.FindTexture(request.c_str()), linear(request.c_str())) << request << " at step " << step;
     }
 }
 
-TEST_F(TextureUploadTest, UploadsWithTheFormatAndSizeTheFileGives) {
+TEST_F(TextureUploadTest, UploadsWithTheFormatAndSizeTheFileGives)
+{
     struct Case {
         const char* file;
         std::string bytes;
@@ -141,18 +155,18 @@ TEST_F(TextureUploadTest, UploadsWithTheFormatAndSizeTheFileGives) {
         int components;
     };
     const Case cases[] = {
-        {"rgb.tga", Tga(24), false, 3, 3},
-        {"rgba.tga", Tga(32), false, 4, 4},
-        {"grey.rgb", Sgi(1), true, 1, 1},
-        {"greyalpha.rgb", Sgi(2), true, 2, 2},
-        {"colour.rgb", Sgi(3), true, 3, 3},
-        {"colouralpha.rgb", Sgi(4), true, 4, 4},
+        {"rgb.tga", Tga(24), false, 3, 3},  {"rgba.tga", Tga(32), false, 4, 4},
+        {"grey.rgb", Sgi(1), true, 1, 1},   {"greyalpha.rgb", Sgi(2), true, 2, 2},
+        {"colour.rgb", Sgi(3), true, 3, 3}, {"colouralpha.rgb", Sgi(4), true, 4, 4},
     };
     for (const Case& c : cases) {
         dir.Write(c.file, c.bytes);
         const std::string path = dir.File(c.file);
         Texture t;
-        if (c.sgi) t.LoadRgb(path.c_str()); else t.LoadTga(path.c_str());
+        if (c.sgi)
+            t.LoadRgb(path.c_str());
+        else
+            t.LoadTga(path.c_str());
         EXPECT_EQ(t.pixels, nullptr) << c.file;
         EXPECT_STREQ(t.name, path.c_str()) << c.file;
         EXPECT_EQ(t.width, 4) << c.file;
@@ -163,8 +177,7 @@ TEST_F(TextureUploadTest, UploadsWithTheFormatAndSizeTheFileGives) {
         // GL reports the legacy counts 1 to 4 as the formats they stand for
         const GLint legacy[] = {0, GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
         const GLint format = Level0(GL_TEXTURE_INTERNAL_FORMAT);
-        EXPECT_TRUE(format == c.internalFormat || format == legacy[c.internalFormat])
-            << c.file << " got " << format;
+        EXPECT_TRUE(format == c.internalFormat || format == legacy[c.internalFormat]) << c.file << " got " << format;
         EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), 4) << c.file;
         EXPECT_EQ(Level0(GL_TEXTURE_HEIGHT), 2) << c.file;
         EXPECT_EQ(Parameter(GL_TEXTURE_WRAP_S), GL_REPEAT) << c.file;
@@ -180,7 +193,8 @@ TEST_F(TextureUploadTest, UploadsWithTheFormatAndSizeTheFileGives) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(TextureUploadTest, TexelsArriveRedFirstWithTheFilesFirstRowAtTZero) {
+TEST_F(TextureUploadTest, TexelsArriveRedFirstWithTheFilesFirstRowAtTZero)
+{
     dir.Write("rgba.tga", Tga(32));
     Texture t;
     t.LoadTga(dir.File("rgba.tga").c_str());
@@ -196,7 +210,8 @@ TEST_F(TextureUploadTest, TexelsArriveRedFirstWithTheFilesFirstRowAtTZero) {
     }
 }
 
-TEST_F(TextureUploadTest, FailedReadStillGivesAnImagelessTextureUnderTheName) {
+TEST_F(TextureUploadTest, FailedReadStillGivesAnImagelessTextureUnderTheName)
+{
     std::string cut = Tga(24);
     cut.resize(cut.size() - 3);
     dir.Write("cut.tga", cut);
@@ -214,7 +229,10 @@ TEST_F(TextureUploadTest, FailedReadStillGivesAnImagelessTextureUnderTheName) {
     for (const Case& c : cases) {
         const std::string path = dir.File(c.file);
         Texture t;
-        if (c.sgi) t.LoadRgb(path.c_str()); else t.LoadTga(path.c_str());
+        if (c.sgi)
+            t.LoadRgb(path.c_str());
+        else
+            t.LoadTga(path.c_str());
         EXPECT_STREQ(t.name, path.c_str()) << c.file;
         EXPECT_EQ(t.pixels, nullptr) << c.file;
         EXPECT_EQ(t.width, c.width) << c.file;
@@ -225,12 +243,12 @@ TEST_F(TextureUploadTest, FailedReadStillGivesAnImagelessTextureUnderTheName) {
         // the image call still runs, with no pixels and whatever size the record holds
         const GLint glWidth = c.width == -1 || c.components == 5 ? 0 : c.width;
         EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), glWidth) << c.file;
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) {}
     }
 }
 
-TEST_F(TextureUploadTest, RecycledRecordSharesTheGlTextureOfTheLoadedOne) {
+TEST_F(TextureUploadTest, RecycledRecordSharesTheGlTextureOfTheLoadedOne)
+{
     dir.ChangeInto();
     dir.Write("wall.tga", Tga(32));
     Scene scene;
@@ -253,7 +271,8 @@ TEST_F(TextureUploadTest, RecycledRecordSharesTheGlTextureOfTheLoadedOne) {
     EXPECT_EQ(recycled.minificationFilter, GL_NEAREST);
 }
 
-TEST_F(TextureUploadTest, NameTooLongForTheRecordIsCutAndStillFound) {
+TEST_F(TextureUploadTest, NameTooLongForTheRecordIsCutAndStillFound)
+{
     std::string longName = dir.Path() + "/" + std::string(250, 'n') + ".tga";
     Scene scene;
     scene.AddTextures(1);

@@ -25,7 +25,8 @@ struct TgaFile {
     std::string trailer;
 };
 
-std::string Bytes(const TgaFile& f) {
+std::string Bytes(const TgaFile& f)
+{
     std::string s(18, '\0');
     s[0] = static_cast<char>(f.idLength);
     s[1] = static_cast<char>(f.colourMapType);
@@ -41,20 +42,20 @@ std::string Bytes(const TgaFile& f) {
         s += f.pixels;
     } else {
         const size_t n = static_cast<size_t>(f.width) * f.height * (f.depth / 8);
-        for (size_t i = 0; i < n; ++i) s += static_cast<char>(i * 7 + 1);
+        for (size_t i = 0; i < n; ++i)
+            s += static_cast<char>(i * 7 + 1);
     }
     return s + f.trailer;
 }
 
 void Read(const std::string& path, ImageRead& r) { r.From(ReadTga, path); }
 
-std::string Rgb(const unsigned char* p, size_t n) {
-    return std::string(reinterpret_cast<const char*>(p), n);
-}
+std::string Rgb(const unsigned char* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
 
 }  // namespace
 
-TEST(TgaReaderTest, IsPowerOfTwoSizeAcceptsExactlyTwoTo512) {
+TEST(TgaReaderTest, IsPowerOfTwoSizeAcceptsExactlyTwoTo512)
+{
     for (int v = -2; v <= 1100; ++v) {
         const bool expected =
             v == 2 || v == 4 || v == 8 || v == 16 || v == 32 || v == 64 || v == 128 || v == 256 || v == 512;
@@ -62,7 +63,8 @@ TEST(TgaReaderTest, IsPowerOfTwoSizeAcceptsExactlyTwoTo512) {
     }
 }
 
-TEST(TgaReaderTest, Reads24BitNonSquareWithRedAndBlueExchangedIgnoringTrailer) {
+TEST(TgaReaderTest, Reads24BitNonSquareWithRedAndBlueExchangedIgnoringTrailer)
+{
     TempDir dir;
     TgaFile f;
     f.width = 256;
@@ -86,35 +88,54 @@ TEST(TgaReaderTest, Reads24BitNonSquareWithRedAndBlueExchangedIgnoringTrailer) {
     }
 }
 
-TEST(TgaReaderTest, Reads32BitKeepingAlphaAsFourthComponent) {
+TEST(TgaReaderTest, Reads32BitKeepingAlphaAsFourthComponent)
+{
     TempDir dir;
     TgaFile f;
     f.depth = 32;
-    f.pixels = std::string("\x01\x02\x03\x04" "\x11\x12\x13\x14" "\x21\x22\x23\x24" "\x31\x32\x33\xff", 16);
+    f.pixels = std::string(
+        "\x01\x02\x03\x04"
+        "\x11\x12\x13\x14"
+        "\x21\x22\x23\x24"
+        "\x31\x32\x33\xff",
+        16);
     dir.Write("a.tga", Bytes(f));
     ImageRead r;
     Read(dir.File("a.tga"), r);
     ASSERT_NE(r.pixels, nullptr);
     EXPECT_EQ(r.components, 4);
-    EXPECT_EQ(Rgb(r.pixels, 16),
-              std::string("\x03\x02\x01\x04" "\x13\x12\x11\x14" "\x23\x22\x21\x24" "\x33\x32\x31\xff", 16));
+    EXPECT_EQ(Rgb(r.pixels, 16), std::string("\x03\x02\x01\x04"
+                                             "\x13\x12\x11\x14"
+                                             "\x23\x22\x21\x24"
+                                             "\x33\x32\x31\xff",
+                                             16));
 }
 
-TEST(TgaReaderTest, SkipsImageIdAndTurnsTopLeftOriginOver) {
+TEST(TgaReaderTest, SkipsImageIdAndTurnsTopLeftOriginOver)
+{
     TempDir dir;
     TgaFile f;
     f.idLength = 5;
     f.descriptor = 0x20;  // top-left origin: the file's first row is the top one
-    f.pixels = std::string("\x01\x02\x03" "\x04\x05\x06" "\x07\x08\x09" "\x0a\x0b\x0c", 12);
+    f.pixels = std::string(
+        "\x01\x02\x03"
+        "\x04\x05\x06"
+        "\x07\x08\x09"
+        "\x0a\x0b\x0c",
+        12);
     dir.Write("id.tga", Bytes(f));
     ImageRead r;
     Read(dir.File("id.tga"), r);
     ASSERT_NE(r.pixels, nullptr);
-    EXPECT_EQ(Rgb(r.pixels, 12),
-              std::string("\x09\x08\x07" "\x0c\x0b\x0a" "\x03\x02\x01" "\x06\x05\x04", 12));
+    EXPECT_EQ(Rgb(r.pixels, 12), std::string("\x09\x08\x07"
+                                             "\x0c\x0b\x0a"
+                                             "\x03\x02\x01"
+                                             "\x06\x05\x04",
+                                             12));
 }
 
-TEST(TgaReaderTest, RefusesBadHeadersWithTheirMessageLeavingOutValues) {
+TEST(TgaReaderTest, RefusesBadHeadersWithTheirMessageLeavingOutValues)
+{
     const char* const kType = "Nespr\xe1vn\xfd typ TGA souboru";
     const char* const kSize = "\x8apatn\xe9 rozm\xecry TGA textury";
     const char* const kBits = "\x8apatn\xe9 TGA bity";
@@ -160,7 +181,8 @@ TEST(TgaReaderTest, RefusesBadHeadersWithTheirMessageLeavingOutValues) {
     }
 }
 
-TEST(TgaReaderTest, MissingAndHeaderlessFilesAreRefusedWithoutOutValues) {
+TEST(TgaReaderTest, MissingAndHeaderlessFilesAreRefusedWithoutOutValues)
+{
     TempDir dir;
     dir.Write("stub.tga", std::string("\0\0\x02\0\0", 5));  // ends inside the header
     struct Case {
@@ -182,7 +204,8 @@ TEST(TgaReaderTest, MissingAndHeaderlessFilesAreRefusedWithoutOutValues) {
     }
 }
 
-TEST(TgaReaderTest, FileEndingInsidePixelDataIsBadDataButReportsItsSize) {
+TEST(TgaReaderTest, FileEndingInsidePixelDataIsBadDataButReportsItsSize)
+{
     TempDir dir;
     TgaFile f;
     f.width = 8;
@@ -203,7 +226,8 @@ TEST(TgaReaderTest, FileEndingInsidePixelDataIsBadDataButReportsItsSize) {
     EXPECT_EQ(r.messages[0].icon, MessageIcon::None);
 }
 
-TEST(TgaReaderTest, EveryCutOfAFileIsRefusedWithOneBox) {
+TEST(TgaReaderTest, EveryCutOfAFileIsRefusedWithOneBox)
+{
     TempDir dir;
     TgaFile f;
     f.width = 4;

@@ -117,8 +117,9 @@ std::vector<std::string> HelpSynopses(const std::string& help, const std::string
 // source, and a README line that no longer says what --help says fails here.
 TEST(CommandLineTest, ReadmeSynopsesAreThoseOfTheHelpTexts)
 {
-    const std::map<std::string, std::string> programs = {
-        {"korvel", KORVEL_PROGRAM}, {"korvel-scene", kTools + "/korvel-scene"}, {"korvel-render", kTools + "/korvel-render"}};
+    const std::map<std::string, std::string> programs = {{"korvel", KORVEL_PROGRAM},
+                                                         {"korvel-scene", kTools + "/korvel-scene"},
+                                                         {"korvel-render", kTools + "/korvel-render"}};
     std::map<std::string, std::vector<std::string>> synopses;
     TempDir dir;
     for (const auto& [name, path] : programs) {
@@ -155,4 +156,3 @@ TEST(CommandLineTest, ReadmeSynopsesAreThoseOfTheHelpTexts)
 }
 
 }  // namespace
-

@@ -29,9 +29,9 @@ std::string Png(int width, int height, unsigned char r, unsigned char g, unsigne
     for (int i = 0; i < width * height; ++i)
         pixels.insert(pixels.end(), {r, g, b});
     std::string out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-        &out, width, height, 3, pixels.data(), width * 3);
+    stbi_write_png_to_func([](void* context, void* data,
+                              int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+                           &out, width, height, 3, pixels.data(), width * 3);
     return out;
 }
 
@@ -59,7 +59,8 @@ std::vector<int> FirstTexel(const std::string& tga)
 {
     if (tga.size() < 21)
         return {};
-    return {static_cast<unsigned char>(tga[20]), static_cast<unsigned char>(tga[19]), static_cast<unsigned char>(tga[18])};
+    return {static_cast<unsigned char>(tga[20]), static_cast<unsigned char>(tga[19]),
+            static_cast<unsigned char>(tga[18])};
 }
 
 // A model in the game format whose players come in three parts joined by
@@ -80,7 +81,9 @@ std::string Md3(const std::vector<Md3Surface>& surfaces, const std::vector<Md3Ta
     std::string out;
     const auto i32 = [&](int32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
     const auto f32 = [&](float v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    const auto text = [&](const std::string& t, std::size_t size) { out += t.substr(0, size - 1) + std::string(size - std::min(t.size(), size - 1), '\0'); };
+    const auto text = [&](const std::string& t, std::size_t size) {
+        out += t.substr(0, size - 1) + std::string(size - std::min(t.size(), size - 1), '\0');
+    };
     constexpr int32_t kHeader = 108, kFrame = 56, kTag = 112, kSurfaceHeader = 108, kShader = 68;
     const int32_t ofsTags = kHeader + kFrame, ofsSurfaces = ofsTags + kTag * static_cast<int32_t>(tags.size());
     int32_t surfaceBytes = 0;
@@ -89,8 +92,8 @@ std::string Md3(const std::vector<Md3Surface>& surfaces, const std::vector<Md3Ta
     out += "IDP3";
     i32(15);
     text("", 64);
-    for (int32_t v : {0, 1, static_cast<int32_t>(tags.size()), static_cast<int32_t>(surfaces.size()), 0, kHeader, ofsTags,
-                      ofsSurfaces, ofsSurfaces + surfaceBytes})
+    for (int32_t v : {0, 1, static_cast<int32_t>(tags.size()), static_cast<int32_t>(surfaces.size()), 0, kHeader,
+                      ofsTags, ofsSurfaces, ofsSurfaces + surfaceBytes})
         i32(v);
     for (float v : {-half, -half, 0.0f, half, half, 0.0f, 0.0f, 0.0f, 0.0f, half})
         f32(v);
@@ -162,9 +165,9 @@ protected:
     // The tool's exit code; its output in `output`.
     int Scene(const std::string& arguments)
     {
-        const int code = RunCommand("cd " + ShellQuoted(dir.Path()) + " && " + ShellQuoted(kTools + "/korvel-scene") + " " +
-                                        arguments,
-                                    dir.File("output.txt"));
+        const int code = RunCommand(
+            "cd " + ShellQuoted(dir.Path()) + " && " + ShellQuoted(kTools + "/korvel-scene") + " " + arguments,
+            dir.File("output.txt"));
         output = dir.Read("output.txt");
         return code;
     }
@@ -195,13 +198,16 @@ bool Logged(const std::vector<std::string>& log, const std::string& text)
 }
 
 const char kLoadedTexture[] = "Nahr\xe1na textura: ";
-const char kNoAttributes[] = "Tento objekt nem\xe1 \x9e\xe1" "dn\xe9 atributy: ";
+const char kNoAttributes[] =
+    "Tento objekt nem\xe1 \x9e\xe1"
+    "dn\xe9 atributy: ";
 
 // One triangle in the ASCII export of a modelling tool.
-const char kTriangleAse[] = "*3DSMAX_ASCIIEXPORT 200\r\n*GEOMOBJECT {\r\n*NODE_NAME \"Tri\"\r\n*MESH {\r\n"
-                            "*MESH_NUMVERTEX 3\r\n*MESH_NUMFACES 1\r\n*MESH_VERTEX_LIST {\r\n*MESH_VERTEX 0 0 0 0\r\n"
-                            "*MESH_VERTEX 1 1 0 0\r\n*MESH_VERTEX 2 0 1 0\r\n}\r\n*MESH_FACE_LIST {\r\n"
-                            "*MESH_FACE 0: A: 0 B: 1 C: 2\r\n}\r\n}\r\n}\r\n";
+const char kTriangleAse[] =
+    "*3DSMAX_ASCIIEXPORT 200\r\n*GEOMOBJECT {\r\n*NODE_NAME \"Tri\"\r\n*MESH {\r\n"
+    "*MESH_NUMVERTEX 3\r\n*MESH_NUMFACES 1\r\n*MESH_VERTEX_LIST {\r\n*MESH_VERTEX 0 0 0 0\r\n"
+    "*MESH_VERTEX 1 1 0 0\r\n*MESH_VERTEX 2 0 1 0\r\n}\r\n*MESH_FACE_LIST {\r\n"
+    "*MESH_FACE 0: A: 0 B: 1 C: 2\r\n}\r\n}\r\n}\r\n";
 
 // ASCII text as UTF-16, little-endian, with its byte order mark.
 std::string Utf16(const std::string& text)
@@ -228,8 +234,9 @@ TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten
          "0 0 0\n1 0 0\n0 1 0\n",
          "holds only points and lines, no triangles"},
         {"nan.obj", "o Bad\nv 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "is not a finite position"},
-        {"far.stl", "solid far\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 3e38 0 0\nvertex 0 1 0\nendloop\n"
-                    "endfacet\nendsolid far\n",
+        {"far.stl",
+         "solid far\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 3e38 0 0\nvertex 0 1 0\nendloop\n"
+         "endfacet\nendsolid far\n",
          "past the float range", " --scale 10"},
         // Counts no file of this size can hold: refused before the memory is taken.
         {"huge.ply",
@@ -250,7 +257,8 @@ TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten
         {"notes.txt", "these are not the models you are looking for\n", "no format the model library reads"},
         // Bones, lights and cameras alone: no stick figure is made up for them.
         {"bones.bvh",
-         "HIERARCHY\nROOT Hips\n{\n OFFSET 0 0 0\n CHANNELS 3 Xposition Yposition Zposition\n End Site\n {\n  OFFSET 0 5 0\n"
+         "HIERARCHY\nROOT Hips\n{\n OFFSET 0 0 0\n CHANNELS 3 Xposition Yposition Zposition\n End Site\n {\n  OFFSET 0 "
+         "5 0\n"
          " }\n}\nMOTION\nFrames: 1\nFrame Time: 0.04\n0 0 0\n",
          "holds no meshes"},
         {"lamp.dae",
@@ -266,7 +274,8 @@ TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten
     dir.Write("fine.obj", "o Tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     EXPECT_EQ(Scene("import fine.obj my_model.bin"), 1);
     EXPECT_NE(output.find("my_model.bin: a settings file can only name files of letters, digits and dots"),
-              std::string::npos) << output;
+              std::string::npos)
+        << output;
     for (const auto& c : cases) {
         if (!c.bytes.empty())
             dir.Write(c.file, c.bytes);
@@ -284,15 +293,18 @@ TEST_F(SceneRun, TexturesArriveFromWhereverTheModelLooksForThem)
     // as URIs (an escaped space beside the model, a file URI to a folder
     // elsewhere), and one names a picture that is nowhere.
     TempDir elsewhere;
-    dir.Write("model.obj", "mtllib model.mtl\n"
-                           "o Grass\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl grass\nf 1/1 2/2 3/3\n"
-                           "o Rock\nv 2 0 0\nv 3 0 0\nv 3 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl rock\nf 4/4 5/5 6/6\n"
-                           "o Gone\nv 4 0 0\nv 5 0 0\nv 5 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl gone\nf 7/7 8/8 9/9\n"
-                           "o Wall\nv 6 0 0\nv 7 0 0\nv 7 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl wall\nf 10/10 11/11 12/12\n"
-                           "o Tile\nv 8 0 0\nv 9 0 0\nv 9 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl tile\nf 13/13 14/14 15/15\n");
-    dir.Write("model.mtl", "newmtl grass\nmap_Kd Textures\\GRASS.PNG\nnewmtl rock\nmap_Kd C:\\work\\rock.png\n"
-                           "newmtl gone\nmap_Kd gone.png\nnewmtl wall\nmap_Kd my%20wall.png\n"
-                           "newmtl tile\nmap_Kd file://" + elsewhere.Path() + "/blue%2dtile%2Epng\n");
+    dir.Write("model.obj",
+              "mtllib model.mtl\n"
+              "o Grass\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl grass\nf 1/1 2/2 3/3\n"
+              "o Rock\nv 2 0 0\nv 3 0 0\nv 3 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl rock\nf 4/4 5/5 6/6\n"
+              "o Gone\nv 4 0 0\nv 5 0 0\nv 5 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl gone\nf 7/7 8/8 9/9\n"
+              "o Wall\nv 6 0 0\nv 7 0 0\nv 7 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl wall\nf 10/10 11/11 12/12\n"
+              "o Tile\nv 8 0 0\nv 9 0 0\nv 9 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl tile\nf 13/13 14/14 15/15\n");
+    dir.Write("model.mtl",
+              "newmtl grass\nmap_Kd Textures\\GRASS.PNG\nnewmtl rock\nmap_Kd C:\\work\\rock.png\n"
+              "newmtl gone\nmap_Kd gone.png\nnewmtl wall\nmap_Kd my%20wall.png\n"
+              "newmtl tile\nmap_Kd file://" +
+                  elsewhere.Path() + "/blue%2dtile%2Epng\n");
     ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(dir.File("textures")) + " " + ShellQuoted(dir.File("art/stone")) +
                              " " + ShellQuoted(dir.File("level")),
                          dir.File("mkdir.txt")),
@@ -323,12 +335,18 @@ TEST_F(SceneRun, TexturesArriveFromWhereverTheModelLooksForThem)
         const char* model;
         const char* names;
         std::vector<std::pair<std::string, unsigned char>> pictures;  // file, red channel (0: white decoy)
-        int red;  // of the texture kept; -1: none is kept
+        int red;                                                      // of the texture kept; -1: none is kept
     } layouts[] = {
         {"bare/box.obj", "crate", {{"bare/crate.tga", 200}}, 200},
         {"other/box.obj", "skin.tga", {{"other/skin.jpg", 100}}, 100},
-        {"root/models/a/b/box.obj", "models/shared/metal.tga", {{"root/models/shared/metal.tga", 60}, {"root/models/other/metal.tga", 0}}, 60},
-        {"side/models/crate/box.obj", "crate.png", {{"side/textures/crate/crate.png", 30}, {"side/textures/a/crate.png", 0}}, 30},
+        {"root/models/a/b/box.obj",
+         "models/shared/metal.tga",
+         {{"root/models/shared/metal.tga", 60}, {"root/models/other/metal.tga", 0}},
+         60},
+        {"side/models/crate/box.obj",
+         "crate.png",
+         {{"side/textures/crate/crate.png", 30}, {"side/textures/a/crate.png", 0}},
+         30},
         // Beyond the folders searched: six folders above the model.
         {"far/1/2/3/4/5/6/box.obj", "far.png", {{"far/far.png", 80}}, -1},
     };
@@ -348,7 +366,8 @@ TEST_F(SceneRun, TexturesArriveFromWhereverTheModelLooksForThem)
         ASSERT_EQ(Scene(std::string("import ") + layout.model + " game.bin"), 0) << layout.model << ": " << output;
         const std::string atr = dir.Read("game.atr");
         const std::size_t named = atr.find("*TEXTURE ");
-        const std::string kept = named == std::string::npos ? "" : atr.substr(named + 9, atr.find('\n', named) - named - 9);
+        const std::string kept =
+            named == std::string::npos ? "" : atr.substr(named + 9, atr.find('\n', named) - named - 9);
         const std::vector<int> texel = kept.empty() ? std::vector<int>() : FirstTexel(dir.Read(kept));
         if (layout.red < 0) {
             EXPECT_TRUE(texel.empty()) << layout.model;
@@ -412,17 +431,18 @@ TEST_F(SceneRun, EmbeddedAndGivenTexturesArrive)
     buffer.append(reinterpret_cast<const char*>(data), sizeof data);
     const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
     buffer.append(reinterpret_cast<const char*>(indices), sizeof indices);
-    dir.Write("flag.gltf",
-              std::string(R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)") +
-                  R"("meshes":[{"name":"Flag","primitives":[{"attributes":{"POSITION":0,"TEXCOORD_0":1},"indices":2,"material":0}]}],)" +
-                  R"("materials":[{"pbrMetallicRoughness":{"baseColorTexture":{"index":0}}}],)" +
-                  R"("textures":[{"source":0}],"images":[{"uri":"data:image/png;base64,)" + Base64(png) + R"("}],)" +
-                  R"("buffers":[{"byteLength":92,"uri":"data:application/octet-stream;base64,)" + Base64(buffer) + R"("}],)" +
-                  R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":48},{"buffer":0,"byteOffset":48,"byteLength":32},)" +
-                  R"({"buffer":0,"byteOffset":80,"byteLength":12}],)" +
-                  R"("accessors":[{"bufferView":0,"componentType":5126,"count":4,"type":"VEC3","min":[0,0,-1],"max":[1,0,0]},)" +
-                  R"({"bufferView":1,"componentType":5126,"count":4,"type":"VEC2"},)" +
-                  R"({"bufferView":2,"componentType":5123,"count":6,"type":"SCALAR"}]})");
+    dir.Write(
+        "flag.gltf",
+        std::string(R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)") +
+            R"("meshes":[{"name":"Flag","primitives":[{"attributes":{"POSITION":0,"TEXCOORD_0":1},"indices":2,"material":0}]}],)" +
+            R"("materials":[{"pbrMetallicRoughness":{"baseColorTexture":{"index":0}}}],)" +
+            R"("textures":[{"source":0}],"images":[{"uri":"data:image/png;base64,)" + Base64(png) + R"("}],)" +
+            R"("buffers":[{"byteLength":92,"uri":"data:application/octet-stream;base64,)" + Base64(buffer) + R"("}],)" +
+            R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":48},{"buffer":0,"byteOffset":48,"byteLength":32},)" +
+            R"({"buffer":0,"byteOffset":80,"byteLength":12}],)" +
+            R"("accessors":[{"bufferView":0,"componentType":5126,"count":4,"type":"VEC3","min":[0,0,-1],"max":[1,0,0]},)" +
+            R"({"bufferView":1,"componentType":5126,"count":4,"type":"VEC2"},)" +
+            R"({"bufferView":2,"componentType":5123,"count":6,"type":"SCALAR"}]})");
     ASSERT_EQ(Scene("import flag.gltf flag.bin"), 0) << output;
     EXPECT_NE(output.find("1 textures"), std::string::npos) << output;
     const std::string tga = dir.Read("flag.embedded0.tga");
@@ -434,8 +454,9 @@ TEST_F(SceneRun, EmbeddedAndGivenTexturesArrive)
     std::string techniques = dir.Read("flag.gltf");
     const std::size_t materials = techniques.find("\"materials\"");
     const std::size_t textures = techniques.find("\"textures\"");
-    techniques.replace(materials, textures - materials,
-                       R"("materials":[{"extensions":{"KHR_techniques_webgl":{"technique":0,"values":{"u_diffuse":{"index":0}}}}}],)");
+    techniques.replace(
+        materials, textures - materials,
+        R"("materials":[{"extensions":{"KHR_techniques_webgl":{"technique":0,"values":{"u_diffuse":{"index":0}}}}}],)");
     const std::size_t images = techniques.find("\"images\"");
     const std::size_t buffers = techniques.find("\"buffers\"");
     techniques.replace(images, buffers - images, R"("images":[{"uri":"logo.png"}],)");
@@ -444,11 +465,13 @@ TEST_F(SceneRun, EmbeddedAndGivenTexturesArrive)
     ASSERT_EQ(Scene("import logo.gltf logo.bin"), 0) << output;
     EXPECT_NE(output.find("the picture logo.png beside it is named in the file, but the model library hands over no "
                           "material that uses it"),
-              std::string::npos) << output;
+              std::string::npos)
+        << output;
 
-    dir.Write("wall.ply", "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
-                          "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
-                          "0 0 0\n1 0 0\n1 1 0\n0 1 0\n4 0 1 2 3\n");
+    dir.Write("wall.ply",
+              "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+              "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+              "0 0 0\n1 0 0\n1 1 0\n0 1 0\n4 0 1 2 3\n");
     dir.Write("bricks.png", Png(4, 4, 150, 60, 40));
     ASSERT_EQ(Scene("import wall.ply wall.bin --texture bricks.png"), 0) << output;
     EXPECT_TRUE(Exists("wall.bricks.tga"));
@@ -515,14 +538,15 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
 {
     // A Collada terrain whose faces point down, the way some exports come.
     const auto terrain = [](bool down) {
-        return std::string("<?xml version=\"1.0\"?><COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" "
-                           "version=\"1.4.1\"><asset><up_axis>Z_UP</up_axis></asset><library_geometries><geometry id=\"g\" "
-                           "name=\"Terrain\"><mesh><source id=\"p\"><float_array id=\"pa\" count=\"12\">"
-                           "-30 -30 2 30 -30 2 30 30 2 -30 30 2</float_array><technique_common><accessor source=\"#pa\" "
-                           "count=\"4\" stride=\"3\"><param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/>"
-                           "<param name=\"Z\" type=\"float\"/></accessor></technique_common></source><vertices id=\"v\">"
-                           "<input semantic=\"POSITION\" source=\"#p\"/></vertices><triangles count=\"2\"><input "
-                           "semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>") +
+        return std::string(
+                   "<?xml version=\"1.0\"?><COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" "
+                   "version=\"1.4.1\"><asset><up_axis>Z_UP</up_axis></asset><library_geometries><geometry id=\"g\" "
+                   "name=\"Terrain\"><mesh><source id=\"p\"><float_array id=\"pa\" count=\"12\">"
+                   "-30 -30 2 30 -30 2 30 30 2 -30 30 2</float_array><technique_common><accessor source=\"#pa\" "
+                   "count=\"4\" stride=\"3\"><param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/>"
+                   "<param name=\"Z\" type=\"float\"/></accessor></technique_common></source><vertices id=\"v\">"
+                   "<input semantic=\"POSITION\" source=\"#p\"/></vertices><triangles count=\"2\"><input "
+                   "semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>") +
                (down ? "0 2 1 0 3 2" : "0 1 2 0 2 3") +
                "</p></triangles></mesh></geometry></library_geometries><library_visual_scenes><visual_scene id=\"s\">"
                "<node id=\"n\"><instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes>"
@@ -537,8 +561,9 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
 
     // A flat z-up triangle imported as y-up stands on its edge.
     ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(dir.File("upright")), dir.File("mkdir.txt")), 0);
-    dir.Write("flat.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
-                          "endloop\nendfacet\nendsolid t\n");
+    dir.Write("flat.stl",
+              "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+              "endloop\nendfacet\nendsolid t\n");
     ASSERT_EQ(Scene("import flat.stl upright/flat.bin"), 0) << output;
     EXPECT_EQ(Scene("level upright"), 1);
     EXPECT_NE(output.find("--up z"), std::string::npos) << output;
@@ -554,8 +579,9 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
     EXPECT_NE(output.find("no problems found"), std::string::npos) << output;
     output = levelOutput;
     const std::string settings = dir.Read("level/settings.atr");
-    for (const char* entry : {"*PLAYERCOUNT 2\n", "*PLAYERVIEWPORT 0 0 0 400 600\n", "*PLAYERVIEWPORT 1 400 0 400 600\n",
-                              "*PLAYERCONTROLLER 1 1\n", "*FRAMERATELIMIT 60\n", "*LOADMESH terrain.bin\n*LOADMESH players.bin\n"})
+    for (const char* entry :
+         {"*PLAYERCOUNT 2\n", "*PLAYERVIEWPORT 0 0 0 400 600\n", "*PLAYERVIEWPORT 1 400 0 400 600\n",
+          "*PLAYERCONTROLLER 1 1\n", "*FRAMERATELIMIT 60\n", "*LOADMESH terrain.bin\n*LOADMESH players.bin\n"})
         EXPECT_NE(settings.find(entry), std::string::npos) << entry << " is not in\n" << settings;
     // The middle of the terrain, two players side by side, a clear gap below each body.
     EXPECT_NE(output.find("player 0 starts at (-3, 0, 7.5)"), std::string::npos) << output;
@@ -576,8 +602,9 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
 
     // A platform over part of the terrain: a spot on it stands the player on
     // its top, a spot beside it on the terrain.
-    dir.Write("platform.stl", "solid p\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
-                              "endloop\nendfacet\nendsolid p\n");
+    dir.Write("platform.stl",
+              "solid p\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+              "endloop\nendfacet\nendsolid p\n");
     ASSERT_EQ(Scene("import platform.stl level/platform.bin --up z --translate 10 10 12"), 0) << output;
     const struct {
         const char* at;
@@ -587,8 +614,9 @@ TEST_F(SceneRun, LevelStandsPlayersOnTheFloorAndNamesADownFacingTerrain)
         ASSERT_EQ(Scene(std::string("level level --at ") + spot.at), 0) << output;
         EXPECT_NE(output.find(spot.start), std::string::npos) << output;
     }
-    EXPECT_NE(dir.Read("level/settings.atr").find("*LOADMESH platform.bin\n*LOADMESH terrain.bin\n*LOADMESH players.bin\n"),
-              std::string::npos);
+    EXPECT_NE(
+        dir.Read("level/settings.atr").find("*LOADMESH platform.bin\n*LOADMESH terrain.bin\n*LOADMESH players.bin\n"),
+        std::string::npos);
     EXPECT_EQ(Scene("level level --at 100 100"), 1);
     EXPECT_NE(output.find("does not fit at (100, 100): there is no floor under it"), std::string::npos) << output;
 }
@@ -624,7 +652,9 @@ TEST_F(SceneRun, LevelStandsEachPlayerWhereItsBodyFits)
         const char* options;
         const char* says;  // a refusal; empty where the level is made
     } cases[] = {
-        {"a floor smaller than the body", {{-0.8f, -0.55f, 0, 0.8f, -0.55f, 0, 0.8f, 0.55f, 0, -0.8f, 0.55f, 0}}, "",
+        {"a floor smaller than the body",
+         {{-0.8f, -0.55f, 0, 0.8f, -0.55f, 0, 0.8f, 0.55f, 0, -0.8f, 0.55f, 0}},
+         "",
          "the largest floor is 1.6 x 1.1, smaller than the body (4 x 4): import with --scale 5 or add a floor"},
         {"a low ceiling over the floor's middle", {floor, lowCeiling}, "", ""},
         {"two players beside a low ceiling", {floor, lowCeiling}, "--players 2", ""},

@@ -29,7 +29,8 @@ struct WrittenMesh {
 WrittenMesh ReadMesh(const std::string& bytes, const InfoObject& object)
 {
     WrittenMesh mesh;
-    const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data()) + object.offset + kGeometryObjectHeaderBytes;
+    const unsigned char* data =
+        reinterpret_cast<const unsigned char*>(bytes.data()) + object.offset + kGeometryObjectHeaderBytes;
     const auto triple = [&](std::size_t i) {
         const unsigned char* p = data + 12 * i;
         return Vector3(GeometryFloat(p), GeometryFloat(p + 4), GeometryFloat(p + 8));
@@ -95,12 +96,12 @@ TEST_F(ModelSceneTest, HolesInTheNodeTreeAndFacesWithoutIndicesAreLeftOut)
     aiScene scene;
     scene.mRootNode = new aiNode("root");
     scene.mRootNode->mNumChildren = 2;
-    scene.mRootNode->mChildren = new aiNode*[2]{nullptr, new aiNode("holder")};
+    scene.mRootNode->mChildren = new aiNode* [2] { nullptr, new aiNode("holder") };
     aiNode* holder = scene.mRootNode->mChildren[1];
     holder->mNumMeshes = 1;
     holder->mMeshes = new unsigned[1]{0};
     scene.mNumMeshes = 1;
-    scene.mMeshes = new aiMesh*[1]{Quad("Quad", false)};
+    scene.mMeshes = new aiMesh* [1] { Quad("Quad", false) };
     delete[] scene.mMeshes[0]->mFaces[1].mIndices;
     scene.mMeshes[0]->mFaces[1].mIndices = nullptr;
     ASSERT_TRUE(Import(scene));
@@ -132,12 +133,12 @@ TEST_F(ModelSceneTest, AColourSetOfMinusOnesMeansNoColourGiven)
         scene.mRootNode->mNumMeshes = 1;
         scene.mRootNode->mMeshes = new unsigned[1]{0};
         scene.mNumMeshes = 1;
-        scene.mMeshes = new aiMesh*[1]{Quad("Quad", false)};
+        scene.mMeshes = new aiMesh* [1] { Quad("Quad", false) };
         scene.mMeshes[0]->mColors[0] = new aiColor4D[4];
         for (int i = 0; i < 4; ++i)
             scene.mMeshes[0]->mColors[0][i] = aiColor4D(given, given, given, 1.0f);
         scene.mNumMaterials = 1;
-        scene.mMaterials = new aiMaterial*[1]{new aiMaterial};
+        scene.mMaterials = new aiMaterial* [1] { new aiMaterial };
         const aiColor4D diffuse(0.5f, 0.5f, 0.5f, 1.0f);
         scene.mMaterials[0]->AddProperty(&diffuse, 1, AI_MATKEY_COLOR_DIFFUSE);
         ASSERT_TRUE(Import(scene));
@@ -158,11 +159,11 @@ TEST_F(ModelSceneTest, UncompressedEmbeddedPictureBecomesATexture)
     scene.mRootNode->mNumMeshes = 1;
     scene.mRootNode->mMeshes = new unsigned[1]{0};
     scene.mNumMeshes = 1;
-    scene.mMeshes = new aiMesh*[1]{Quad("Quad", true)};
+    scene.mMeshes = new aiMesh* [1] { Quad("Quad", true) };
     scene.mNumMaterials = 1;
-    scene.mMaterials = new aiMaterial*[1]{TexturedMaterial("*0", aiTextureMapping_UV)};
+    scene.mMaterials = new aiMaterial* [1] { TexturedMaterial("*0", aiTextureMapping_UV) };
     scene.mNumTextures = 1;
-    scene.mTextures = new aiTexture*[1]{new aiTexture};
+    scene.mTextures = new aiTexture* [1] { new aiTexture };
     aiTexture* picture = scene.mTextures[0];
     picture->mWidth = 2;
     picture->mHeight = 2;
@@ -203,15 +204,16 @@ TEST_F(ModelSceneTest, ProjectionMappingGivesEachTriangleOnePieceOfThePicture)
         return mesh;
     };
     options.upAxis = 'z';
-    for (int mapping : {aiTextureMapping_SPHERE, aiTextureMapping_CYLINDER, aiTextureMapping_PLANE, aiTextureMapping_BOX}) {
+    for (int mapping :
+         {aiTextureMapping_SPHERE, aiTextureMapping_CYLINDER, aiTextureMapping_PLANE, aiTextureMapping_BOX}) {
         aiScene scene;
         scene.mRootNode = new aiNode("root");
         scene.mRootNode->mNumMeshes = 1;
         scene.mRootNode->mMeshes = new unsigned[1]{0};
         scene.mNumMeshes = 1;
-        scene.mMeshes = new aiMesh*[1]{ring()};
+        scene.mMeshes = new aiMesh* [1] { ring() };
         scene.mNumMaterials = 1;
-        scene.mMaterials = new aiMaterial*[1]{TexturedMaterial("grid.ppm", mapping)};
+        scene.mMaterials = new aiMaterial* [1] { TexturedMaterial("grid.ppm", mapping) };
         ASSERT_TRUE(Import(scene)) << mapping;
         EXPECT_EQ(result.textures, 1) << mapping;
         const std::string bytes = dir.Read("model.bin");
@@ -243,8 +245,9 @@ TEST_F(ModelSceneTest, ProjectionMappingGivesEachTriangleOnePieceOfThePicture)
 TEST_F(ModelSceneTest, PlacementOptionsTurnMoveAndFlipTheModel)
 {
     // One STL triangle facing +z in a z-up model.
-    dir.Write("tri.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
-                         "endfacet\nendsolid t\n");
+    dir.Write("tri.stl",
+              "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+              "endfacet\nendsolid t\n");
     options.modelFileName = dir.File("tri.stl");
     options.upAxis = 'z';
     const struct {

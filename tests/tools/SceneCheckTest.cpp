@@ -142,8 +142,8 @@ TEST(SceneCheckTest, CleanFolderHasNoFindings)
 struct Case {
     Check check;
     std::function<void(Folder&, const TempDir&)> make;
-    std::string file;  // where the finding points
-    std::string line;  // text on the line it points at; empty for line 0
+    std::string file;       // where the finding points
+    std::string line;       // text on the line it points at; empty for line 0
     std::string says = "";  // a piece of the problem or the fix
     int exitCode = -1;      // -1: 1 for an error row, 0 for a warning row
     int elsewhere = 0;      // findings of the same check at other places
@@ -170,10 +170,10 @@ std::vector<Case> Cases()
         {Check::KeywordInWrongBlock, [](F f, D) { f.Replace(f.attributes, "*COLLIDER\n", "*COLLIDER\n*LIGHT 1\n"); },
          "level.atr", "*LIGHT 1", "GLOBALS"},
         {Check::NotANumber,
-         [](F f, D) { f.Replace(f.settings, "*PLAYERCOUNT", "*FRAMERATELIMIT sixty\n*PLAYERCOUNT"); },
-         "settings.atr", "sixty", "takes 1 from line 3"},
-        {Check::NotANumber, [](F f, D) { f.Replace(f.attributes, "*PHYSICS 1 0 0.5", "*PHYSICS 1 0 .5"); },
-         "level.atr", "*PHYSICS", "takes 5"},
+         [](F f, D) { f.Replace(f.settings, "*PLAYERCOUNT", "*FRAMERATELIMIT sixty\n*PLAYERCOUNT"); }, "settings.atr",
+         "sixty", "takes 1 from line 3"},
+        {Check::NotANumber, [](F f, D) { f.Replace(f.attributes, "*PHYSICS 1 0 0.5", "*PHYSICS 1 0 .5"); }, "level.atr",
+         "*PHYSICS", "takes 5"},
         {Check::NotAWholeNumber, [](F f, D) { f.Replace(f.settings, "0 640 480", "0 640.5 480"); }, "settings.atr",
          "640.5", "takes 640"},
         {Check::NameCut, [](F f, D) { f.Replace(f.settings, "}", "*FONT Courier_New\n}"); }, "settings.atr", "*FONT",
@@ -192,10 +192,10 @@ std::vector<Case> Cases()
          "level.atr", "*PLAYERSPAWNPOINT", "0 to 0"},
         {Check::StartUpWarning, [](F f, D) { f.Replace(f.settings, "}", "*MOUSESENSITIVITY 0\n}"); }, "settings.atr",
          "*MOUSESENSITIVITY", "Citlivost my\xc5\xa1i"},
-        {Check::ValueOutOfRange, [](F f, D) { f.Replace(f.settings, "}", "*PLAYERCONTROLLER 0 5\n}"); },
-         "settings.atr", "*PLAYERCONTROLLER"},
-        {Check::PlayerCountNotApplied, [](F f, D) { f.Replace(f.settings, "}", "*PLAYERCOUNT -2\n}"); },
-         "settings.atr", "*PLAYERCOUNT -2"},
+        {Check::ValueOutOfRange, [](F f, D) { f.Replace(f.settings, "}", "*PLAYERCONTROLLER 0 5\n}"); }, "settings.atr",
+         "*PLAYERCONTROLLER"},
+        {Check::PlayerCountNotApplied, [](F f, D) { f.Replace(f.settings, "}", "*PLAYERCOUNT -2\n}"); }, "settings.atr",
+         "*PLAYERCOUNT -2"},
         // The program ignores a count past 64 whole; the sum asked for is
         // told as it is, past what an int holds.
         {Check::PlayerCountNotApplied,
@@ -210,9 +210,7 @@ std::vector<Case> Cases()
         // A zero byte ends no text the program reads: the entry after it is
         // still seen, and the scene, which would end the check, not loaded.
         {Check::FileMissing,
-         [](F f, D) {
-             f.Replace(f.attributes, "*COLLIDER\n", std::string("*COLLIDER\n\0\n*TEXTURE gone.rgb\n", 30));
-         },
+         [](F f, D) { f.Replace(f.attributes, "*COLLIDER\n", std::string("*COLLIDER\n\0\n*TEXTURE gone.rgb\n", 30)); },
          "level.atr", "*TEXTURE gone.rgb", "program ends"},
         {Check::NotARegularFile,
          [](F f, D d) {
@@ -239,20 +237,21 @@ std::vector<Case> Cases()
          "settings.atr", "cabin.bin", "`caatr`"},
         {Check::DamagedGeometry, [](F f, D) { f.Object("Camera").vertexCount = 1000; }, "level.bin", "",
          "object 3 (Camera)"},
-        {Check::BlockWithoutObject, [](F f, D) { f.attributes += "Flor\n{\n}\n"; }, "level.atr", "Flor",
-         "`Floor`"},
-        {Check::ObjectWithoutBlock, [](F f, D) { f.objects.push_back(Points("Crate", {{50, 50, 50}})); }, "level.atr",
-         "", "`Crate`"},
+        {Check::BlockWithoutObject, [](F f, D) { f.attributes += "Flor\n{\n}\n"; }, "level.atr", "Flor", "`Floor`"},
+        {Check::ObjectWithoutBlock,
+         [](F f, D) {
+             f.objects.push_back(Points("Crate", {{50, 50, 50}}));
+         },
+         "level.atr", "", "`Crate`"},
         {Check::BlockOfAnotherName,
          [](F f, D) {
              f.objects.push_back(Points("Box", {{50, 50, 50}}));
              f.attributes = "MyBox\n{\n}\nBox\n{\n}\n" + f.attributes;
          },
          "level.atr", "MyBox", "`MyBox`"},
-        {Check::DuplicateBlock, [](F f, D) { f.attributes += "Floor  {\n*INVISIBLE\n}\n"; }, "level.atr",
-         "Floor  {"},
-        {Check::NoGlobalBlock,
-         [](F f, D) { f.attributes = f.attributes.substr(0, f.attributes.find("GLOBALS")); }, "level.atr", ""},
+        {Check::DuplicateBlock, [](F f, D) { f.attributes += "Floor  {\n*INVISIBLE\n}\n"; }, "level.atr", "Floor  {"},
+        {Check::NoGlobalBlock, [](F f, D) { f.attributes = f.attributes.substr(0, f.attributes.find("GLOBALS")); },
+         "level.atr", ""},
         {Check::TextureNotImageName, [](F f, D) { f.Replace(f.attributes, "floor.tga", "floor.png"); }, "level.atr",
          "floor.png"},
         // Eight lights are lit; the ninth, here one a second scene would
@@ -285,8 +284,9 @@ std::vector<Case> Cases()
              std::swap(f.objects[1], f.objects[3]);  // Spawn before Body
          },
          "level.atr", "*PLAYERSPAWNPOINT"},
-        {Check::CameraVertexMissing, [](F f, D) { f.Replace(f.attributes, "*CAMERAOBJECT 0 0 1", "*CAMERAOBJECT 0 0 7"); },
-         "level.atr", "*CAMERAOBJECT"},
+        {Check::CameraVertexMissing,
+         [](F f, D) { f.Replace(f.attributes, "*CAMERAOBJECT 0 0 1", "*CAMERAOBJECT 0 0 7"); }, "level.atr",
+         "*CAMERAOBJECT"},
         {Check::GroupNumberOutOfRange, [](F f, D) { f.Replace(f.attributes, "*GROUPMEMBER 0", "*GROUPMEMBER -1"); },
          "level.atr", "*GROUPMEMBER"},
         // 65535 is the largest group number.
@@ -314,8 +314,8 @@ std::vector<Case> Cases()
          "level.atr", "*PHYSICS 1 0.5"},
         {Check::PlayerWithoutBody, [](F f, D) { f.Replace(f.attributes, "*PLAYEROBJECT 0\n", ""); }, "settings.atr",
          "*PLAYERCOUNT"},
-        {Check::BodyWithoutCollider, [](F f, D) { f.Replace(f.attributes, "*COLLIDER\n", ""); }, "level.atr",
-         "Body\n{", "falls through floors"},
+        {Check::BodyWithoutCollider, [](F f, D) { f.Replace(f.attributes, "*COLLIDER\n", ""); }, "level.atr", "Body\n{",
+         "falls through floors"},
         {Check::PlayerWithoutCamera, [](F f, D) { f.Replace(f.attributes, "*CAMERAOBJECT 0 0 1\n", ""); },
          "settings.atr", "*PLAYERCOUNT"},
         {Check::PlayerWithoutSpawnPoint, [](F f, D) { f.Replace(f.attributes, "*PLAYERSPAWNPOINT 0\n", ""); },
@@ -392,8 +392,7 @@ TEST(SceneCheckTest, EachMistakeIsFoundAtItsFileAndLine)
         }
         EXPECT_TRUE(found) << id << " at " << c.file << ":" << line << " saying " << c.says << "; found:\n"
                            << Describe(report);
-        EXPECT_EQ(elsewhere, c.elsewhere) << id << " away from " << c.file << ":" << line << ":\n"
-                                          << Describe(report);
+        EXPECT_EQ(elsewhere, c.elsewhere) << id << " away from " << c.file << ":" << line << ":\n" << Describe(report);
         const int exitCode = c.exitCode >= 0 ? c.exitCode : RowOf(c.check).severity == CheckSeverity::Error ? 1 : 0;
         EXPECT_EQ(CheckExitCode(report), exitCode) << id << "\n" << Describe(report);
     }
@@ -517,8 +516,9 @@ TEST(SceneCheckTest, ToolPrintsFileLineProblemAndFixAndExitsByErrors)
     EXPECT_EQ(RunCommand("cd " + ShellQuoted(dir.Path()) + " && " + tool + "--json", dir.File("out.json")), 1);
     const std::string json = dir.Read("out.json");
     EXPECT_NE(json.find("\"errors\": 1,"), std::string::npos) << json;
-    EXPECT_NE(json.find("{\"check\": \"unknown-keyword\", \"severity\": \"error\", \"file\": \"settings.atr\", \"line\": 1,"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find("{\"check\": \"unknown-keyword\", \"severity\": \"error\", \"file\": \"settings.atr\", \"line\": 1,"),
+        std::string::npos)
         << json;
 
     Folder clean;

@@ -31,15 +31,15 @@ namespace {
 const std::string kTools = KORVEL_TOOLS_DIR;
 const std::string kExamples = std::string(KORVEL_SOURCE_DIR) + "/examples/";
 
-
 class ToolRun : public ::testing::Test {
 protected:
     // Runs the program's frames on the folder; any message box it would have
     // shown fails the test.
     void Render(int frames)
     {
-        const std::string command = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(dir.Path()) + " --frames " +
-                                    std::to_string(frames) + " --json " + ShellQuoted(dir.File("report.json"));
+        const std::string command = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(dir.Path()) +
+                                    " --frames " + std::to_string(frames) + " --json " +
+                                    ShellQuoted(dir.File("report.json"));
         EXPECT_EQ(RunCommand(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
         const std::string report = ReadWholeFile(dir.File("report.json"));
         EXPECT_NE(report.find("\"messages\": []"), std::string::npos) << report;
@@ -70,15 +70,16 @@ void WriteGltfModel(const TempDir& dir)
     // Three float positions (0,0,0) (1,0,0) (0,1,0), then indices 0 1 2 as
     // unsigned shorts and two bytes of padding: 44 bytes in base64.
     const char buffer[] = "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA=";
-    dir.Write("model.gltf", std::string(R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)") +
-                                R"("nodes":[{"mesh":0,"name":"Sail"}],)" +
-                                R"("meshes":[{"name":"Sail","primitives":[{"attributes":{"POSITION":0},"indices":1}]}],)" +
-                                R"("buffers":[{"byteLength":44,"uri":"data:application/octet-stream;base64,)" + buffer +
-                                R"("}],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},)" +
-                                R"({"buffer":0,"byteOffset":36,"byteLength":6}],)" +
-                                R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",)" +
-                                R"("min":[0,0,0],"max":[1,1,0]},{"bufferView":1,"componentType":5123,"count":3,)" +
-                                R"("type":"SCALAR"}]})");
+    dir.Write("model.gltf",
+              std::string(R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)") +
+                  R"("nodes":[{"mesh":0,"name":"Sail"}],)" +
+                  R"("meshes":[{"name":"Sail","primitives":[{"attributes":{"POSITION":0},"indices":1}]}],)" +
+                  R"("buffers":[{"byteLength":44,"uri":"data:application/octet-stream;base64,)" + buffer +
+                  R"("}],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},)" +
+                  R"({"buffer":0,"byteOffset":36,"byteLength":6}],)" +
+                  R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",)" +
+                  R"("min":[0,0,0],"max":[1,1,0]},{"bufferView":1,"componentType":5123,"count":3,)" +
+                  R"("type":"SCALAR"}]})");
 }
 
 class ImportRun : public ToolRun {
@@ -86,8 +87,8 @@ protected:
     // Imports the model, loads the result in the program and returns its log.
     std::vector<std::string> ImportAndLoad(const std::string& model)
     {
-        const std::string command =
-            ShellQuoted(kTools + "/korvel-scene") + " import " + ShellQuoted(dir.File(model)) + " " + ShellQuoted(dir.File("imported.bin"));
+        const std::string command = ShellQuoted(kTools + "/korvel-scene") + " import " + ShellQuoted(dir.File(model)) +
+                                    " " + ShellQuoted(dir.File("imported.bin"));
         EXPECT_EQ(RunCommand(command, dir.File("import.txt")), 0) << dir.Read("import.txt");
         dir.Write("settings.atr", "*LOADMESH imported.bin\n}\n");
         Render(1);
@@ -109,7 +110,8 @@ TEST_F(ImportRun, ObjModelLoadsWithItsCountsAndConvertedTexture)
     WriteObjModel(dir);
     const std::vector<std::string> log = ImportAndLoad("model.obj");
     // Each object carries its five designated vertices besides its mesh.
-    EXPECT_TRUE(Contains(log, "Sc\xe9na nahr\xe1ha: 2 Objekt\xf9, 3 Polygon\xf9, 17 Vertex\xf9.")) << dir.Read("import.txt");
+    EXPECT_TRUE(Contains(log, "Sc\xe9na nahr\xe1ha: 2 Objekt\xf9, 3 Polygon\xf9, 17 Vertex\xf9."))
+        << dir.Read("import.txt");
     EXPECT_TRUE(Contains(log, "Nahr\xe1na textura: imported.checkermap.tga"));
     // The 3 x 5 picture becomes a 4 x 4 true-colour TGA.
     const std::string tga = dir.Read("imported.checkermap.tga");
@@ -124,8 +126,11 @@ TEST_F(ImportRun, GltfModelLoadsWithItsCounts)
 {
     WriteGltfModel(dir);
     const std::vector<std::string> log = ImportAndLoad("model.gltf");
-    EXPECT_TRUE(Contains(log, "Sc\xe9na nahr\xe1ha: 1 Objekt\xf9, 1 Polygon\xf9, 8 Vertex\xf9.")) << dir.Read("import.txt");
-    EXPECT_FALSE(Contains(log, "Tento objekt nem\xe1 \x9e\xe1" "dn\xe9 atributy: Sail"));
+    EXPECT_TRUE(Contains(log, "Sc\xe9na nahr\xe1ha: 1 Objekt\xf9, 1 Polygon\xf9, 8 Vertex\xf9."))
+        << dir.Read("import.txt");
+    EXPECT_FALSE(Contains(log,
+                          "Tento objekt nem\xe1 \x9e\xe1"
+                          "dn\xe9 atributy: Sail"));
 }
 
 TEST_F(ToolRun, InfoNamesTheDamageAndItsOffset)
@@ -170,7 +175,8 @@ std::vector<std::pair<std::string, std::string>> CorpusGeometryFiles()
             if (std::string(target) == "Geometry") {
                 std::size_t attributeBytes = 0;
                 if (input.size() >= 2)
-                    attributeBytes = (std::size_t(uint8_t(input[0])) | std::size_t(uint8_t(input[1])) << 8) % (input.size() - 1);
+                    attributeBytes =
+                        (std::size_t(uint8_t(input[0])) | std::size_t(uint8_t(input[1])) << 8) % (input.size() - 1);
                 files.emplace_back(name, input.substr(std::min(input.size(), 2 + attributeBytes)));
                 continue;
             }
@@ -211,7 +217,8 @@ TEST_F(ToolRun, InfoCheckAndLoaderReportTheSameFaultForEachDamagedCorpusFile)
         const std::string info = dir.Read("info.txt");
         EXPECT_NE(info.find("refused: " + english + ", " + at), std::string::npos) << file.first << "\n" << info;
         EXPECT_NE(info.find("loader: " + Cp1250ToUtf8(GeometryFaultText(fault).c_str()) + "\n"), std::string::npos)
-            << file.first << "\n" << info;
+            << file.first << "\n"
+            << info;
 
         EXPECT_EQ(RunCommand(tool + " check " + ShellQuoted(dir.Path()), dir.File("check.txt")), 1) << file.first;
         std::string where = at;
@@ -220,7 +227,8 @@ TEST_F(ToolRun, InfoCheckAndLoaderReportTheSameFaultForEachDamagedCorpusFile)
         const std::string check = dir.Read("check.txt");
         EXPECT_NE(check.find(level + ": the loader refuses the file " + where + ": " + english + " ("),
                   std::string::npos)
-            << file.first << "\n" << check;
+            << file.first << "\n"
+            << check;
     }
     // Every kind of fault has a file: cut-off fields, negative counts, counts
     // past the end, indices outside their arrays, too few texture records.
@@ -248,7 +256,8 @@ TEST_F(ToolRun, SparseFileCostsWhatItsHeadersDescribe)
         {"more vertices than the file holds", tooManyVertices,
          "refused: vertex count 200000000: the file ends at byte 2147483648, before all vertices (from byte 94), "
          "at byte 54 (object 1)",
-         "Po\u0161kozen\u00fd soubor sc\u00e9ny: level.bin, objekt 1 (): vrcholy 200000000: soubor je zkr\u00e1cen\u00fd"},
+         "Po\u0161kozen\u00fd soubor sc\u00e9ny: level.bin, objekt 1 (): vrcholy 200000000: soubor je "
+         "zkr\u00e1cen\u00fd"},
     };
     const long kBoundKiB = 256 * 1024;
     dir.Write("settings.atr", "*LOADMESH level.bin\n}\n");
@@ -287,13 +296,13 @@ TEST_F(ToolRun, SgiTablesOfChannelsNeverReadCostNothing)
         header[at] = static_cast<char>(value >> 8);
         header[at + 1] = static_cast<char>(value & 0xff);
     };
-    put16(0, 474);    // magic
-    header[2] = 1;    // run-length encoded
-    header[3] = 1;    // a byte a channel
-    put16(4, 3);      // dimensions
-    put16(6, 4);      // xsize
-    put16(8, 4096);   // ysize
-    put16(10, 65535); // zsize: tables of 4096 x 65535 entries each
+    put16(0, 474);                        // magic
+    header[2] = 1;                        // run-length encoded
+    header[3] = 1;                        // a byte a channel
+    put16(4, 3);                          // dimensions
+    put16(6, 4);                          // xsize
+    put16(8, 4096);                       // ysize
+    put16(10, 65535);                     // zsize: tables of 4096 x 65535 entries each
     header[19] = static_cast<char>(255);  // pixmax
     dir.Write("sparse.rgb", header);
     const off_t tables = off_t(2) * 4 * 4096 * 65535;

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 void PutInt(std::string& bytes, std::size_t offset, int32_t value)
 {
     std::memcpy(&bytes[offset], &value, 4);  // the build machine is little-endian, as the file is
@@ -216,7 +215,8 @@ TEST(ExampleScenesTest, TheRepositoryHoldsWhatTheGeneratorWrites)
     for (const char* example : {"demo", "splitscreen"}) {
         for (const char* file : {"settings.atr", "level.bin", "level.atr", "floor.tga", "wall.rgb"}) {
             const std::string name = std::string(example) + "/" + file;
-            EXPECT_EQ(ReadWholeFile(dir.File(name)), ReadWholeFile(std::string(KORVEL_SOURCE_DIR) + "/examples/" + name))
+            EXPECT_EQ(ReadWholeFile(dir.File(name)),
+                      ReadWholeFile(std::string(KORVEL_SOURCE_DIR) + "/examples/" + name))
                 << name << " is out of date: run `korvel-scene examples examples` in the source tree";
         }
     }

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <utility>
 
-
 void KeyScript::Prepare()
 {
     for (const Change& c : changes_) {

@@ -40,10 +40,7 @@ long ResidentKiB()
 
 }  // namespace
 
-MemoryProbe::~MemoryProbe()
-{
-    Close();
-}
+MemoryProbe::~MemoryProbe() { Close(); }
 
 bool MemoryProbe::Open(const std::string& fileName)
 {

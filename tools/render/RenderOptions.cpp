@@ -82,15 +82,28 @@ bool ParseKey(const std::string& given, uint8_t& key)
         const char* name;
         uint8_t code;
     };
-    static const Named kNames[] = {
-        {"up", vk::Up},         {"down", vk::Down},        {"left", vk::Left},
-        {"right", vk::Right},   {"pageup", vk::Prior},     {"pagedown", vk::Next},
-        {"home", vk::Home},     {"end", vk::End},          {"insert", vk::Insert},
-        {"delete", vk::Delete}, {"comma", vk::OemComma},   {"period", vk::OemPeriod},
-        {"escape", vk::Escape}, {"space", vk::Space},      {"return", vk::Return},
-        {"tab", vk::Tab},       {"shift", vk::Shift},      {"control", vk::Control},
-        {"alt", vk::Menu},      {"lbutton", KeyScript::kLeftButton},
-        {"mbutton", KeyScript::kMiddleButton},             {"rbutton", KeyScript::kRightButton}};
+    static const Named kNames[] = {{"up", vk::Up},
+                                   {"down", vk::Down},
+                                   {"left", vk::Left},
+                                   {"right", vk::Right},
+                                   {"pageup", vk::Prior},
+                                   {"pagedown", vk::Next},
+                                   {"home", vk::Home},
+                                   {"end", vk::End},
+                                   {"insert", vk::Insert},
+                                   {"delete", vk::Delete},
+                                   {"comma", vk::OemComma},
+                                   {"period", vk::OemPeriod},
+                                   {"escape", vk::Escape},
+                                   {"space", vk::Space},
+                                   {"return", vk::Return},
+                                   {"tab", vk::Tab},
+                                   {"shift", vk::Shift},
+                                   {"control", vk::Control},
+                                   {"alt", vk::Menu},
+                                   {"lbutton", KeyScript::kLeftButton},
+                                   {"mbutton", KeyScript::kMiddleButton},
+                                   {"rbutton", KeyScript::kRightButton}};
     const std::string name = Lower(given);
     for (const Named& named : kNames) {
         if (name == named.name) {
@@ -111,8 +124,7 @@ bool ParseKey(const std::string& given, uint8_t& key)
         key = static_cast<uint8_t>(vk::Numpad0 + n);
         return true;
     }
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && ParseWhole(name.substr(1), n) &&
-        n >= 1 && n <= 24) {
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && ParseWhole(name.substr(1), n) && n >= 1 && n <= 24) {
         key = static_cast<uint8_t>(vk::F1 + (n - 1));
         return true;
     }

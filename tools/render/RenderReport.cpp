@@ -32,8 +32,8 @@ void Printf(std::string& out, const char* format, ...)
 void PutVector(std::string& out, const Vector3* v)
 {
     // %.9g gives every float back bit for bit; JSON has no NaN or infinity.
-    if (v == nullptr || v->x != v->x || v->y != v->y || v->z != v->z ||
-        v->x - v->x != 0.0f || v->y - v->y != 0.0f || v->z - v->z != 0.0f)
+    if (v == nullptr || v->x != v->x || v->y != v->y || v->z != v->z || v->x - v->x != 0.0f || v->y - v->y != 0.0f ||
+        v->z - v->z != 0.0f)
         out += "null";
     else
         Printf(out, "[%.9g, %.9g, %.9g]", v->x, v->y, v->z);
@@ -70,8 +70,7 @@ bool RenderReport::Write(const std::string& fileName, const Scene& scene, long f
                          const std::vector<CapturedMessage>& messages)
 {
     std::string out;
-    Printf(out, "{\n  \"frames\": %ld,\n  \"quit\": %s,\n  \"players\": [", framesRun,
-           quit ? "true" : "false");
+    Printf(out, "{\n  \"frames\": %ld,\n  \"quit\": %s,\n  \"players\": [", framesRun, quit ? "true" : "false");
     for (int32_t p = 0; p < scene.playerCount; ++p) {
         const Player& player = scene.players[p];
         const int32_t body = player.playerObjectIndex;

@@ -172,8 +172,7 @@ int main(int argc, char** argv)
     // the quit message that ends the drain.
     if (gAppWindow != nullptr && gAppWindow->window != nullptr)
         PostWindowMessage(gAppWindow->window, WM_DESTROY, 0, 0);
-    for (int turn = 0; turn < 100 && DrainMessages(); ++turn) {
-    }
+    for (int turn = 0; turn < 100 && DrainMessages(); ++turn) {}
     if (gAppWindow != nullptr)
         ShutDown();
     SetReadoutKey(0);

@@ -51,7 +51,8 @@ MeshObject Ramp()
     MeshObject ramp;
     ramp.name = "Ramp";
     // Seen from above the slope faces up and towards -y.
-    ramp.AddQuad({x1, yTop, zTop}, {x0, yTop, zTop}, {x0, yBottom, zBottom}, {x1, yBottom, zBottom}, colour, kFloorTile);
+    ramp.AddQuad({x1, yTop, zTop}, {x0, yTop, zTop}, {x0, yBottom, zBottom}, {x1, yBottom, zBottom}, colour,
+                 kFloorTile);
     for (float x : {x0, x1}) {
         const int32_t a = ramp.AddVertex({x, yTop, zTop}, colour, {0.0f, 1.25f, 0.0f});
         const int32_t b = ramp.AddVertex({x, yTop, zBottom}, colour, {0.0f, 0.0f, 0.0f});
@@ -91,8 +92,8 @@ void AddPlayer(SceneDescription& scene, int player, float spawnX, float spawnY)
     body.AddBox({centre.x - 0.6f, centre.y - 0.6f, centre.z - kBodyHalfHeight},
                 {centre.x + 0.6f, centre.y + 0.6f, centre.z + 2.0f}, bodyColour);
     // A dark visor on the side the player walks towards (-y).
-    body.AddBox({centre.x - 0.5f, centre.y - 0.7f, centre.z + 0.8f}, {centre.x + 0.5f, centre.y - 0.6f, centre.z + 1.6f},
-                Vector3(0.1f, 0.1f, 0.1f));
+    body.AddBox({centre.x - 0.5f, centre.y - 0.7f, centre.z + 0.8f},
+                {centre.x + 0.5f, centre.y - 0.6f, centre.z + 1.6f}, Vector3(0.1f, 0.1f, 0.1f));
     body.texCoords.clear();
     body.centre = centre;
     body.attributes = {"*PLAYEROBJECT " + std::to_string(player), "*PHYSICS 1 0 0.5", "*COLLIDER",
@@ -130,8 +131,12 @@ void AddLift(SceneDescription& scene, int driverPlayer)
     // player walks it, which selects its track, and the group steps the deck
     // and the crate riding on it along their tracks.
     MeshObject driver = Marker("LiftDriver", {}, Vector3(11.0f, -36.0f, -15.0f));
-    driver.attributes = {"*PHYSICS 0 0 0", "*COLLIDER", "*NOCOLLIDER", "*INVISIBLE",
-                         "*PLAYEROBJECT " + std::to_string(driverPlayer), "*GROUPPARENT " + std::to_string(kLiftGroup)};
+    driver.attributes = {"*PHYSICS 0 0 0",
+                         "*COLLIDER",
+                         "*NOCOLLIDER",
+                         "*INVISIBLE",
+                         "*PLAYEROBJECT " + std::to_string(driverPlayer),
+                         "*GROUPPARENT " + std::to_string(kLiftGroup)};
     scene.objects.push_back(driver);
 
     MeshObject deck = Box("Lift", {6.0f, -41.0f, -10.2f}, {16.0f, -31.0f, -9.8f}, Vector3(0.9f, 0.8f, 0.2f));
@@ -140,8 +145,8 @@ void AddLift(SceneDescription& scene, int driverPlayer)
     deck.attributes.push_back("*GROUPMEMBER " + std::to_string(kLiftGroup));
     scene.objects.push_back(deck);
 
-    MeshObject crate = Box("LiftCrate", {9.0f, -38.0f, -9.8f}, {13.0f, -34.0f, -7.8f}, Vector3(0.6f, 0.4f, 0.2f),
-                           kWallTexture, 4.0f);
+    MeshObject crate =
+        Box("LiftCrate", {9.0f, -38.0f, -9.8f}, {13.0f, -34.0f, -7.8f}, Vector3(0.6f, 0.4f, 0.2f), kWallTexture, 4.0f);
     crate.tracks.push_back(LiftTrack());
     crate.attributes.push_back("*GROUPMEMBER " + std::to_string(kLiftGroup));
     scene.objects.push_back(crate);
@@ -157,7 +162,8 @@ Picture FloorPicture()
             const bool line = x % 32 == 0 || y % 32 == 0;
             const bool dark = ((x / 16) + (y / 16)) % 2 == 1;
             const uint8_t v = line ? 90 : dark ? 170 : 215;
-            p.pixels.insert(p.pixels.end(), {v, static_cast<uint8_t>(v + (line ? 0 : 20) > 255 ? 255 : v + (line ? 0 : 20)), v});
+            p.pixels.insert(p.pixels.end(),
+                            {v, static_cast<uint8_t>(v + (line ? 0 : 20) > 255 ? 255 : v + (line ? 0 : 20)), v});
         }
     }
     return p;
@@ -277,7 +283,9 @@ std::string DemoSettings()
            "*PLAYERVIEWPORT 0 0 0 800 600\n"
            "*PLAYERHEADLIMIT 0 0.3\n"
            "*PLAYERVIEWPORT 1 0 0 0 0\n"
-           "*PLAYERKEYBOARDCONTROLS 1 0 0 0 0 " + std::to_string(kLiftKey) + " 0 0 0\n"
+           "*PLAYERKEYBOARDCONTROLS 1 0 0 0 0 " +
+           std::to_string(kLiftKey) +
+           " 0 0 0\n"
            "*LOADMESH level.bin\n"
            "}\n";
 }
@@ -296,7 +304,9 @@ std::string SplitScreenSettings()
            "*PLAYERHEADLIMIT 1 0.3\n"
            "*MOUSESENSITIVITY 0.01\n"
            "*PLAYERVIEWPORT 2 0 0 0 0\n"
-           "*PLAYERKEYBOARDCONTROLS 2 0 0 0 0 " + std::to_string(kLiftKey) + " 0 0 0\n"
+           "*PLAYERKEYBOARDCONTROLS 2 0 0 0 0 " +
+           std::to_string(kLiftKey) +
+           " 0 0 0\n"
            "*LOADMESH level.bin\n"
            "}\n";
 }

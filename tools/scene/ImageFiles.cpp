@@ -112,8 +112,8 @@ std::string EncodeSgi(const Picture& picture)
     for (int c = 0; c < picture.channels; ++c) {
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x)
-                out.push_back(static_cast<char>(
-                    picture.pixels[(std::size_t(y) * picture.width + x) * picture.channels + c]));
+                out.push_back(
+                    static_cast<char>(picture.pixels[(std::size_t(y) * picture.width + x) * picture.channels + c]));
         }
     }
     return out;

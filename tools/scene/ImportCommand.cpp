@@ -45,9 +45,7 @@ int RunImportCommand(int argc, char** argv)
     int positional = 0;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        const auto number = [&](double& value) {
-            return i + 1 < argc && ReadNumber(argv[++i], value);
-        };
+        const auto number = [&](double& value) { return i + 1 < argc && ReadNumber(argv[++i], value); };
         double value = 0.0;
         if (arg == "--up") {
             const std::string axis = i + 1 < argc ? argv[++i] : "";
@@ -64,7 +62,8 @@ int RunImportCommand(int argc, char** argv)
                 if (!number(v) || std::fabs(v) > 1e30)
                     return ImportUsageError("--translate takes three numbers: X Y Z");
             }
-            options.translate = Vector3(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
+            options.translate =
+                Vector3(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
         } else if (arg == "--rotate-x" || arg == "--rotate-y" || arg == "--rotate-z") {
             if (!number(value) || std::fabs(value) > 1e9)
                 return ImportUsageError(arg + " takes an angle in degrees");

@@ -55,7 +55,8 @@ int RunLevelCommand(int argc, char** argv)
             std::size_t from = 0;
             for (;;) {
                 const std::size_t comma = list.find(',', from);
-                const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                const std::string name =
+                    list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
                 if (name == "keyboard")
                     options.controllers.push_back(LevelController::Keyboard);
                 else if (name == "mouse")
@@ -90,8 +91,9 @@ int RunLevelCommand(int argc, char** argv)
     std::printf("\n");
     for (std::size_t p = 0; p < result.bodyCentres.size(); ++p) {
         const Vector3& c = result.bodyCentres[p];
-        std::printf("player %zu starts at (%g, %g, %g): the body's centre, %g above the floor, its bottom %g above it\n",
-                    p, c.x, c.y, c.z, double(kLevelBodyHalfHeight) + kLevelSpawnGap, double(kLevelSpawnGap));
+        std::printf(
+            "player %zu starts at (%g, %g, %g): the body's centre, %g above the floor, its bottom %g above it\n", p,
+            c.x, c.y, c.z, double(kLevelBodyHalfHeight) + kLevelSpawnGap, double(kLevelSpawnGap));
     }
     return 0;
 }

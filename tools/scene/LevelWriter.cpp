@@ -65,8 +65,8 @@ void ReadSurfaces(const std::string& bytes, int file, std::vector<Surface>& out,
         const unsigned char* positions = data + at;
         at += kGeometryTripleBytes * std::size_t(vertices);
         const unsigned char* corners = data + at;
-        at += kGeometryTripleBytes * (std::size_t(triangles) + std::size_t(texCoords) + std::size_t(texTriangles) +
-                                      std::size_t(vertices));
+        at += kGeometryTripleBytes *
+              (std::size_t(triangles) + std::size_t(texCoords) + std::size_t(texTriangles) + std::size_t(vertices));
         for (int32_t j = 0; j < tracks; ++j) {
             const int32_t steps = GeometryInt(data + at);
             at += 4 + kGeometryStepBytes * std::size_t(steps);
@@ -96,7 +96,8 @@ void ReadSurfaces(const std::string& bytes, int file, std::vector<Surface>& out,
             int32_t idx[3];
             for (int i = 0; i < 3; ++i)
                 idx[i] = GeometryInt(corners + kGeometryTripleBytes * std::size_t(t) + 4 * i);
-            if (idx[0] < 0 || idx[1] < 0 || idx[2] < 0 || idx[0] >= vertices || idx[1] >= vertices || idx[2] >= vertices)
+            if (idx[0] < 0 || idx[1] < 0 || idx[2] < 0 || idx[0] >= vertices || idx[1] >= vertices ||
+                idx[2] >= vertices)
                 continue;
             Surface s;
             s.a = position(idx[0]);
@@ -241,10 +242,7 @@ void LargestFloor(const std::vector<Surface>& surfaces, int components, double& 
     depth = highY - lowY;
 }
 
-std::string BodySize()
-{
-    return Number(2.0 * kLevelBodyRadius) + " x " + Number(2.0 * kLevelBodyRadius);
-}
+std::string BodySize() { return Number(2.0 * kLevelBodyRadius) + " x " + Number(2.0 * kLevelBodyRadius); }
 
 // What a level with no room for a body anywhere should do.
 std::string NoRoomAnywhere(const std::vector<Surface>& surfaces, int components)
@@ -266,7 +264,8 @@ std::string NoRoomAnywhere(const std::vector<Surface>& surfaces, int components)
         return std::string("the largest floor is ") + size + ", smaller than the body (" + BodySize() +
                "): import with --scale " + Number(scale) + " or add a floor";
     return std::string("no floor facing up has room for the body (") + BodySize() + " across, " +
-           Number(2.0 * kLevelBodyHalfHeight) + " high) on it, level under its whole footprint and clear of "
+           Number(2.0 * kLevelBodyHalfHeight) +
+           " high) on it, level under its whole footprint and clear of "
            "everything above: add a floor, or import with a larger --scale";
 }
 
@@ -284,13 +283,13 @@ std::string WhyNoFit(BodyFit fit, const std::vector<Surface>& surfaces, double x
         return "there is no floor under it";
     }
     case BodyFit::TooNarrow:
-        return "the floor under it is smaller than the body (" + BodySize() + ") or not level under its footprint, "
+        return "the floor under it is smaller than the body (" + BodySize() +
+               ") or not level under its footprint, "
                "so it would slide off: choose another --at";
     case BodyFit::Obstructed:
         return "something reaches into the body standing there (" + BodySize() + " across, " +
                Number(2.0 * kLevelBodyHalfHeight) + " high): choose another --at";
-    case BodyFit::Fits:
-        break;
+    case BodyFit::Fits: break;
     }
     return "";
 }
@@ -299,13 +298,15 @@ std::string WhyNoFit(BodyFit fit, const std::vector<Surface>& surfaces, double x
 
 bool WriteLevel(const LevelOptions& options, LevelResult& result)
 {
-    const std::string folder = options.folder.empty() || options.folder.back() == '/' ? options.folder : options.folder + "/";
+    const std::string folder =
+        options.folder.empty() || options.folder.back() == '/' ? options.folder : options.folder + "/";
     const std::string shown = options.folder.empty() ? "." : options.folder;
     if (options.players < 1 || options.players > kLargestLevelPlayers)
         return Fail(shown, "a level has 1 to " + std::to_string(kLargestLevelPlayers) + " players");
     std::vector<LevelController> controllers = options.controllers;
     if (controllers.empty()) {
-        controllers = {LevelController::Keyboard, LevelController::Mouse, LevelController::Joystick, LevelController::Joystick};
+        controllers = {LevelController::Keyboard, LevelController::Mouse, LevelController::Joystick,
+                       LevelController::Joystick};
         controllers.resize(static_cast<std::size_t>(options.players));
     }
     if (static_cast<int>(controllers.size()) != options.players)
@@ -329,8 +330,10 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
         if (readable)
             geometryFiles.push_back(file);
         else
-            std::fprintf(stderr, "%s%s is left out: a settings file can only name files of letters, digits and dots; "
-                                 "rename it and its attribute file\n", folder.c_str(), file.c_str());
+            std::fprintf(stderr,
+                         "%s%s is left out: a settings file can only name files of letters, digits and dots; "
+                         "rename it and its attribute file\n",
+                         folder.c_str(), file.c_str());
     }
     if (geometryFiles.empty())
         return Fail(shown, "it holds no geometry file the program loads; import a model into it first");
@@ -352,10 +355,11 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
     }
     const std::string flipHint = "its faces point down: import that model again with --flip-winding";
     if (!anyUp)
-        return Fail(shown, anyDown ? "no surface faces up to stand on; " + flipHint
-                                   : "no surface of its geometry faces up, so there is no floor to stand on; if a model "
-                                             "stands upright (made with z up, or on its side), import it again with --up z "
-                                             "or turn it with --rotate-x 90");
+        return Fail(shown, anyDown
+                               ? "no surface faces up to stand on; " + flipHint
+                               : "no surface of its geometry faces up, so there is no floor to stand on; if a model "
+                                 "stands upright (made with z up, or on its side), import it again with --up z "
+                                 "or turn it with --rotate-x 90");
 
     double spotX = options.spotX, spotY = options.spotY;
     if (!options.spotGiven) {
@@ -397,7 +401,9 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
     std::vector<std::pair<double, double>> spots;
     if (!options.spotGiven)
         spots = OtherSpots(surfaces, components);
-    const auto rowX = [&](double middle, int p) { return middle + (p - (options.players - 1) / 2.0) * kLevelPlayerSpacing; };
+    const auto rowX = [&](double middle, int p) {
+        return middle + (p - (options.players - 1) / 2.0) * kLevelPlayerSpacing;
+    };
     // The row of players side by side under the spot, or under the first
     // other spot where the whole row fits.
     std::vector<Vector3> centres(static_cast<std::size_t>(options.players));
@@ -423,16 +429,16 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
         const BodyFit fit = FitBody(triangles, x, spotY, anyHeight, radii, kLevelSpawnGap, centres[p]);
         bool placed = fit == BodyFit::Fits && apart(x, spotY);
         for (std::size_t k = 0; k < spots.size() && !placed; ++k)
-            placed = apart(spots[k].first, spots[k].second) &&
-                     FitBody(triangles, spots[k].first, spots[k].second, anyHeight, radii, kLevelSpawnGap,
-                             centres[p]) == BodyFit::Fits;
+            placed =
+                apart(spots[k].first, spots[k].second) && FitBody(triangles, spots[k].first, spots[k].second, anyHeight,
+                                                                  radii, kLevelSpawnGap, centres[p]) == BodyFit::Fits;
         if (placed)
             continue;
         if (options.spotGiven)
-            return Fail(shown, "player " + std::to_string(p) + " does not fit at (" + Number(x) + ", " +
-                                   Number(spotY) + "): " + WhyNoFit(fit, surfaces, x, spotY));
-        return Fail(shown, "there is no room for player " + std::to_string(p) + ": " +
-                               NoRoomAnywhere(surfaces, components));
+            return Fail(shown, "player " + std::to_string(p) + " does not fit at (" + Number(x) + ", " + Number(spotY) +
+                                   "): " + WhyNoFit(fit, surfaces, x, spotY));
+        return Fail(shown,
+                    "there is no room for player " + std::to_string(p) + ": " + NoRoomAnywhere(surfaces, components));
     }
 
     SceneDescription players;

@@ -21,13 +21,13 @@ struct LevelOptions {
     bool spotGiven = false;
     float spotX = 0.0f, spotY = 0.0f;
     std::vector<LevelController> controllers;  // one per player; empty: keyboard, mouse, joystick, joystick
-    bool force = false;  // replace settings or player files edited since they were written
+    bool force = false;                        // replace settings or player files edited since they were written
 };
 
 struct LevelResult {
-    std::vector<std::string> loaded;  // geometry files of the settings, in order
+    std::vector<std::string> loaded;   // geometry files of the settings, in order
     std::vector<Vector3> bodyCentres;  // where each player's body starts
-    float floorZ = 0.0f;              // under the first player
+    float floorZ = 0.0f;               // under the first player
 };
 
 inline constexpr int kLargestLevelPlayers = 4;

@@ -117,7 +117,8 @@ Vector3 MeshObject::Centre() const
         return *centre;
     const Vector3 low = BoundsLow();
     const Vector3 high = BoundsHigh();
-    return Vector3(static_cast<float>((double(low.x) + high.x) / 2.0), static_cast<float>((double(low.y) + high.y) / 2.0),
+    return Vector3(static_cast<float>((double(low.x) + high.x) / 2.0),
+                   static_cast<float>((double(low.y) + high.y) / 2.0),
                    static_cast<float>((double(low.z) + high.z) / 2.0));
 }
 

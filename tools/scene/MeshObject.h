@@ -24,9 +24,9 @@ struct MeshTrackStep {
 
 class MeshObject {
 public:
-    std::string name;                  // at most 49 bytes are written
-    std::vector<Vector3> positions;    // world coordinates
-    std::vector<Vector3> colours;      // one per position; empty means white
+    std::string name;                // at most 49 bytes are written
+    std::vector<Vector3> positions;  // world coordinates
+    std::vector<Vector3> colours;    // one per position; empty means white
     // One (u, v, 0) per position; written only when the object also has a
     // "*TEXTURE " entry, since untextured objects need none.
     std::vector<Vector3> texCoords;
@@ -49,8 +49,8 @@ public:
     void AddBox(const Vector3& low, const Vector3& high, const Vector3& colour, float tileSize = 0.0f);
     // A flat quad through four corners in counter-clockwise order seen from
     // the side the face turns to.
-    void AddQuad(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
-                 const Vector3& colour, float tileSize = 0.0f);
+    void AddQuad(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& colour,
+                 float tileSize = 0.0f);
 
     bool WritesTexCoords() const;
 

@@ -175,7 +175,10 @@ struct PendingTexture {
 class Importer {
 public:
     Importer(const ImportOptions& options, const aiScene* scene, const OutputFolder& folder)
-        : options(options), scene(scene), placement(PlacementOf(options)), prefix(LowerAlphanumeric(BaseNameOf(options.geometryFileName), kLongestNamePart))
+        : options(options),
+          scene(scene),
+          placement(PlacementOf(options)),
+          prefix(LowerAlphanumeric(BaseNameOf(options.geometryFileName), kLongestNamePart))
     {
         for (const std::string& name : folder.textureFiles) {
             // Files an earlier import of this same output wrote are its own to replace.
@@ -230,7 +233,7 @@ private:
     const std::string prefix;
     std::vector<std::string> takenTextureNames;
     std::map<std::string, std::string> textureNames;  // where a picture came from -> written file name
-    std::string givenTexture;                          // written file name of --texture
+    std::string givenTexture;                         // written file name of --texture
     std::set<const aiNode*> visited;
     std::set<std::string> reportedMissing;
     std::map<std::string, std::string> searched;  // a name as written -> the file found, or "" for none
@@ -470,11 +473,13 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
         error = "the embedded picture has no data";
         loaded = false;
     } else if (embedded != nullptr && embedded->mHeight == 0) {
-        loaded = LoadPictureMemory(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, picture, error);
+        loaded =
+            LoadPictureMemory(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, picture, error);
     } else if (embedded != nullptr) {
-        loaded = embedded->mWidth <= INT32_MAX && embedded->mHeight <= INT32_MAX &&
-                 LoadPictureTexels(reinterpret_cast<const uint8_t*>(embedded->pcData), static_cast<int>(embedded->mWidth),
-                                   static_cast<int>(embedded->mHeight), picture, error);
+        loaded =
+            embedded->mWidth <= INT32_MAX && embedded->mHeight <= INT32_MAX &&
+            LoadPictureTexels(reinterpret_cast<const uint8_t*>(embedded->pcData), static_cast<int>(embedded->mWidth),
+                              static_cast<int>(embedded->mHeight), picture, error);
     } else {
         loaded = LoadPictureFile(file, picture, error);
         usedPictureNames.insert(Lower(FileNameOf(file)));
@@ -486,8 +491,8 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
         return givenTexture;
     }
     std::string base = BaseNameOf(embedded != nullptr && embedded->mFilename.length > 0 ? embedded->mFilename.C_Str()
-                                  : named                                              ? written
-                                                                                       : skin);
+                                  : named                                               ? written
+                                                                                        : skin);
     if (embedded != nullptr && (base.empty() || base[0] == '*'))
         base = "embedded" + written.substr(1);
     return Keep(source, base, std::move(picture));
@@ -496,7 +501,8 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
 bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std::string& nodeName)
 {
     if (scene->mMeshes == nullptr || meshIndex >= scene->mNumMeshes || scene->mMeshes[meshIndex] == nullptr)
-        return Refuse("node \"" + nodeName + "\" names mesh " + std::to_string(meshIndex) + ", which is not in the file");
+        return Refuse("node \"" + nodeName + "\" names mesh " + std::to_string(meshIndex) +
+                      ", which is not in the file");
     const aiMesh* mesh = scene->mMeshes[meshIndex];
     ++meshesSeen;
     const std::string meshName = mesh->mName.length > 0 ? mesh->mName.C_Str() : nodeName;
@@ -544,13 +550,14 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
     bool vertexColours = mesh->mColors[0] != nullptr;
     for (unsigned v = 0; vertexColours && v < mesh->mNumVertices; ++v) {
         const aiColor4D& c = mesh->mColors[0][v];
-        vertexColours = std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && c.r >= 0.0f && c.g >= 0.0f &&
-                        c.b >= 0.0f;
+        vertexColours =
+            std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && c.r >= 0.0f && c.g >= 0.0f && c.b >= 0.0f;
     }
     for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
         const aiVector3D p = transform * mesh->mVertices[v];
         const Vector3 world = World(p);
-        if (!Finite(mesh->mVertices[v]) || !std::isfinite(world.x) || !std::isfinite(world.y) || !std::isfinite(world.z)) {
+        if (!Finite(mesh->mVertices[v]) || !std::isfinite(world.x) || !std::isfinite(world.y) ||
+            !std::isfinite(world.z)) {
             const aiVector3D& raw = mesh->mVertices[v];
             char where[160];
             std::snprintf(where, sizeof where, "(%g, %g, %g)", raw.x, raw.y, raw.z);
@@ -610,7 +617,8 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
             else if (mapping == aiTextureMapping_PLANE)
                 projection = TextureProjection::Plane;
             if (mapping == aiTextureMapping_UV)
-                std::fprintf(stderr, "%s: mesh %s has no texture coordinates: its texture is laid on by box projection\n",
+                std::fprintf(stderr,
+                             "%s: mesh %s has no texture coordinates: its texture is laid on by box projection\n",
                              options.modelFileName.c_str(), meshName.c_str());
             ProjectTextureCoordinates(object, projection, WorldDirection(transform, axis));
         }
@@ -710,13 +718,15 @@ void NameUnusedPictures(const aiScene* scene, const ImportOptions& options, cons
             continue;
         const auto slot = otherSlots.find(lower);
         if (slot != otherSlots.end())
-            std::fprintf(stderr, "%s: the picture %s beside it is named only as a %s map, which the program does not "
-                                 "draw; it is left out (give it with --texture %s to draw it as the colour)\n",
+            std::fprintf(stderr,
+                         "%s: the picture %s beside it is named only as a %s map, which the program does not "
+                         "draw; it is left out (give it with --texture %s to draw it as the colour)\n",
                          options.modelFileName.c_str(), name.c_str(), slot->second.c_str(), name.c_str());
         else
-            std::fprintf(stderr, "%s: the picture %s beside it is named in the file, but the model library hands over "
-                                 "no material that uses it (its reader does not read that part of the file); it is "
-                                 "left out (give it with --texture %s if it belongs on the model)\n",
+            std::fprintf(stderr,
+                         "%s: the picture %s beside it is named in the file, but the model library hands over "
+                         "no material that uses it (its reader does not read that part of the file); it is "
+                         "left out (give it with --texture %s if it belongs on the model)\n",
                          options.modelFileName.c_str(), name.c_str(), name.c_str());
     }
 }
@@ -857,12 +867,15 @@ bool DropNullMeshes(aiScene* scene, const std::string& fileName)
             newIndex[m] = static_cast<int>(kept);
             scene->mMeshes[kept++] = mesh;
         } else if (md3) {
-            std::fprintf(stderr, "%s: surface \"%s\" holds no triangles (the model library handed it over as a null "
-                                 "mesh); it was left out\n",
+            std::fprintf(stderr,
+                         "%s: surface \"%s\" holds no triangles (the model library handed it over as a null "
+                         "mesh); it was left out\n",
                          fileName.c_str(), md3Names[slots - 1 - m].c_str());
         } else {
-            std::fprintf(stderr, "%s: mesh %u of the file was handed over by the model library as a null mesh; it was "
-                                 "left out\n", fileName.c_str(), m);
+            std::fprintf(stderr,
+                         "%s: mesh %u of the file was handed over by the model library as a null mesh; it was "
+                         "left out\n",
+                         fileName.c_str(), m);
         }
     }
     for (unsigned m = kept; m < slots; ++m)
@@ -904,7 +917,8 @@ void NormaliseTagAxes(aiNode* node, int depth, std::set<const aiNode*>& seen)
                 for (int r = 0; r < 3; ++r)
                     axes[a][r] -= dot * axes[b][r];
             }
-            const double length = std::sqrt(axes[a][0] * axes[a][0] + axes[a][1] * axes[a][1] + axes[a][2] * axes[a][2]);
+            const double length =
+                std::sqrt(axes[a][0] * axes[a][0] + axes[a][1] * axes[a][1] + axes[a][2] * axes[a][2]);
             if (!(length > 0.0) || !std::isfinite(length))
                 return;
             for (int r = 0; r < 3; ++r)
@@ -998,16 +1012,20 @@ bool ImportModelScene(const aiScene* scene, const ImportOptions& options, Import
     const std::string geometryName = FileNameOf(options.geometryFileName);
     std::string derived;
     if (!DeriveAttributeFileName(geometryName.c_str(), derived)) {
-        std::fprintf(stderr, "%s: the geometry file name must contain \"bin\" (the program derives the attribute "
-                             "file name from it)\n", options.geometryFileName.c_str());
+        std::fprintf(stderr,
+                     "%s: the geometry file name must contain \"bin\" (the program derives the attribute "
+                     "file name from it)\n",
+                     options.geometryFileName.c_str());
         return false;
     }
     // The settings reader takes a file name as letters, digits and dots (and
     // backslashes between folders) and stops at anything else.
     if (!std::all_of(geometryName.begin(), geometryName.end(),
                      [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.'; })) {
-        std::fprintf(stderr, "%s: a settings file can only name files of letters, digits and dots; give the "
-                             "geometry file such a name\n", options.geometryFileName.c_str());
+        std::fprintf(stderr,
+                     "%s: a settings file can only name files of letters, digits and dots; give the "
+                     "geometry file such a name\n",
+                     options.geometryFileName.c_str());
         return false;
     }
     if (geometryName == kLevelPlayerScene) {
@@ -1041,8 +1059,9 @@ bool ImportModelScene(const aiScene* scene, const ImportOptions& options, Import
         else if (importer.brokenFaces > 0)
             why = "none of its " + std::to_string(importer.brokenFaces) + " faces names three vertices it holds";
         else if (importer.meshesSeen == 0 && IsUtf16Text(options.modelFileName))
-            why = "the model library read no meshes from it: the file is UTF-16 text, which the library's reader of "
-                  "this format misreads; save it as UTF-8 or ASCII text";
+            why =
+                "the model library read no meshes from it: the file is UTF-16 text, which the library's reader of "
+                "this format misreads; save it as UTF-8 or ASCII text";
         else if (importer.meshesSeen == 0)
             why = "it holds no meshes, nothing to draw";
         else
@@ -1079,10 +1098,13 @@ bool ImportModelScene(const aiScene* scene, const ImportOptions& options, Import
         result.triangles += static_cast<long long>(object.triangles.size());
         result.vertices += static_cast<long long>(object.positions.size()) + 5;
         const Vector3 low = object.BoundsLow(), high = object.BoundsHigh();
-        result.boundsLow = first ? low : Vector3(std::min(result.boundsLow.x, low.x), std::min(result.boundsLow.y, low.y),
-                                                 std::min(result.boundsLow.z, low.z));
-        result.boundsHigh = first ? high : Vector3(std::max(result.boundsHigh.x, high.x), std::max(result.boundsHigh.y, high.y),
-                                                   std::max(result.boundsHigh.z, high.z));
+        result.boundsLow = first ? low
+                                 : Vector3(std::min(result.boundsLow.x, low.x), std::min(result.boundsLow.y, low.y),
+                                           std::min(result.boundsLow.z, low.z));
+        result.boundsHigh = first
+                                ? high
+                                : Vector3(std::max(result.boundsHigh.x, high.x), std::max(result.boundsHigh.y, high.y),
+                                          std::max(result.boundsHigh.z, high.z));
         first = false;
     }
     return true;
@@ -1095,8 +1117,9 @@ bool ImportModel(const ImportOptions& options, ImportResult& result)
         std::fprintf(stderr, "%s: the file cannot be opened\n", options.modelFileName.c_str());
         return false;
     }
-    const std::size_t limit =
-        options.memoryLimitBytes != 0 ? options.memoryLimitBytes : DefaultMemoryLimit(static_cast<unsigned long long>(info.st_size));
+    const std::size_t limit = options.memoryLimitBytes != 0
+                                  ? options.memoryLimitBytes
+                                  : DefaultMemoryLimit(static_cast<unsigned long long>(info.st_size));
     Assimp::Importer reader;
     // A file of bones, lights or cameras alone holds nothing to draw; the
     // library would make up a stick figure for it.
@@ -1130,7 +1153,8 @@ bool ImportModel(const ImportOptions& options, ImportResult& result)
     const bool reached = AllocationLimit::WasReached();
     AllocationLimit::Clear();
     if (scene == nullptr || reached) {
-        std::fprintf(stderr, "%s: %s\n", options.modelFileName.c_str(), ReadFailure(reader.GetErrorString(), limit).c_str());
+        std::fprintf(stderr, "%s: %s\n", options.modelFileName.c_str(),
+                     ReadFailure(reader.GetErrorString(), limit).c_str());
         return false;
     }
     return ImportModelScene(scene, options, result);

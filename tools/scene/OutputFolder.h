@@ -10,10 +10,10 @@
 #include <vector>
 
 struct OutputFolder {
-    std::vector<std::string> geometryFiles;  // file names of the .bin files the loader accepts, sorted
+    std::vector<std::string> geometryFiles;         // file names of the .bin files the loader accepts, sorted
     std::vector<std::string> refusedGeometryFiles;  // .bin files the loader would refuse
-    std::set<std::string> objectNames;       // the objects' names in the accepted ones
-    std::vector<std::string> textureFiles;   // file names of .tga and .rgb files, lower case
+    std::set<std::string> objectNames;              // the objects' names in the accepted ones
+    std::vector<std::string> textureFiles;          // file names of .tga and .rgb files, lower case
 };
 
 // The folder's contents, leaving out the geometry file named `except` (the

@@ -37,10 +37,12 @@ void PrintCheckReport(const CheckReport& report, std::FILE* out)
     const int warnings = report.Warnings();
     const int files = static_cast<int>(report.filesRead.size());
     if (errors == 0 && warnings == 0)
-        std::fprintf(out, "%s: no problems found in %d %s\n", report.folder.c_str(), files, Plural(files, "file", "files"));
+        std::fprintf(out, "%s: no problems found in %d %s\n", report.folder.c_str(), files,
+                     Plural(files, "file", "files"));
     else
-        std::fprintf(out, "%s: %d %s, %d %s in %d %s\n", report.folder.c_str(), errors, Plural(errors, "error", "errors"),
-                     warnings, Plural(warnings, "warning", "warnings"), files, Plural(files, "file", "files"));
+        std::fprintf(out, "%s: %d %s, %d %s in %d %s\n", report.folder.c_str(), errors,
+                     Plural(errors, "error", "errors"), warnings, Plural(warnings, "warning", "warnings"), files,
+                     Plural(files, "file", "files"));
 }
 
 void PrintCheckReportJson(const CheckReport& report, std::FILE* out)
@@ -72,10 +74,7 @@ void PrintCheckReportJson(const CheckReport& report, std::FILE* out)
     std::fputs(report.findings.empty() ? "]\n}\n" : "\n  ]\n}\n", out);
 }
 
-int CheckExitCode(const CheckReport& report)
-{
-    return report.Errors() > 0 ? 1 : 0;
-}
+int CheckExitCode(const CheckReport& report) { return report.Errors() > 0 ? 1 : 0; }
 
 int RunCheckCommand(int argc, char** argv)
 {

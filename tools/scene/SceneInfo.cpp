@@ -77,7 +77,8 @@ void PrintVector(FILE* out, const Vector3& v) { std::fprintf(out, "(%g, %g, %g)"
 
 void PrintSizeAndBounds(FILE* out, const Vector3& low, const Vector3& high)
 {
-    std::fprintf(out, "size %g x %g x %g, bounds ", double(high.x) - low.x, double(high.y) - low.y, double(high.z) - low.z);
+    std::fprintf(out, "size %g x %g x %g, bounds ", double(high.x) - low.x, double(high.y) - low.y,
+                 double(high.z) - low.z);
     PrintVector(out, low);
     std::fprintf(out, " to ");
     PrintVector(out, high);
@@ -147,7 +148,8 @@ int PrintInfo(const std::string& fileName, const InfoReport& report, FILE* out)
             PrintVector(out, o.boundsHigh);
             std::fprintf(out, " (designated vertices left out)\n");
             if (anyBounds) {
-                low = Vector3(std::min(low.x, o.boundsLow.x), std::min(low.y, o.boundsLow.y), std::min(low.z, o.boundsLow.z));
+                low = Vector3(std::min(low.x, o.boundsLow.x), std::min(low.y, o.boundsLow.y),
+                              std::min(low.z, o.boundsLow.z));
                 high = Vector3(std::max(high.x, o.boundsHigh.x), std::max(high.y, o.boundsHigh.y),
                                std::max(high.z, o.boundsHigh.z));
             } else {

@@ -17,10 +17,10 @@ struct InfoObject {
     std::size_t offset = 0;  // first byte of the object's record
     std::string name;
     int32_t vertexCount = 0, triangleCount = 0, texCoordCount = 0, texTriangleCount = 0, trackCount = 0;
-    int32_t designated[5] = {};  // centre, scratch, x, y and z marker, as stored
-    bool complete = false;       // every array was there to read
-    Vector3 boundsLow, boundsHigh;  // of the vertices that are not designated ones
-    int32_t meshVertexCount = 0;    // those vertices
+    int32_t designated[5] = {};                // centre, scratch, x, y and z marker, as stored
+    bool complete = false;                     // every array was there to read
+    Vector3 boundsLow, boundsHigh;             // of the vertices that are not designated ones
+    int32_t meshVertexCount = 0;               // those vertices
     std::vector<Vector3> designatedPositions;  // filled when complete and the index is inside
     std::vector<int32_t> trackSteps;           // steps of each track read
 };

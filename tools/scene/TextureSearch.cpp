@@ -94,7 +94,8 @@ Wanted OtherExtensions(const std::string& name)
     for (int i = 0; i < kPictureExtensionCount; ++i)
         pictureExtension = pictureExtension || extension == kPictureExtensions[i];
     if (!extension.empty() && extension.size() <= kLongestExtension &&
-        std::all_of(extension.begin(), extension.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
+        std::all_of(extension.begin(), extension.end(),
+                    [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
         stems.push_back(name.substr(0, dot));
     if (!pictureExtension)
         stems.push_back(name);
@@ -163,7 +164,8 @@ bool FindPathIgnoringCase(const fs::path& folder, const fs::path& relativeFolder
 // The path as written, then ignoring case.
 bool FindPath(const fs::path& folder, const fs::path& relativeFolder, const Wanted& wanted, fs::path& found)
 {
-    return FindExact(folder / relativeFolder, wanted, found) || FindPathIgnoringCase(folder, relativeFolder, wanted, found);
+    return FindExact(folder / relativeFolder, wanted, found) ||
+           FindPathIgnoringCase(folder, relativeFolder, wanted, found);
 }
 
 // Breadth first, so the shallowest file wins (the best ranked among those);

@@ -17,7 +17,8 @@ bool gFontconfigStarted = false;
 
 // Fontconfig keeps the system configuration until told to let go; done at
 // exit, when no pattern of ours is left.
-void ReleaseFontconfig() {
+void ReleaseFontconfig()
+{
     if (gFontConfig != nullptr) {
         FcConfigDestroy(gFontConfig);
         gFontConfig = nullptr;
@@ -25,7 +26,8 @@ void ReleaseFontconfig() {
     FcFini();
 }
 
-FcConfig* CurrentConfig() {
+FcConfig* CurrentConfig()
+{
     if (!gFontconfigStarted) {
         gFontconfigStarted = true;
         FcInit();
@@ -36,8 +38,9 @@ FcConfig* CurrentConfig() {
 
 // Finds the file of the face fontconfig prefers for the request; false when
 // the configuration knows no font at all.
-bool MatchFontFile(const char* familyName, int weight, std::string* file, int* faceIndex,
-                   std::string* family, bool* embolden) {
+bool MatchFontFile(const char* familyName, int weight, std::string* file, int* faceIndex, std::string* family,
+                   bool* embolden)
+{
     FcConfig* config = CurrentConfig();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyName));
@@ -65,8 +68,7 @@ bool MatchFontFile(const char* familyName, int weight, std::string* file, int* f
     }
     *faceIndex = index;
     FcChar8* matchedFamily = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-        matchedFamily != nullptr) {
+    if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch && matchedFamily != nullptr) {
         *family = reinterpret_cast<const char*>(matchedFamily);
     }
     FcBool bolden = FcFalse;
@@ -89,14 +91,16 @@ struct FontFace::Impl {
 
 FontFace::FontFace() : impl(new Impl) {}
 
-FontFace::~FontFace() {
+FontFace::~FontFace()
+{
     Close();
     delete impl;
 }
 
 bool FontFace::IsOpen() const { return impl->face != nullptr; }
 
-bool FontFace::Open(const char* requestedFamily, int weight) {
+bool FontFace::Open(const char* requestedFamily, int weight)
+{
     Close();
     if (requestedFamily == nullptr) {
         return false;
@@ -129,7 +133,8 @@ bool FontFace::Open(const char* requestedFamily, int weight) {
     return true;
 }
 
-bool FontFace::SetCharacterHeight(int pixels) {
+bool FontFace::SetCharacterHeight(int pixels)
+{
     if (impl->face == nullptr || pixels <= 0) {
         return false;
     }
@@ -137,7 +142,8 @@ bool FontFace::SetCharacterHeight(int pixels) {
     return impl->sized;
 }
 
-bool FontFace::RenderGlyph(unsigned code, FontGlyph* glyph) {
+bool FontFace::RenderGlyph(unsigned code, FontGlyph* glyph)
+{
     if (impl->face == nullptr || !impl->sized || glyph == nullptr) {
         return false;
     }
@@ -187,7 +193,8 @@ bool FontFace::RenderGlyph(unsigned code, FontGlyph* glyph) {
     return true;
 }
 
-void FontFace::Close() {
+void FontFace::Close()
+{
     if (impl->face != nullptr) {
         FT_Done_Face(impl->face);
         impl->face = nullptr;
@@ -202,7 +209,8 @@ void FontFace::Close() {
     familyName.clear();
 }
 
-void SetFontDirectory(const char* folder) {
+void SetFontDirectory(const char* folder)
+{
     if (gFontConfig != nullptr) {
         FcConfigDestroy(gFontConfig);
         gFontConfig = nullptr;

@@ -6,8 +6,8 @@
 #include "platform/sdl/SdlWindow.h"
 
 namespace {
-void Queue(void (*arrived)(const WindowMessage&), PlatformWindow* w, uint32_t message,
-           uintptr_t wordParam, intptr_t longParam)
+void Queue(void (*arrived)(const WindowMessage&), PlatformWindow* w, uint32_t message, uintptr_t wordParam,
+           intptr_t longParam)
 {
     arrived(WindowMessage{w, message, wordParam, longParam, 0, {0, 0}});
 }
@@ -46,26 +46,17 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, void (*arrived)(const Window
         w->needsPaint = true;
         Queue(arrived, w, WM_PAINT, 0, 0);
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        Queue(arrived, w, WM_ACTIVATE, WA_ACTIVE, 0);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        Queue(arrived, w, WM_ACTIVATE, WA_INACTIVE, 0);
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        Queue(arrived, w, WM_CLOSE, 0, 0);
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(arrived, w, WM_ACTIVATE, WA_ACTIVE, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: Queue(arrived, w, WM_ACTIVATE, WA_INACTIVE, 0); break;
+    case SDL_WINDOWEVENT_CLOSE: Queue(arrived, w, WM_CLOSE, 0, 0); break;
+    default: break;
     }
 }
 
 void TranslateEvent(const SDL_Event& e, void (*arrived)(const WindowMessage&))
 {
     switch (e.type) {
-    case SDL_WINDOWEVENT:
-        TranslateWindowEvent(e.window, arrived);
-        break;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(e.window, arrived); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         PlatformWindow* w = WindowFromNativeId(e.key.windowID);
@@ -73,8 +64,8 @@ void TranslateEvent(const SDL_Event& e, void (*arrived)(const WindowMessage&))
             return;
         const bool altHeld = (e.key.keysym.mod & KMOD_ALT) != 0;
         // SDL's scan codes are the USB usage ids.
-        const WindowMessage m = MakeKeyMessage(w, e.key.keysym.scancode, e.type == SDL_KEYDOWN,
-                                               altHeld, e.key.repeat != 0);
+        const WindowMessage m =
+            MakeKeyMessage(w, e.key.keysym.scancode, e.type == SDL_KEYDOWN, altHeld, e.key.repeat != 0);
         if (m.wordParam != 0)
             arrived(m);
         break;

@@ -6,10 +6,7 @@
 
 #include "platform/PlatformWindow.h"
 
-inline SDL_Window* NativeWindow(const PlatformWindow* window)
-{
-    return static_cast<SDL_Window*>(window->native);
-}
+inline SDL_Window* NativeWindow(const PlatformWindow* window) { return static_cast<SDL_Window*>(window->native); }
 
 // Starts once it can; false without a display (SDL's drivers that draw
 // nowhere count as none).

@@ -54,8 +54,7 @@ void ReadSdlWindowGeometry(PlatformWindow* w)
     SDL_GetWindowSize(native, &w->clientWidth, &w->clientHeight);
     w->minimised = (SDL_GetWindowFlags(native) & SDL_WINDOW_MINIMIZED) != 0;
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (!(w->style & WS_POPUP) && w->visible &&
-        SDL_GetWindowBordersSize(native, &top, &left, &bottom, &right) == 0) {
+    if (!(w->style & WS_POPUP) && w->visible && SDL_GetWindowBordersSize(native, &top, &left, &bottom, &right) == 0) {
         w->frame = Rect{left, top, right, bottom};
         SetMeasuredFrame(w->frame);
     }

@@ -18,8 +18,7 @@ void ApplyFrame(PlatformWindow* w, void*)
 }
 }  // namespace
 
-void StandInMoveWindow(WindowHandle window, int clientX, int clientY, int clientWidth,
-                       int clientHeight)
+void StandInMoveWindow(WindowHandle window, int clientX, int clientY, int clientWidth, int clientHeight)
 {
     PlatformWindow* w = LiveWindow(window);
     if (!w || w->native)

@@ -133,7 +133,4 @@ PlatformWindow* StandInFocus() { return g_focus; }
 
 void SetStandInFocus(PlatformWindow* window) { g_focus = window; }
 
-void SetStandInDisplayModes(const DisplayModeInfo* modes, int count)
-{
-    g_modes.assign(modes, modes + count);
-}
+void SetStandInDisplayModes(const DisplayModeInfo* modes, int count) { g_modes.assign(modes, modes + count); }

@@ -21,23 +21,17 @@ int ErrnoFor(DWORD error)
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-        return ENOENT;
+    case ERROR_BAD_NETPATH: return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return EACCES;
+    case ERROR_LOCK_VIOLATION: return EACCES;
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-        return ENOMEM;
+    case ERROR_OUTOFMEMORY: return ENOMEM;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return EEXIST;
-    default:
-        return EIO;
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    default: return EIO;
     }
 }
 
@@ -97,8 +91,8 @@ std::FILE* BytesFromTemporaryFile(const char* bytes, std::size_t size)
         return nullptr;
     }
     DWORD written = 0;
-    const bool ok = size == 0 || (WriteFile(handle, bytes, static_cast<DWORD>(size), &written, nullptr) &&
-                                  written == size);
+    const bool ok =
+        size == 0 || (WriteFile(handle, bytes, static_cast<DWORD>(size), &written, nullptr) && written == size);
     if (!ok || SetFilePointer(handle, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
         SetLastOpenError(ErrnoFor(GetLastError()));
         CloseHandle(handle);
@@ -181,10 +175,7 @@ int64_t TellFile(std::FILE* file) { return _ftelli64(file); }
 
 bool SeekFile(std::FILE* file, int64_t offset, int whence) { return _fseeki64(file, offset, whence) == 0; }
 
-std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
-{
-    return std::fread(into, 1, length, file);
-}
+std::size_t ReadStream(std::FILE* file, void* into, std::size_t length) { return std::fread(into, 1, length, file); }
 
 bool FileStamp(const char* name, long long& modifiedNs, long long& size)
 {
@@ -192,17 +183,14 @@ bool FileStamp(const char* name, long long& modifiedNs, long long& size)
     if (!GetFileAttributesExA(ResolvePath(name).c_str(), GetFileExInfoStandard, &data))
         return false;
     // 100 ns steps since 1601, which lies this many steps before 1970.
-    const long long steps = (static_cast<long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                            data.ftLastWriteTime.dwLowDateTime;
+    const long long steps =
+        (static_cast<long long>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
     modifiedNs = (steps - 116444736000000000LL) * 100;
     size = (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return true;
 }
 
-std::FILE* OpenMemoryForReading(const char* bytes, std::size_t size)
-{
-    return BytesFromTemporaryFile(bytes, size);
-}
+std::FILE* OpenMemoryForReading(const char* bytes, std::size_t size) { return BytesFromTemporaryFile(bytes, size); }
 
 namespace {
 
@@ -255,7 +243,8 @@ bool WriteWholeFile(const std::string& name, const void* bytes, std::size_t size
     // file or the whole new one and never a part.
     const std::string temporary = name + ".tmp";
     DeleteFileA(temporary.c_str());
-    HANDLE handle = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return fail(ErrnoFor(GetLastError()));
     DWORD error = WriteAllAndClose(handle, bytes, size);

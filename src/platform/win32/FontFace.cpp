@@ -14,8 +14,8 @@ namespace {
 HFONT MakeFont(const std::string& family, int weight, int pixels)
 {
     // A negative height asks for the character height, without the leading.
-    return CreateFontA(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, family.c_str());
+    return CreateFontA(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       ANTIALIASED_QUALITY, FF_DONTCARE | DEFAULT_PITCH, family.c_str());
 }
 
 }  // namespace

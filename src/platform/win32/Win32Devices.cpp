@@ -78,11 +78,9 @@ void ShowWin32Cursor(bool shown)
         return;
     g_cursorShown = shown;
     if (shown) {
-        while (ShowCursor(TRUE) < 0) {
-        }
+        while (ShowCursor(TRUE) < 0) {}
     } else {
-        while (ShowCursor(FALSE) >= 0) {
-        }
+        while (ShowCursor(FALSE) >= 0) {}
     }
 }
 

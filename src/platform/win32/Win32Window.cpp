@@ -35,17 +35,14 @@ LRESULT CALLBACK NativeWindowProcedure(HWND native, UINT message, WPARAM wordPar
     case WM_MOVE:
     case WM_SIZE:
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        Keep(native, message, wordParam, longParam);
-        return 0;
+    case WM_KILLFOCUS: Keep(native, message, wordParam, longParam); return 0;
     case WM_PAINT:
         // Validated here, or Windows would send it again without end; the
         // record's window procedure paints when the message reaches it.
         ValidateRect(native, nullptr);
         Keep(native, message, wordParam, longParam);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;  // GL covers the whole client area
+    case WM_ERASEBKGND: return 1;  // GL covers the whole client area
     case WM_CLOSE:
         Keep(native, message, wordParam, longParam);
         return 0;  // the program decides whether the window goes
@@ -56,9 +53,7 @@ LRESULT CALLBACK NativeWindowProcedure(HWND native, UINT message, WPARAM wordPar
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-        Keep(native, message, wordParam, longParam);
-        return 0;
+    case WM_RBUTTONUP: Keep(native, message, wordParam, longParam); return 0;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
         Keep(native, message, wordParam, longParam);
@@ -71,8 +66,7 @@ LRESULT CALLBACK NativeWindowProcedure(HWND native, UINT message, WPARAM wordPar
         if ((wordParam & 0xFFF0) == SC_KEYMENU)
             return 0;
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(native, message, wordParam, longParam);
 }
@@ -118,15 +112,9 @@ void Translate(const Sent& sent, void (*arrived)(const WindowMessage&))
         w->needsPaint = true;
         Queue(arrived, w, WM_PAINT, 0, 0);
         break;
-    case WM_SETFOCUS:
-        Queue(arrived, w, WM_ACTIVATE, WA_ACTIVE, 0);
-        break;
-    case WM_KILLFOCUS:
-        Queue(arrived, w, WM_ACTIVATE, WA_INACTIVE, 0);
-        break;
-    case WM_CLOSE:
-        Queue(arrived, w, WM_CLOSE, 0, 0);
-        break;
+    case WM_SETFOCUS: Queue(arrived, w, WM_ACTIVATE, WA_ACTIVE, 0); break;
+    case WM_KILLFOCUS: Queue(arrived, w, WM_ACTIVATE, WA_INACTIVE, 0); break;
+    case WM_CLOSE: Queue(arrived, w, WM_CLOSE, 0, 0); break;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
@@ -136,8 +124,7 @@ void Translate(const Sent& sent, void (*arrived)(const WindowMessage&))
         const bool extended = ((sent.longParam >> 24) & 1) != 0;
         const bool repeat = down && ((sent.longParam >> 30) & 1) != 0;
         // By position, as on Linux: the scan code, not the layout's key code.
-        const WindowMessage m =
-            MakeKeyMessage(w, UsbUsageFromScanCode(scanCode, extended), down, sent.altHeld, repeat);
+        const WindowMessage m = MakeKeyMessage(w, UsbUsageFromScanCode(scanCode, extended), down, sent.altHeld, repeat);
         if (m.wordParam != 0)
             arrived(m);
         break;
@@ -221,9 +208,9 @@ bool MakeWin32Window(PlatformWindow* w, const DisplayModeInfo* fullScreen)
     // The record places the client area; Windows places the frame around it.
     RECT outer{w->clientX, w->clientY, w->clientX + width, w->clientY + height};
     AdjustWindowRect(&outer, style, FALSE);
-    HWND native = CreateWindowExA(0, kClassName, w->title.c_str(), style, outer.left, outer.top,
-                                  outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    HWND native =
+        CreateWindowExA(0, kClassName, w->title.c_str(), style, outer.left, outer.top, outer.right - outer.left,
+                        outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!native || (w->pixelFormat && !SetWin32PixelFormat(native))) {
         if (native)
             DestroyWindow(native);
@@ -344,8 +331,7 @@ void WaitForWin32Event(int timeoutMs)
 {
     if (!g_sent.empty())
         return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs),
-                              QS_ALLINPUT);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs), QS_ALLINPUT);
 }
 
 HWND FullScreenWin32Window() { return g_fullScreen; }
