@@ -81,16 +81,23 @@ TEST(ReplayTest, TheRecordedWalksOfTheExamplesReplayWithEveryDigestMatching)
         const char* example;
         const char* replay;
         const char* said;
+        const char* options;  // the author's readout and views only read what the frames did
     };
     const Case cases[] = {
-        {"demo", "demo-walk.replay", "matched, 1150 frames\n"},
-        {"splitscreen", "splitscreen-mouse.replay", "matched, 240 frames\n"},
+        {"demo", "demo-walk.replay", "matched, 1150 frames\n", ""},
+        {"splitscreen", "splitscreen-mouse.replay", "matched, 240 frames\n", ""},
+        {"demo", "demo-walk.replay", "matched, 1150 frames\n", " --overlay --debug-view 1"},
+        {"demo", "demo-walk.replay", "matched, 1150 frames\n", " --overlay --debug-view 2"},
+        {"splitscreen", "splitscreen-mouse.replay", "matched, 240 frames\n", " --overlay --debug-view 3"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.replay);
+        SCOPED_TRACE(std::string(c.replay) + c.options);
         TempDir dir;
         CopyExample(c.example, dir);
-        const ToolResult run = Render(dir, "--replay " + ShellQuoted(kSource + "/tests/data/" + c.replay));
+        // With the readout or a view, on the display, where they are drawn.
+        const std::string drawn =
+            *c.options ? std::string(c.options) + " --png " + ShellQuoted(dir.File("last.png")) : "";
+        const ToolResult run = Render(dir, "--replay " + ShellQuoted(kSource + "/tests/data/" + c.replay) + drawn);
         EXPECT_EQ(0, run.exitCode) << run.output << kRegenerate;
         EXPECT_NE(std::string::npos, run.output.find(c.said)) << run.output;
     }

@@ -1,5 +1,5 @@
 // The author's readout says what the physics did to a player's body: on a
-// floor, in the air, against a wall; and what the physics records for it
+// floor, in the air, against a wall, riding a lift; and what the physics records for it
 // leaves every result as it was.
 #include <gtest/gtest.h>
 
@@ -66,6 +66,7 @@ TEST(ReadoutTest, SaysWhereTheBodyIsWhatItTouchedAndWhatTheFrameDrew)
         float gravity;
         int steps;
         std::vector<std::string> lines;  // the first six
+        bool lift = false;               // standing on a lift that rises a tenth a step
     };
     const Case cases[] = {
         {"resting on the floor",
@@ -89,13 +90,34 @@ TEST(ReadoutTest, SaysWhereTheBodyIsWhatItTouchedAndWhatTheFrameDrew)
          1,
          {"player 1: Body", "position 0.00 7.98 20.00", "velocity 0.00 -0.02 0.00 per frame", "in the air",
           "last contact: Wall, normal 0.00 -1.00 0.00", "slide steps 2 this frame, limit hits 0 in the last second"}},
+        {"riding the lift",
+         Vector3(20.0f, 0, 6.005f),
+         Vector3(),
+         1.0f,
+         5,
+         {"player 1: Body", "position 20.00 0.00 6.51", "velocity 0.00 0.00 0.00 per frame", "on ground: Lift",
+          "last contact: Lift, normal 0.00 0.00 1.00", "slide steps 2 this frame, limit hits 0 in the last second"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ReadoutScene s(c.centre, c.velocity);
         s.scene.objects[2].physicsBody->gravity = c.gravity;
-        for (int step = 0; step < c.steps; ++step)
+        if (c.lift) {
+            s.scene.AddObjects(1);
+            SceneObject& lift = s.scene.objects[4];
+            std::strcpy(lift.name, "Lift");
+            MakeBox(lift, Vector3(15, -5, 0), Vector3(25, 5, 1));
+            lift.ResizeTracks(1);
+            lift.tracks[0].ResizeSteps(100);
+            for (int i = 0; i < 100; ++i)
+                lift.tracks[0].translations[i] = Vector3(0, 0, 0.1f);
+        }
+        for (int step = 0; step < c.steps; ++step) {
+            if (c.lift)
+                s.scene.objects[4].selectedTrack = 0;
             s.scene.PhysicsStep();
+        }
         s.scene.authorViews.inputMs = 1;
         s.scene.authorViews.physicsMs = 2;
         s.scene.authorViews.drawMs = 3;
@@ -104,9 +126,9 @@ TEST(ReadoutTest, SaysWhereTheBodyIsWhatItTouchedAndWhatTheFrameDrew)
         for (size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(lines[i], c.lines[i]) << "line " << i + 1;
         EXPECT_EQ(lines[6], "frame ms: input 1, physics 2, drawing 3");
-        // The floor and the wall, two triangles each, the body's one, and
-        // the camera with none.
-        EXPECT_EQ(lines[7], "drawn: 4 objects, 5 triangles");
+        // The floor and the wall, two triangles each, the body's one, the
+        // camera with none, and the lift's twelve.
+        EXPECT_EQ(lines[7], c.lift ? "drawn: 5 objects, 17 triangles" : "drawn: 4 objects, 5 triangles");
     }
 }
 
