@@ -4,14 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numeric>
-#include <sstream>
 
 #include "check/BodyFit.h"
 #include "OutputFolder.h"
 #include "SceneWriter.h"
 #include "WrittenStamp.h"
+#include "platform/FileSystem.h"
 #include "scene/GeometryFile.h"
 
 namespace {
@@ -46,31 +45,28 @@ double Area(const Surface& s)
 // The height of the triangle's plane over (x, y), when the point lies over it.
 // The triangles of a geometry file the loader accepts, designated vertices
 // aside; surfaces of connected triangles share a component number.
-void ReadSurfaces(const std::string& bytes, int file, std::vector<Surface>& out, int& components, Vector3& low,
+void ReadSurfaces(const std::string& path, int file, std::vector<Surface>& out, int& components, Vector3& low,
                   Vector3& high, bool& anyVertex)
 {
-    const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t at = 4;
-    const int32_t objects = GeometryInt(data);
-    for (int32_t k = 0; k < objects; ++k) {
-        const unsigned char* header = data + at;
-        const std::string name = GeometryObjectName(header);
-        const int32_t vertices = GeometryInt(header + 50), triangles = GeometryInt(header + 54);
-        const int32_t texCoords = GeometryInt(header + 78), texTriangles = GeometryInt(header + 82),
-                      tracks = GeometryInt(header + 86);
-        int32_t designated[5];
-        for (int i = 0; i < 5; ++i)
-            designated[i] = GeometryInt(header + 58 + 4 * i);
-        at += kGeometryObjectHeaderBytes;
-        const unsigned char* positions = data + at;
-        at += kGeometryTripleBytes * std::size_t(vertices);
-        const unsigned char* corners = data + at;
-        at += kGeometryTripleBytes *
-              (std::size_t(triangles) + std::size_t(texCoords) + std::size_t(texTriangles) + std::size_t(vertices));
-        for (int32_t j = 0; j < tracks; ++j) {
-            const int32_t steps = GeometryInt(data + at);
-            at += 4 + kGeometryStepBytes * std::size_t(steps);
-        }
+    GeometryFileBytes bytes;
+    GeometryFileLayout layout;
+    GeometryFileFault fault;
+    std::FILE* stream = OpenFile(path.c_str(), "rb");
+    if (stream == nullptr)
+        return;
+    // The folder's refused files are left out already; the layout holds
+    // only objects the walk accepted in any case.
+    ReadGeometryFile(stream, bytes, layout, fault);
+    std::fclose(stream);
+    const unsigned char* data = bytes.data.get();
+    for (const GeometryObjectLayout& object : layout.objects) {
+        if (!object.complete)
+            continue;
+        const std::string& name = object.name;
+        const int32_t vertices = object.vertexCount, triangles = object.triangleCount;
+        const int32_t* designated = object.designated;
+        const unsigned char* positions = data + object.verticesAt;
+        const unsigned char* corners = data + object.trianglesAt;
         const auto position = [&](int32_t v) {
             const unsigned char* p = positions + kGeometryTripleBytes * std::size_t(v);
             return Vector3(GeometryFloat(p), GeometryFloat(p + 4), GeometryFloat(p + 8));
@@ -342,12 +338,8 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
     int components = 0;
     Vector3 low, high;
     bool anyVertex = false;
-    for (std::size_t f = 0; f < geometryFiles.size(); ++f) {
-        std::ifstream in(folder + geometryFiles[f], std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        ReadSurfaces(bytes.str(), static_cast<int>(f), surfaces, components, low, high, anyVertex);
-    }
+    for (std::size_t f = 0; f < geometryFiles.size(); ++f)
+        ReadSurfaces(folder + geometryFiles[f], static_cast<int>(f), surfaces, components, low, high, anyVertex);
     bool anyUp = false, anyDown = false;
     for (const Surface& s : surfaces) {
         anyUp = anyUp || NormalZ(s) >= kFloorNormalZ;
