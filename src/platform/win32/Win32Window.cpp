@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Keys.h"
+#include "platform/win32/Win32PixelFormat.h"
 
 namespace {
 const char kClassName[] = "KorvelWindow";

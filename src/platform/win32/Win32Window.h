@@ -31,9 +31,6 @@ void WaitForWin32Event(int timeoutMs);
 HWND FullScreenWin32Window();
 void LeaveWin32FullScreen(PlatformWindow* window);
 
-// Gives the native window the pixel format of the visual last chosen.
-bool SetWin32PixelFormat(HWND native);
-
 // The USB HID usage id of the key with this set-1 scan code (extended: the
 // key sends the E0 prefix), 0 for none.
 int UsbUsageFromScanCode(int scanCode, bool extended);
