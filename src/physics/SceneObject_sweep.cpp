@@ -108,12 +108,16 @@ void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vec
         // Touching the plane beside the face (over a corner or past an edge),
         // the sphere touches, where it stands, an edge point on or inside it
         // that it moves towards; depth is how far the point is inside.
+        // The face's depth is not this contact's.
+        depth = 0.0;
         touching = touching && t <= 0.0 && (contact - s).Dot(direction) > 0.0;
         if (touching) {
             const double reach = (contact - s).Length();
             touching = reach <= kUnitRadius;
-            t = touching ? 0.0 : t;
-            depth = kUnitRadius - reach;
+            if (touching) {
+                t = 0.0;
+                depth = kUnitRadius - reach;
+            }
         }
     }
     Record(packet, t, sweepLength, contact, touching, depth);

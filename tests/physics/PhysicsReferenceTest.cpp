@@ -125,11 +125,7 @@ uint64_t LandingRun()
 // three runs that look ordinary but touch at distance 0: the random movers of
 // the collision-grid comparison on its hills, the bench walk over the terrain
 // from its 605th move, and the bench walk through the clutter, which meets
-// its one-sided walls from behind. The example level's run has one such
-// frame too: in frame 1395 the player, walking along the inner wall, reaches
-// 0.001 into its end's upright edge and is put back out to where contacts are
-// kept; the digest is that of the run since bodies touching from within are
-// put out.
+// its one-sided walls from behind.
 TEST(PhysicsReferenceTest, OrdinaryRunsKeepEveryBit)
 {
     struct Case {
@@ -139,7 +135,7 @@ TEST(PhysicsReferenceTest, OrdinaryRunsKeepEveryBit)
     };
     const Case cases[] = {
         {"walk over floors and along a wall", WalkOverFloorsRun, 0x79ed76b27f2a47f4ull},
-        {"the example level with its lift", DemoLevelRun, 0xcd3382ae640c7468ull},
+        {"the example level with its lift", DemoLevelRun, 0xf2cab84aaffbaf7eull},
         {"landing on a floor", LandingRun, 0xff6e2107889a4101ull},
     };
     for (const Case& c : cases)
