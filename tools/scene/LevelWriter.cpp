@@ -170,81 +170,84 @@ bool Fail(const std::string& folder, const std::string& why)
     return false;
 }
 
-// The middles of the largest surfaces that face up, then a grid over each
-// of the largest floors: where else a body may be put.
-std::vector<std::pair<double, double>> OtherSpots(const std::vector<Surface>& surfaces, int components)
+// The floors of a level: per component of connected surfaces facing up,
+// their area, their area-weighted middle's sums and their extent along x and y.
+struct Floors {
+    std::vector<double> area, sumX, sumY;
+    std::vector<Vector3> low, high;  // z unused
+    std::vector<bool> any;
+    int largest = 0;  // the one of the greatest area
+};
+
+Floors FloorsOf(const std::vector<Surface>& surfaces, int components)
 {
-    std::vector<const Surface*> up;
-    std::vector<double> area(static_cast<std::size_t>(components), 0.0);
-    std::vector<Vector3> low(area.size()), high(area.size());
-    std::vector<bool> any(area.size(), false);
+    Floors f;
+    const std::size_t n = static_cast<std::size_t>(components);
+    f.area.assign(n, 0.0);
+    f.sumX.assign(n, 0.0);
+    f.sumY.assign(n, 0.0);
+    f.low.resize(n);
+    f.high.resize(n);
+    f.any.assign(n, false);
     for (const Surface& s : surfaces) {
         if (NormalZ(s) < kFloorNormalZ)
             continue;
-        up.push_back(&s);
         const std::size_t c = static_cast<std::size_t>(s.component);
-        area[c] += Area(s);
+        const double a = Area(s);
+        f.area[c] += a;
+        f.sumX[c] += a * (double(s.a.x) + s.b.x + s.c.x) / 3.0;
+        f.sumY[c] += a * (double(s.a.y) + s.b.y + s.c.y) / 3.0;
         for (const Vector3& v : {s.a, s.b, s.c}) {
-            low[c] = any[c] ? Vector3(std::min(low[c].x, v.x), std::min(low[c].y, v.y), 0) : v;
-            high[c] = any[c] ? Vector3(std::max(high[c].x, v.x), std::max(high[c].y, v.y), 0) : v;
-            any[c] = true;
+            f.low[c] = f.any[c] ? Vector3(std::min(f.low[c].x, v.x), std::min(f.low[c].y, v.y), 0) : v;
+            f.high[c] = f.any[c] ? Vector3(std::max(f.high[c].x, v.x), std::max(f.high[c].y, v.y), 0) : v;
+            f.any[c] = true;
         }
     }
+    f.largest = static_cast<int>(std::max_element(f.area.begin(), f.area.end()) - f.area.begin());
+    return f;
+}
+
+// The middles of the largest surfaces that face up, then a grid over each
+// of the largest floors: where else a body may be put.
+std::vector<std::pair<double, double>> OtherSpots(const std::vector<Surface>& surfaces, const Floors& floors)
+{
+    std::vector<const Surface*> up;
+    for (const Surface& s : surfaces)
+        if (NormalZ(s) >= kFloorNormalZ)
+            up.push_back(&s);
     std::stable_sort(up.begin(), up.end(), [](const Surface* a, const Surface* b) { return Area(*a) > Area(*b); });
     std::vector<std::pair<double, double>> spots;
-    const std::size_t gridded = std::min(kFloorsGridded, area.size());
+    const std::size_t gridded = std::min(kFloorsGridded, floors.area.size());
     const std::size_t middles = kSpotsTried - gridded * kGridSide * kGridSide;
     for (std::size_t k = 0; k < up.size() && k < middles; ++k)
         spots.emplace_back((double(up[k]->a.x) + up[k]->b.x + up[k]->c.x) / 3.0,
                            (double(up[k]->a.y) + up[k]->b.y + up[k]->c.y) / 3.0);
-    std::vector<std::size_t> order(area.size());
+    std::vector<std::size_t> order(floors.area.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return area[a] > area[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return floors.area[a] > floors.area[b]; });
     for (std::size_t k = 0; k < gridded; ++k) {
         const std::size_t c = order[k];
-        if (!any[c])
+        if (!floors.any[c])
             continue;
+        const Vector3 low = floors.low[c], high = floors.high[c];
         for (int i = 0; i < kGridSide; ++i)
             for (int j = 0; j < kGridSide; ++j)
-                spots.emplace_back(low[c].x + (high[c].x - low[c].x) * (i + 0.5) / kGridSide,
-                                   low[c].y + (high[c].y - low[c].y) * (j + 0.5) / kGridSide);
+                spots.emplace_back(low.x + (high.x - low.x) * (i + 0.5) / kGridSide,
+                                   low.y + (high.y - low.y) * (j + 0.5) / kGridSide);
     }
     return spots;
-}
-
-// The extent along x and y of the largest floor, the connected surfaces
-// facing up of the greatest area.
-void LargestFloor(const std::vector<Surface>& surfaces, int components, double& width, double& depth)
-{
-    std::vector<double> area(static_cast<std::size_t>(components), 0.0);
-    for (const Surface& s : surfaces)
-        if (NormalZ(s) >= kFloorNormalZ)
-            area[static_cast<std::size_t>(s.component)] += Area(s);
-    const int largest = static_cast<int>(std::max_element(area.begin(), area.end()) - area.begin());
-    bool any = false;
-    double lowX = 0, highX = 0, lowY = 0, highY = 0;
-    for (const Surface& s : surfaces) {
-        if (s.component != largest || NormalZ(s) < kFloorNormalZ)
-            continue;
-        for (const Vector3& v : {s.a, s.b, s.c}) {
-            lowX = any ? std::min<double>(lowX, v.x) : v.x;
-            highX = any ? std::max<double>(highX, v.x) : v.x;
-            lowY = any ? std::min<double>(lowY, v.y) : v.y;
-            highY = any ? std::max<double>(highY, v.y) : v.y;
-            any = true;
-        }
-    }
-    width = highX - lowX;
-    depth = highY - lowY;
 }
 
 std::string BodySize() { return Number(2.0 * kLevelBodyRadius) + " x " + Number(2.0 * kLevelBodyRadius); }
 
 // What a level with no room for a body anywhere should do.
-std::string NoRoomAnywhere(const std::vector<Surface>& surfaces, int components)
+std::string NoRoomAnywhere(const Floors& floors)
 {
-    double width, depth;
-    LargestFloor(surfaces, components, width, depth);
+    // The extent of the largest floor.
+    const std::size_t c = static_cast<std::size_t>(floors.largest);
+    const double width = double(floors.high[c].x) - floors.low[c].x;
+    const double depth = double(floors.high[c].y) - floors.low[c].y;
     const double need = 2.0 * kLevelBodyRadius / std::max(1e-6, std::min(width, depth));
     // The first of 2, 5, 10, 20, 50, ... that makes it wide enough.
     double scale = 1.0;
@@ -353,22 +356,14 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
                                  "stands upright (made with z up, or on its side), import it again with --up z "
                                  "or turn it with --rotate-x 90");
 
+    const Floors floors = FloorsOf(surfaces, components);
     double spotX = options.spotX, spotY = options.spotY;
     if (!options.spotGiven) {
         // The middle of the largest up-facing surface, or of its largest
         // triangle where the middle falls outside it (a ring, an L).
-        std::vector<double> area(static_cast<std::size_t>(components), 0.0), sx(area), sy(area);
-        for (const Surface& s : surfaces) {
-            if (NormalZ(s) < kFloorNormalZ)
-                continue;
-            const double a = Area(s);
-            area[s.component] += a;
-            sx[s.component] += a * (double(s.a.x) + s.b.x + s.c.x) / 3.0;
-            sy[s.component] += a * (double(s.a.y) + s.b.y + s.c.y) / 3.0;
-        }
-        const int largest = static_cast<int>(std::max_element(area.begin(), area.end()) - area.begin());
-        spotX = sx[largest] / area[largest];
-        spotY = sy[largest] / area[largest];
+        const int largest = floors.largest;
+        spotX = floors.sumX[largest] / floors.area[largest];
+        spotY = floors.sumY[largest] / floors.area[largest];
         bool inside = false;
         const Surface* biggest = nullptr;
         for (const Surface& s : surfaces) {
@@ -392,7 +387,7 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
     const double anyHeight = HUGE_VAL;
     std::vector<std::pair<double, double>> spots;
     if (!options.spotGiven)
-        spots = OtherSpots(surfaces, components);
+        spots = OtherSpots(surfaces, floors);
     const auto rowX = [&](double middle, int p) {
         return middle + (p - (options.players - 1) / 2.0) * kLevelPlayerSpacing;
     };
@@ -429,8 +424,7 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
         if (options.spotGiven)
             return Fail(shown, "player " + std::to_string(p) + " does not fit at (" + Number(x) + ", " + Number(spotY) +
                                    "): " + WhyNoFit(fit, surfaces, x, spotY));
-        return Fail(shown,
-                    "there is no room for player " + std::to_string(p) + ": " + NoRoomAnywhere(surfaces, components));
+        return Fail(shown, "there is no room for player " + std::to_string(p) + ": " + NoRoomAnywhere(floors));
     }
 
     SceneDescription players;
