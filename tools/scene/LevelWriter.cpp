@@ -7,9 +7,12 @@
 #include <numeric>
 
 #include "check/BodyFit.h"
+#include "KeywordEntry.h"
 #include "OutputFolder.h"
 #include "SceneWriter.h"
 #include "WrittenStamp.h"
+#include "base/AttributeKeywords.h"
+#include "base/SettingsKeywords.h"
 #include "platform/FileSystem.h"
 #include "scene/GeometryFile.h"
 
@@ -18,10 +21,11 @@ namespace {
 constexpr int kWindowWidth = 800, kWindowHeight = 600;
 constexpr float kEyeAboveCentre = 3.5f;
 constexpr float kLeastFarPlane = 500.0f;
-// Ambient, diffuse and specular rgba, a direction (w 0), spot direction,
-// exponent and cutoff, and the three attenuations.
-constexpr char kKeyLight[] = "*LIGHT 0.25 0.25 0.25 1  0.6 0.6 0.6 1  0 0 0 1  0.3 -0.5 1 0  0 0 -1  0 180  1 0 0";
-constexpr char kFillLight[] = "*LIGHT 0 0 0 1  0.25 0.25 0.27 1  0 0 0 1  -0.5 0.6 0.4 0  0 0 -1  0 180  1 0 0";
+// Both from a direction (w 0), neither a spot.
+const std::string kKeyLight = KeywordEntry(
+    kKeywordLight, {0.25, 0.25, 0.25, 1, 0.6, 0.6, 0.6, 1, 0, 0, 0, 1, 0.3, -0.5, 1, 0, 0, 0, -1, 0, 180, 1, 0, 0});
+const std::string kFillLight = KeywordEntry(
+    kKeywordLight, {0, 0, 0, 1, 0.25, 0.25, 0.27, 1, 0, 0, 0, 1, -0.5, 0.6, 0.4, 0, 0, 0, -1, 0, 180, 1, 0, 0});
 // Spots tried for a player beyond the first choice: the middles of the
 // largest surfaces that face up, then a grid over each of the largest floors.
 constexpr std::size_t kSpotsTried = 96;
@@ -134,13 +138,12 @@ MeshObject Marker(const std::string& name, const std::vector<Vector3>& points, c
         object.AddVertex(p, Vector3(1, 1, 1));
     object.texCoords.clear();
     object.centre = centre;
-    object.attributes = {"*NOCOLLIDER", "*INVISIBLE"};
+    object.attributes = {KeywordEntry(kKeywordNoCollider), KeywordEntry(kKeywordInvisible)};
     return object;
 }
 
 void AddPlayer(SceneDescription& scene, int player, const Vector3& centre)
 {
-    const std::string p = std::to_string(player);
     const std::string suffix = player == 0 ? std::string() : std::to_string(player + 1);
     MeshObject body;
     body.name = "Player" + suffix;
@@ -148,19 +151,21 @@ void AddPlayer(SceneDescription& scene, int player, const Vector3& centre)
                 {centre.x + 0.6f, centre.y + 0.6f, centre.z + 2.0f}, Vector3(0.9f, 0.5f, 0.1f));
     body.texCoords.clear();
     body.centre = centre;
-    body.attributes = {"*PLAYEROBJECT " + p, "*PHYSICS 1 0 0.5", "*COLLIDER", "*GROUPPARENT " + p, "*INVISIBLE"};
+    body.attributes = {KeywordEntry(kKeywordPlayerObject, {player}), KeywordEntry(kKeywordPhysics, {1, 0, 0.5}),
+                       KeywordEntry(kKeywordCollider), KeywordEntry(kKeywordGroupParent, {player}),
+                       KeywordEntry(kKeywordInvisible)};
     scene.objects.push_back(body);
 
     // The camera looks the way the body walks (-y), a little down.
     const Vector3 eye(centre.x, centre.y, centre.z + kEyeAboveCentre);
     const Vector3 target(eye.x, eye.y - 10.0f, eye.z - 1.5f);
     MeshObject camera = Marker("Player" + suffix + "Camera", {eye, target}, eye);
-    camera.attributes.push_back("*CAMERAOBJECT " + p + " 0 1");
-    camera.attributes.push_back("*GROUPMEMBER " + p);
+    camera.attributes.push_back(KeywordEntry(kKeywordCameraObject, {player, 0, 1}));
+    camera.attributes.push_back(KeywordEntry(kKeywordGroupMember, {player}));
     scene.objects.push_back(camera);
 
     MeshObject spawn = Marker("Player" + suffix + "Spawn", {centre}, centre);
-    spawn.attributes.push_back("*PLAYERSPAWNPOINT " + p);
+    spawn.attributes.push_back(KeywordEntry(kKeywordPlayerSpawnPoint, {player}));
     scene.objects.push_back(spawn);
 }
 
@@ -445,27 +450,25 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
                                       (double(high.y) - low.y) * (double(high.y) - low.y) +
                                       (double(high.z) - low.z) * (double(high.z) - low.z));
     const double farPlane = std::max<double>(kLeastFarPlane, std::ceil(2.0 * diagonal));
-    std::string settings = "*RESOLUTION " + std::to_string(kWindowWidth) + " " + std::to_string(kWindowHeight) +
-                           " 32\n*FRAMERATELIMIT 60\n*FARCLIPPINGPLANE " + Number(farPlane) + "\n*PLAYERCOUNT " +
-                           std::to_string(options.players) + "\n";
+    std::string settings =
+        KeywordLine(kKeywordResolution, {kWindowWidth, kWindowHeight, 32}) + KeywordLine(kKeywordFrameRateLimit, {60}) +
+        KeywordLine(kKeywordFarClippingPlane, {farPlane}) + KeywordLine(kKeywordPlayerCount, {options.players});
     bool mouse = false;
     for (int p = 0; p < options.players; ++p) {
         const int x = kWindowWidth * p / options.players;
         const int width = kWindowWidth * (p + 1) / options.players - x;
-        const std::string n = std::to_string(p);
-        settings += "*PLAYERVIEWPORT " + n + " " + std::to_string(x) + " 0 " + std::to_string(width) + " " +
-                    std::to_string(kWindowHeight) + "\n";
-        settings += "*PLAYERCONTROLLER " + n + " " + std::to_string(static_cast<int>(controllers[p])) + "\n";
-        settings += "*PLAYERHEADLIMIT " + n + " 0.3\n";
+        settings += KeywordLine(kKeywordPlayerViewport, {p, x, 0, width, kWindowHeight});
+        settings += KeywordLine(kKeywordPlayerController, {p, static_cast<int>(controllers[p])});
+        settings += KeywordLine(kKeywordPlayerHeadLimit, {p, 0.3});
         mouse = mouse || controllers[p] == LevelController::Mouse;
     }
     if (mouse)
-        settings += "*MOUSESENSITIVITY 0.01\n";
+        settings += KeywordLine(kKeywordMouseSensitivity, {0.01});
     for (const std::string& file : geometryFiles) {
-        settings += "*LOADMESH " + file + "\n";
+        settings += KeywordLine(kKeywordLoadMesh, {file});
         result.loaded.push_back(file);
     }
-    settings += std::string("*LOADMESH ") + kLevelPlayerScene + "\n}\n";
+    settings += KeywordLine(kKeywordLoadMesh, {kLevelPlayerScene}) + "}\n";
     result.loaded.push_back(kLevelPlayerScene);
 
     return WriteFileBytes(folder + kLevelPlayerScene, EncodeGeometry(players)) &&
