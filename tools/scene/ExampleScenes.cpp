@@ -5,6 +5,7 @@
 
 #include "ImageFiles.h"
 #include "KeywordEntry.h"
+#include "PlayerObjects.h"
 #include "base/AttributeKeywords.h"
 #include "base/SettingsKeywords.h"
 
@@ -71,27 +72,10 @@ MeshObject Ramp()
     return ramp;
 }
 
-// A marker object: the given points and no triangles, never drawn, never in
-// anyone's way.
-MeshObject Marker(const std::string& name, std::vector<Vector3> points, Vector3 centre)
-{
-    MeshObject object;
-    object.name = name;
-    for (const Vector3& p : points)
-        object.AddVertex(p, kWhite);
-    object.texCoords.clear();
-    object.centre = centre;
-    object.attributes = {KeywordEntry(kKeywordNoCollider), KeywordEntry(kKeywordInvisible)};
-    return object;
-}
-
-std::string Suffix(int player) { return player == 0 ? std::string() : std::to_string(player + 1); }
-
 void AddPlayer(SceneDescription& scene, int player, float spawnX, float spawnY)
 {
     const Vector3 centre(0.0f, 10.0f * player, kStorageHeight);
     MeshObject body;
-    body.name = "Player" + Suffix(player);
     const Vector3 bodyColour = player == 0 ? Vector3(0.9f, 0.5f, 0.1f) : Vector3(0.2f, 0.6f, 0.9f);
     // Narrow and below the eye, so the player's own view does not see it.
     body.AddBox({centre.x - 0.6f, centre.y - 0.6f, centre.z - kBodyHalfHeight},
@@ -99,24 +83,8 @@ void AddPlayer(SceneDescription& scene, int player, float spawnX, float spawnY)
     // A dark visor on the side the player walks towards (-y).
     body.AddBox({centre.x - 0.5f, centre.y - 0.7f, centre.z + 0.8f},
                 {centre.x + 0.5f, centre.y - 0.6f, centre.z + 1.6f}, Vector3(0.1f, 0.1f, 0.1f));
-    body.texCoords.clear();
-    body.centre = centre;
-    body.attributes = {KeywordEntry(kKeywordPlayerObject, {player}), KeywordEntry(kKeywordPhysics, {1, 0, 0.5}),
-                       KeywordEntry(kKeywordCollider), KeywordEntry(kKeywordGroupParent, {player})};
-    scene.objects.push_back(body);
-
-    // The camera looks the way the body walks, a little down.
-    const Vector3 eye(centre.x, centre.y, centre.z + kEyeAboveCentre);
-    const Vector3 target(eye.x, eye.y - 10.0f, eye.z - 1.5f);
-    MeshObject camera = Marker("Player" + Suffix(player) + "Camera", {eye, target}, eye);
-    camera.attributes.push_back(KeywordEntry(kKeywordCameraObject, {player, 0, 1}));
-    camera.attributes.push_back(KeywordEntry(kKeywordGroupMember, {player}));
-    scene.objects.push_back(camera);
-
     const Vector3 spawn(spawnX, spawnY, kUpperFloorTop + kBodyHalfHeight + kSpawnClearance);
-    MeshObject spawnPoint = Marker("Player" + Suffix(player) + "Spawn", {spawn}, spawn);
-    spawnPoint.attributes.push_back(KeywordEntry(kKeywordPlayerSpawnPoint, {player}));
-    scene.objects.push_back(spawnPoint);
+    AddPlayerObjects(scene, player, body, centre, kEyeAboveCentre, spawn);
 }
 
 std::vector<MeshTrackStep> LiftTrack()
@@ -135,7 +103,7 @@ void AddLift(SceneDescription& scene, int driverPlayer)
     // The driver is a body without weight that no one bumps into: the lift's
     // player walks it, which selects its track, and the group steps the deck
     // and the crate riding on it along their tracks.
-    MeshObject driver = Marker("LiftDriver", {}, Vector3(11.0f, -36.0f, -15.0f));
+    MeshObject driver = MarkerObject("LiftDriver", {}, Vector3(11.0f, -36.0f, -15.0f));
     driver.attributes = {KeywordEntry(kKeywordPhysics, {0, 0, 0}),
                          KeywordEntry(kKeywordCollider),
                          KeywordEntry(kKeywordNoCollider),

@@ -12,6 +12,7 @@
 #include "check/BodyFit.h"
 #include "KeywordEntry.h"
 #include "OutputFolder.h"
+#include "PlayerObjects.h"
 #include "SceneWriter.h"
 #include "WrittenStamp.h"
 #include "base/AttributeKeywords.h"
@@ -132,44 +133,13 @@ std::string Number(double value)
     return text;
 }
 
-// A marker object: points and no triangles, never drawn or met.
-MeshObject Marker(const std::string& name, const std::vector<Vector3>& points, const Vector3& centre)
-{
-    MeshObject object;
-    object.name = name;
-    for (const Vector3& p : points)
-        object.AddVertex(p, Vector3(1, 1, 1));
-    object.texCoords.clear();
-    object.centre = centre;
-    object.attributes = {KeywordEntry(kKeywordNoCollider), KeywordEntry(kKeywordInvisible)};
-    return object;
-}
-
 void AddPlayer(SceneDescription& scene, int player, const Vector3& centre)
 {
-    const std::string suffix = player == 0 ? std::string() : std::to_string(player + 1);
     MeshObject body;
-    body.name = "Player" + suffix;
     body.AddBox({centre.x - 0.6f, centre.y - 0.6f, centre.z - kLevelBodyHalfHeight},
                 {centre.x + 0.6f, centre.y + 0.6f, centre.z + 2.0f}, Vector3(0.9f, 0.5f, 0.1f));
-    body.texCoords.clear();
-    body.centre = centre;
-    body.attributes = {KeywordEntry(kKeywordPlayerObject, {player}), KeywordEntry(kKeywordPhysics, {1, 0, 0.5}),
-                       KeywordEntry(kKeywordCollider), KeywordEntry(kKeywordGroupParent, {player}),
-                       KeywordEntry(kKeywordInvisible)};
-    scene.objects.push_back(body);
-
-    // The camera looks the way the body walks (-y), a little down.
-    const Vector3 eye(centre.x, centre.y, centre.z + kEyeAboveCentre);
-    const Vector3 target(eye.x, eye.y - 10.0f, eye.z - 1.5f);
-    MeshObject camera = Marker("Player" + suffix + "Camera", {eye, target}, eye);
-    camera.attributes.push_back(KeywordEntry(kKeywordCameraObject, {player, 0, 1}));
-    camera.attributes.push_back(KeywordEntry(kKeywordGroupMember, {player}));
-    scene.objects.push_back(camera);
-
-    MeshObject spawn = Marker("Player" + suffix + "Spawn", {centre}, centre);
-    spawn.attributes.push_back(KeywordEntry(kKeywordPlayerSpawnPoint, {player}));
-    scene.objects.push_back(spawn);
+    body.attributes = {KeywordEntry(kKeywordInvisible)};
+    AddPlayerObjects(scene, player, body, centre, kEyeAboveCentre, centre);
 }
 
 bool Fail(const std::string& folder, const std::string& why)
