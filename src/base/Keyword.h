@@ -6,7 +6,7 @@
 // so that the three cannot part. The keywords themselves are the tables of
 // base/SettingsKeywords.h and base/AttributeKeywords.h.
 
-#include <cstddef>
+#include <cassert>
 
 // What one value after a keyword is, as the readers read it.
 enum class KeywordValue {
@@ -45,6 +45,7 @@ struct Keyword {
     // The kind of value index (0 to ValueCount() - 1).
     constexpr KeywordValue ValueAt(int index) const
     {
+        assert(index >= 0 && index < ValueCount());
         const char* v = values;
         for (;; ++v) {
             if (*v != ' ' && index-- == 0)
