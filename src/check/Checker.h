@@ -29,7 +29,7 @@ inline constexpr char kSettingsFileName[] = "settings.atr";
 
 // One value as read, with where its text starts inside the block.
 struct ValueRead {
-    Value kind;
+    KeywordValue kind;
     int i = 0;
     float f = 0.0f;
     std::string name;
@@ -37,7 +37,7 @@ struct ValueRead {
 };
 
 struct Entry {
-    const KeywordRule* rule = nullptr;
+    const Keyword* rule = nullptr;
     std::size_t at = 0;  // of the keyword, in the file
     int line = 0;
     std::vector<ValueRead> values;
@@ -108,8 +108,9 @@ private:
 
     bool CheckNamedFile(const std::string& name, const std::string& fromFile, int fromLine, const char* what,
                         const std::string& caseCost);
-    std::vector<Entry> ReadEntries(const BlockText& block, const std::vector<KeywordRule>& rules,
-                                   const std::vector<const std::vector<KeywordRule>*>& elsewhere,
+    // The entries of the keywords of rules; a keyword of elsewhere found
+    // unread is told to belong elsewhere (elsewhereWhat).
+    std::vector<Entry> ReadEntries(const BlockText& block, const KeywordList& rules, const KeywordList& elsewhere,
                                    const char* elsewhereWhat);
     void CheckValueText(const BlockText& block, const Entry& entry, std::size_t from, const ValueRead& value,
                         bool& crossedEntry);

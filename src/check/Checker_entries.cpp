@@ -30,13 +30,13 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
                              bool& crossedEntry)
 {
     const std::string& t = block.text;
-    const std::string keyword = Trimmed(entry.rule->keyword);
+    const std::string keyword = Trimmed(entry.rule->text);
     const std::string shown = block.file->shown;
     std::size_t firstStray = from;
     while (firstStray < value.at && IsBlank(t[firstStray]))
         ++firstStray;
-    const bool isName = value.kind == Value::Name;
-    const char* expected = isName ? "a name" : value.kind == Value::Float ? "a number" : "a whole number";
+    const bool isName = value.kind == KeywordValue::Name;
+    const char* expected = isName ? "a name" : value.kind == KeywordValue::Number ? "a number" : "a whole number";
     if (firstStray < value.at) {
         std::size_t wordEnd = firstStray;
         while (wordEnd < t.size() && !IsBlank(t[wordEnd]) && wordEnd - firstStray < 24)
@@ -49,11 +49,11 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
             taken = isName ? "the program reads no name" : "the program takes 0";
         } else {
             const int line = block.file->LineAt(block.start + value.at);
-            const std::string what = isName                       ? Quoted(value.name)
-                                     : value.kind == Value::Float ? std::to_string(value.f)
-                                                                  : std::to_string(value.i);
+            const std::string what = isName                               ? Quoted(value.name)
+                                     : value.kind == KeywordValue::Number ? std::to_string(value.f)
+                                                                          : std::to_string(value.i);
             std::string takenText = what;
-            if (value.kind == Value::Float) {
+            if (value.kind == KeywordValue::Number) {
                 std::size_t e = value.at;
                 while (e < t.size() && (IsDigit(t[e]) || t[e] == '-' || t[e] == '.'))
                     ++e;
@@ -65,9 +65,9 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
         }
         Add(Check::NotANumber, shown, entry.line,
             Quoted(keyword) + " expects " + expected + " but finds " + Quoted(found) + ": " + taken,
-            isName                       ? "write the name right after the keyword"
-            : value.kind == Value::Float ? "write the number right after the keyword, such as 0.5 or -2"
-                                         : "write a whole number right after the keyword, such as 60");
+            isName                               ? "write the name right after the keyword"
+            : value.kind == KeywordValue::Number ? "write the number right after the keyword, such as 0.5 or -2"
+                                                 : "write a whole number right after the keyword, such as 60");
         return;
     }
     if (isName) {
@@ -93,7 +93,7 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
             "write the number right after the -");
         return;
     }
-    if (value.kind == Value::Int || value.kind == Value::Player) {
+    if (value.kind == KeywordValue::Integer || value.kind == KeywordValue::Player) {
         std::size_t end = value.at;
         while (end < t.size() && (IsDigit(t[end]) || t[end] == '-'))
             ++end;
@@ -110,8 +110,7 @@ void Checker::CheckValueText(const BlockText& block, const Entry& entry, std::si
     }
 }
 
-std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vector<KeywordRule>& rules,
-                                        const std::vector<const std::vector<KeywordRule>*>& elsewhere,
+std::vector<Entry> Checker::ReadEntries(const BlockText& block, const KeywordList& rules, const KeywordList& elsewhere,
                                         const char* elsewhereWhat)
 {
     const std::string& t = block.text;
@@ -130,20 +129,22 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
             Add(Check::IgnoredText, shown, block.file->LineAt(block.start + first),
                 Quoted(passed) + " belongs to no entry and is passed over", "remove it; the format has no comments");
     }
-    for (const KeywordRule& rule : rules) {
-        while (char* cursor = FindKeyword(base, rule.keyword)) {
+    for (const Keyword* const ruleRead : rules) {
+        const Keyword& rule = *ruleRead;
+        while (char* cursor = FindKeyword(base, rule.text)) {
             Entry entry;
             entry.rule = &rule;
-            const std::size_t keywordAt = static_cast<std::size_t>(cursor - base) - std::strlen(rule.keyword);
+            const std::size_t keywordAt = static_cast<std::size_t>(cursor - base) - std::strlen(rule.text);
             entry.at = block.start + keywordAt;
             entry.line = block.file->LineAt(entry.at);
             bool crossedEntry = false;
             std::size_t end = static_cast<std::size_t>(cursor - base);
-            for (const Value kind : rule.values) {
+            for (int k = 0; k < rule.ValueCount(); ++k) {
+                const KeywordValue kind = rule.ValueAt(k);
                 const std::size_t from = static_cast<std::size_t>(cursor - base);
                 ValueRead value;
                 value.kind = kind;
-                if (kind == Value::Name) {
+                if (kind == KeywordValue::Name) {
                     char name[Texture::kNameCapacity];
                     ReadName(cursor, name, sizeof name);
                     value.name = name;
@@ -157,7 +158,7 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                     while (at < t.size() && !IsDigit(t[at]) && t[at] != '-')
                         ++at;
                     value.at = at;
-                    if (kind == Value::Float)
+                    if (kind == KeywordValue::Number)
                         value.f = ReadFloat(cursor);
                     else
                         value.i = ReadInt(cursor);
@@ -165,7 +166,7 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                 }
                 CheckValueText(block, entry, from, value, crossedEntry);
                 entry.values.push_back(value);
-                if (kind == Value::Player && rule.stopsAtMissingPlayer &&
+                if (kind == KeywordValue::Player && rule.StopsAtMissingPlayer() &&
                     (value.i < 0 || value.i >= scene.playerCount)) {
                     entry.complete = false;
                     break;
@@ -173,7 +174,7 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
             }
             if (entry.complete && !crossedEntry) {
                 // An exponent is converted but not passed over.
-                if (!entry.values.empty() && entry.values.back().kind == Value::Float && end < t.size() &&
+                if (!entry.values.empty() && entry.values.back().kind == KeywordValue::Number && end < t.size() &&
                     (t[end] == 'e' || t[end] == 'E')) {
                     ++end;
                     while (end < t.size() && (IsDigit(t[end]) || t[end] == '-' || t[end] == '+'))
@@ -183,10 +184,10 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                 const std::string passed = PassedOverText(t, first, std::min(t.find('*', end), t.size()));
                 if (!passed.empty()) {
                     Add(Check::IgnoredText, shown, block.file->LineAt(block.start + first),
-                        Quoted(passed) + " after " + Quoted(Trimmed(rule.keyword)) +
-                            (rule.values.empty() ? "" : "'s values") + " is passed over",
-                        rule.values.empty() ? "the keyword takes no values; remove the text"
-                        : rule.values.back() == Value::Name
+                        Quoted(passed) + " after " + Quoted(Trimmed(rule.text)) +
+                            (rule.ValueCount() == 0 ? "" : "'s values") + " is passed over",
+                        rule.ValueCount() == 0 ? "the keyword takes no values; remove the text"
+                        : rule.ValueAt(rule.ValueCount() - 1) == KeywordValue::Name
                             ? "a name is one word: it ends at the first blank"
                             : "remove it, or check that the entry has the values it needs");
                 }
@@ -196,8 +197,8 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
     }
 
     std::vector<std::string> known;
-    for (const KeywordRule& rule : rules)
-        known.push_back(Trimmed(rule.keyword));
+    for (const Keyword* rule : rules)
+        known.push_back(Trimmed(rule->text));
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (consumed[i] != '*')
             continue;
@@ -212,11 +213,11 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
                 "remove it, or write the keyword right after it");
             continue;
         }
-        const KeywordRule* needsBlank = nullptr;
-        for (const KeywordRule& rule : rules) {
-            const std::size_t length = std::strlen(rule.keyword);
-            if (rule.keyword[length - 1] == ' ' && word == Trimmed(rule.keyword))
-                needsBlank = &rule;
+        const Keyword* needsBlank = nullptr;
+        for (const Keyword* rule : rules) {
+            const std::size_t length = std::strlen(rule->text);
+            if (rule->text[length - 1] == ' ' && word == Trimmed(rule->text))
+                needsBlank = rule;
         }
         if (needsBlank) {
             Add(Check::KeywordNeedsBlank, shown, line,
@@ -226,10 +227,8 @@ std::vector<Entry> Checker::ReadEntries(const BlockText& block, const std::vecto
             continue;
         }
         bool placedWrong = false;
-        for (const std::vector<KeywordRule>* other : elsewhere) {
-            for (const KeywordRule& rule : *other)
-                placedWrong = placedWrong || word == Trimmed(rule.keyword);
-        }
+        for (const Keyword* rule : elsewhere)
+            placedWrong = placedWrong || word == Trimmed(rule->text);
         if (placedWrong) {
             Add(Check::KeywordInWrongBlock, shown, line, Quoted(word) + " is not read here", elsewhereWhat);
             continue;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/AttributeKeywords.h"
 #include "base/AttributeText.h"
 #include "check/GeometryFaultLine.h"
 #include "check/StampLine.h"
@@ -19,7 +20,6 @@ namespace scene_check {
 
 namespace {
 
-const char kGlobalBlockName[] = "GLOBALS";
 // The lights every GL offers; a driver may offer more.
 const int kLightsGLOffers = 8;
 constexpr int kLargestGroupNumber = 65535;
@@ -108,7 +108,7 @@ void Checker::CheckScene(const std::string& name, int line)
         std::replace(copy.begin(), copy.end(), '\0', '\1');
         copy.push_back('\0');
         bool endsProgram = false;
-        while (char* at = FindKeyword(copy.data(), "*TEXTURE ")) {
+        while (char* at = FindKeyword(copy.data(), kKeywordTexture.text)) {
             char texture[Texture::kNameCapacity];
             ReadName(at, texture, sizeof texture);
             struct stat st;
@@ -254,8 +254,9 @@ void Checker::CheckAttributes(const TextFile& file, const std::string& geometryN
             continue;
         }
         notes[o].blockLine = line;
-        const std::vector<Entry> entries = ReadEntries(block, kObjectKeywords, {&kGlobalKeywords, &kSettingsKeywords},
-                                                       "it belongs in GLOBALS (*LIGHT) or in settings.atr");
+        const std::vector<Entry> entries =
+            ReadEntries(block, KeywordsReadIn(kInObjectBlock), KeywordsReadIn(kInGlobalBlock | kInSettings),
+                        "it belongs in GLOBALS (*LIGHT) or in settings.atr");
         CheckObjectEntries(entries, file, o);
     }
 
@@ -265,14 +266,15 @@ void Checker::CheckAttributes(const TextFile& file, const std::string& geometryN
         Add(Check::NoGlobalBlock, file.shown, 0, "there is no GLOBALS block, so the scene has no lights",
             "add GLOBALS { } with *LIGHT entries");
     } else {
-        const std::vector<Entry> entries = ReadEntries(globals, kGlobalKeywords, {&kObjectKeywords, &kSettingsKeywords},
-                                                       "it belongs in an object's block or in settings.atr");
+        const std::vector<Entry> entries =
+            ReadEntries(globals, KeywordsReadIn(kInGlobalBlock), KeywordsReadIn(kInObjectBlock | kInSettings),
+                        "it belongs in an object's block or in settings.atr");
         for (const Entry& e : entries) {
-            if (Trimmed(e.rule->keyword) == "*TEXTURE")
+            if (e.rule == &kKeywordTexture)
                 textureRequests.push_back(TextureRequest{e.values[0].name, &file, e.line});
             // Each light takes the first free GL light; past the ones the GL
             // offers (8 is all it must) a light takes none and lights nothing.
-            if (Trimmed(e.rule->keyword) == "*LIGHT" && ++lightsSeen > kLightsGLOffers)
+            if (e.rule == &kKeywordLight && ++lightsSeen > kLightsGLOffers)
                 Add(Check::TooManyLights, file.shown, e.line,
                     "this is light " + std::to_string(lightsSeen) +
                         " of the level, in the order its scenes load, and GL "
@@ -305,7 +307,7 @@ void Checker::CheckObjectEntries(const std::vector<Entry>& entries, const TextFi
     const SceneObject& object = scene.objects[o];
     std::vector<int> boundHere;
     for (const Entry& e : entries) {
-        const std::string keyword = Trimmed(e.rule->keyword);
+        const std::string keyword = Trimmed(e.rule->text);
         const auto noSuchPlayer = [&](int p) {
             if (p >= 0 && p < scene.playerCount)
                 return false;
@@ -316,20 +318,20 @@ void Checker::CheckObjectEntries(const std::vector<Entry>& entries, const TextFi
                 "players count from 0; settings.atr adds them with *PLAYERCOUNT");
             return true;
         };
-        if (keyword == "*GROUPMEMBER" || keyword == "*GROUPPARENT") {
+        if (e.rule == &kKeywordGroupMember || e.rule == &kKeywordGroupParent) {
             const int g = e.values[0].i;
             if (g < 0 || g > kLargestGroupNumber) {
                 Add(Check::GroupNumberOutOfRange, file.shown, e.line,
                     "group " + std::to_string(g) + " is outside 0 to " + std::to_string(kLargestGroupNumber) +
                         ": the entry is ignored",
                     "use a group number from 0");
-            } else if (keyword == "*GROUPMEMBER" && ++groupMembers[g] > kGroupSlots) {
+            } else if (e.rule == &kKeywordGroupMember && ++groupMembers[g] > kGroupSlots) {
                 Add(Check::GroupFull, file.shown, e.line,
                     "group " + std::to_string(g) + " already has " + std::to_string(kGroupSlots) +
                         " members: this one is left out",
                     "split the members over more groups");
             }
-        } else if (keyword == "*PLAYERSPAWNPOINT") {
+        } else if (e.rule == &kKeywordPlayerSpawnPoint) {
             const int p = e.values[0].i;
             if (noSuchPlayer(p))
                 continue;
@@ -347,11 +349,11 @@ void Checker::CheckObjectEntries(const std::vector<Entry>& entries, const TextFi
                     notes[body].spawnFile = file.shown;
                 }
             }
-        } else if (keyword == "*TEXTURE") {
+        } else if (e.rule == &kKeywordTexture) {
             textureRequests.push_back(TextureRequest{e.values[0].name, &file, e.line});
-        } else if (keyword == "*PHYSICS") {
+        } else if (e.rule == &kKeywordPhysics) {
             notes[o].physicsLine = e.line;
-        } else if (keyword == "*CAMERAOBJECT") {
+        } else if (e.rule == &kKeywordCameraObject) {
             if (noSuchPlayer(e.values[0].i))
                 continue;
             const int vertices = object.VertexCount();
@@ -366,7 +368,7 @@ void Checker::CheckObjectEntries(const std::vector<Entry>& entries, const TextFi
                     break;
                 }
             }
-        } else if (keyword == "*PLAYEROBJECT") {
+        } else if (e.rule == &kKeywordPlayerObject) {
             if (!noSuchPlayer(e.values[0].i))
                 boundHere.push_back(e.values[0].i);
         }

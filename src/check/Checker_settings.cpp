@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/AttributeText.h"
+#include "base/SettingsKeywords.h"
 #include "platform/Cp1250.h"
 #include "platform/FileSystem.h"
 #include "check/CapturedBoxes.h"
@@ -66,7 +67,7 @@ void Checker::CheckSettings()
     }
 
     const std::vector<Entry> entries =
-        ReadEntries(block, kSettingsKeywords, {&kObjectKeywords, &kGlobalKeywords},
+        ReadEntries(block, KeywordsReadIn(kInSettings), KeywordsReadIn(kInObjectBlock | kInGlobalBlock),
                     "it belongs in a scene's attribute file, inside an object's block or GLOBALS");
     CheckSettingsEntries(entries, file);
 }
@@ -74,17 +75,17 @@ void Checker::CheckSettings()
 void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const TextFile& file)
 {
     struct ZeroWarning {
-        const char* keyword;
+        const Keyword* keyword;
         const char* text;
     };
     static const ZeroWarning kZeroWarnings[] = {
-        {"*FRAMERATELIMIT",
+        {&kKeywordFrameRateLimit,
          "Framerate limit nem\xf9\x9e"
          "e b\xfdt nula"},
-        {"*MOUSESENSITIVITY", "Pozor! Citlivost my\x9ai je nastavena na 0"},
-        {"*JOYSTICKSENSITIVITY", "Pozor! Citlivost joysticku je nastavena na 0"},
-        {"*NEARCLIPPINGPLANE", "Pozor! NEARCLIPPINGPLANE je nastavena na 0"},
-        {"*FARCLIPPINGPLANE", "Pozor! FARCLIPPINGPLANE je nastavena na 0"},
+        {&kKeywordMouseSensitivity, "Pozor! Citlivost my\x9ai je nastavena na 0"},
+        {&kKeywordJoystickSensitivity, "Pozor! Citlivost joysticku je nastavena na 0"},
+        {&kKeywordNearClippingPlane, "Pozor! NEARCLIPPINGPLANE je nastavena na 0"},
+        {&kKeywordFarClippingPlane, "Pozor! FARCLIPPINGPLANE je nastavena na 0"},
     };
     // Each count is at most INT_MAX, so the sum, held far below INT64_MAX,
     // cannot overflow however many entries there are.
@@ -93,7 +94,7 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
     int lastCountLine = 0;
     std::vector<const Entry*> scenes;
     for (const Entry& e : entries) {
-        const std::string keyword = Trimmed(e.rule->keyword);
+        const std::string keyword = Trimmed(e.rule->text);
         if (!e.complete) {
             const int p = e.values.front().i;
             Add(Check::NoSuchPlayer, file.shown, e.line,
@@ -104,16 +105,16 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
             continue;
         }
         for (const ZeroWarning& z : kZeroWarnings) {
-            if (keyword == z.keyword && !e.values.empty() &&
-                ((e.values[0].kind == Value::Int && e.values[0].i == 0) ||
-                 (e.values[0].kind == Value::Float && e.values[0].f == 0.0f))) {
+            if (e.rule == z.keyword && !e.values.empty() &&
+                ((e.values[0].kind == KeywordValue::Integer && e.values[0].i == 0) ||
+                 (e.values[0].kind == KeywordValue::Number && e.values[0].f == 0.0f))) {
                 Add(Check::StartUpWarning, file.shown, e.line,
                     Quoted(keyword) + " is 0, so the program shows \"" + Cp1250ToUtf8(z.text) + "\" at start-up",
-                    keyword == "*FRAMERATELIMIT" ? "give the frames per second, such as 60"
-                                                 : "give a value other than 0");
+                    e.rule == &kKeywordFrameRateLimit ? "give the frames per second, such as 60"
+                                                      : "give a value other than 0");
             }
         }
-        if (keyword == "*PLAYERCOUNT") {
+        if (e.rule == &kKeywordPlayerCount) {
             lastCountLine = e.line;
             if (e.values[0].i <= 0)
                 Add(Check::PlayerCountNotApplied, file.shown, e.line,
@@ -121,14 +122,14 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
                     "give the number of players to add");
             else
                 playersAsked = std::min(playersAsked + e.values[0].i, kPlayersAskedCap);
-        } else if (keyword == "*PLAYERCONTROLLER") {
+        } else if (e.rule == &kKeywordPlayerController) {
             const int c = e.values[1].i;
             if (c < Player::kControllerKeyboard || c > Player::kControllerJoystick)
                 Add(Check::ValueOutOfRange, file.shown, e.line,
                     "controller " + std::to_string(c) +
                         " is none of 0 (keyboard), 1 (mouse) and 2 (joystick): the player cannot move",
                     "use 0, 1 or 2");
-        } else if (keyword == "*PLAYERKEYBOARDCONTROLS") {
+        } else if (e.rule == &kKeywordPlayerKeyboardControls) {
             for (std::size_t k = 1; k < e.values.size(); ++k) {
                 if (e.values[k].i < 0 || e.values[k].i > 255) {
                     Add(Check::ValueOutOfRange, file.shown, e.line,
@@ -137,9 +138,9 @@ void Checker::CheckSettingsEntries(const std::vector<Entry>& entries, const Text
                     break;
                 }
             }
-        } else if (keyword == "*PLAYERVIEWPORT") {
+        } else if (e.rule == &kKeywordPlayerViewport) {
             viewportLine[e.values[0].i] = std::max(viewportLine[e.values[0].i], e.line);
-        } else if (keyword == "*LOADMESH") {
+        } else if (e.rule == &kKeywordLoadMesh) {
             scenes.push_back(&e);
         }
     }

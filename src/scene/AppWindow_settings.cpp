@@ -12,6 +12,7 @@
 #include "base/AttributeText.h"
 #include "base/FrameTimer.h"
 #include "base/Logger.h"
+#include "base/SettingsKeywords.h"
 #include "base/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -92,8 +93,8 @@ bool AppWindow::ReadSettings(const char* fileName, Scene* scene, FrameTimer* tim
 
     // The order is fixed whatever the order of the file: the players exist
     // before any per-player entry is applied, and for a single value the last
-    // occurrence in the file wins.
-    while (char* cursor = FindKeyword(block, "*RESOLUTION")) {
+    // occurrence in the file wins. kSettingsKeywords lists this order.
+    while (char* cursor = FindKeyword(block, kKeywordResolution.text)) {
         const int width = ReadInt(cursor);
         const int height = ReadInt(cursor);
         const int bits = ReadInt(cursor);
@@ -101,16 +102,16 @@ bool AppWindow::ReadSettings(const char* fileName, Scene* scene, FrameTimer* tim
         windowRect.bottom = height;
         colourBits = static_cast<uint8_t>(bits);
     }
-    while (char* cursor = FindKeyword(block, "*FONT")) {
+    while (char* cursor = FindKeyword(block, kKeywordFont.text)) {
         if (scene)
             ReadName(cursor, scene->fontName, sizeof scene->fontName);
     }
-    while (char* cursor = FindKeyword(block, "*REFFERENCESPEED")) {
+    while (char* cursor = FindKeyword(block, kKeywordReferenceSpeed.text)) {
         const int speed = ReadInt(cursor);
         if (timer)
             timer->referenceSpeed = speed;
     }
-    while (char* cursor = FindKeyword(block, "*FRAMERATELIMIT")) {
+    while (char* cursor = FindKeyword(block, kKeywordFrameRateLimit.text)) {
         const int framesPerSecond = ReadInt(cursor);
         // No period follows from 0: the one in force stays.
         if (framesPerSecond == 0)
@@ -118,7 +119,7 @@ bool AppWindow::ReadSettings(const char* fileName, Scene* scene, FrameTimer* tim
         else if (timer)
             timer->framePeriodMs = 1000 / framesPerSecond;
     }
-    while (char* cursor = FindKeyword(block, "*PLAYERCOUNT")) {
+    while (char* cursor = FindKeyword(block, kKeywordPlayerCount.text)) {
         const int count = ReadInt(cursor);
         // A negative count adds nobody; one that would pass the limit is
         // ignored whole, and the user told, as the players they asked for
@@ -132,11 +133,11 @@ bool AppWindow::ReadSettings(const char* fileName, Scene* scene, FrameTimer* tim
             Warn(kTextTooManyPlayers);
         }
     }
-    while (char* cursor = FindKeyword(block, "*PLAYERHEADLIMIT")) {
+    while (char* cursor = FindKeyword(block, kKeywordPlayerHeadLimit.text)) {
         if (Player* player = PlayerAt(scene, ReadInt(cursor)))
             player->headLimit = ReadFloat(cursor);
     }
-    while (char* cursor = FindKeyword(block, "*PLAYERKEYBOARDCONTROLS")) {
+    while (char* cursor = FindKeyword(block, kKeywordPlayerKeyboardControls.text)) {
         Player* player = PlayerAt(scene, ReadInt(cursor));
         if (!player)
             continue;
@@ -148,13 +149,13 @@ bool AppWindow::ReadSettings(const char* fileName, Scene* scene, FrameTimer* tim
         for (int position = 0; position < Player::kKeySlotCount; ++position)
             player->keySlots[kSlotOfPosition[position]] = static_cast<uint8_t>(ReadInt(cursor));
     }
-    ReadWarnedFloat(block, "*MOUSESENSITIVITY", mouseSensitivity, kTextMouseSensitivityZero);
-    ReadWarnedFloat(block, "*JOYSTICKSENSITIVITY", joystickSensitivity, kTextJoystickSensitivityZero);
-    while (char* cursor = FindKeyword(block, "*PLAYERCONTROLLER")) {
+    ReadWarnedFloat(block, kKeywordMouseSensitivity.text, mouseSensitivity, kTextMouseSensitivityZero);
+    ReadWarnedFloat(block, kKeywordJoystickSensitivity.text, joystickSensitivity, kTextJoystickSensitivityZero);
+    while (char* cursor = FindKeyword(block, kKeywordPlayerController.text)) {
         if (Player* player = PlayerAt(scene, ReadInt(cursor)))
             player->controller = ReadInt(cursor);
     }
-    while (char* cursor = FindKeyword(block, "*PLAYERVIEWPORT")) {
+    while (char* cursor = FindKeyword(block, kKeywordPlayerViewport.text)) {
         Player* player = PlayerAt(scene, ReadInt(cursor));
         if (!player)
             continue;
@@ -163,11 +164,11 @@ bool AppWindow::ReadSettings(const char* fileName, Scene* scene, FrameTimer* tim
         player->viewportWidth = ReadInt(cursor);
         player->viewportHeight = ReadInt(cursor);
     }
-    ReadWarnedFloat(block, "*NEARCLIPPINGPLANE", nearDistance, kTextNearPlaneZero);
-    ReadWarnedFloat(block, "*FARCLIPPINGPLANE", farDistance, kTextFarPlaneZero);
-    while (FindKeyword(block, "*FULLSCREEN"))
+    ReadWarnedFloat(block, kKeywordNearClippingPlane.text, nearDistance, kTextNearPlaneZero);
+    ReadWarnedFloat(block, kKeywordFarClippingPlane.text, farDistance, kTextFarPlaneZero);
+    while (FindKeyword(block, kKeywordFullScreen.text))
         fullScreen = true;
-    while (FindKeyword(block, "*SAFE"))
+    while (FindKeyword(block, kKeywordSafe.text))
         safeRendering = true;
 
     delete[] block;
@@ -182,7 +183,7 @@ bool AppWindow::LoadScenes(const char* fileName, Scene* scene, int* refusedScene
     if (!block)
         return false;
 
-    while (char* cursor = FindKeyword(block, "*LOADMESH")) {
+    while (char* cursor = FindKeyword(block, kKeywordLoadMesh.text)) {
         char sceneFileName[kSceneFileNameCapacity];
         ReadName(cursor, sceneFileName, sizeof sceneFileName);
         if (scene && !scene->LoadScene(sceneFileName) && refusedScenes)
@@ -201,7 +202,7 @@ std::vector<std::string> AppWindow::SceneFileNames(const char* fileName)
         return names;
     char* block = ReadBraceBlock(file);
     std::fclose(file);
-    while (char* cursor = FindKeyword(block, "*LOADMESH")) {
+    while (char* cursor = FindKeyword(block, kKeywordLoadMesh.text)) {
         char sceneFileName[kSceneFileNameCapacity];
         ReadName(cursor, sceneFileName, sizeof sceneFileName);
         names.push_back(sceneFileName);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/AttributeKeywords.h"
 #include "base/AttributeText.h"
 #include "base/Logger.h"
 #include "base/Texts.h"
@@ -14,20 +15,18 @@
 
 namespace {
 
-constexpr const char kGlobalBlockName[] = "GLOBALS";
-
-// The blank after some keywords is part of them: "*TEXTURE\t" is no entry.
-constexpr const char kKeyTexture[] = "*TEXTURE ";
-constexpr const char kKeyLight[] = "*LIGHT ";
-constexpr const char kKeyGroupMember[] = "*GROUPMEMBER ";
-constexpr const char kKeyGroupParent[] = "*GROUPPARENT ";
-constexpr const char kKeyPlayerSpawnPoint[] = "*PLAYERSPAWNPOINT ";
-constexpr const char kKeyPhysics[] = "*PHYSICS";
-constexpr const char kKeyCameraObject[] = "*CAMERAOBJECT";
-constexpr const char kKeyPlayerObject[] = "*PLAYEROBJECT";
-constexpr const char kKeyCollider[] = "*COLLIDER";
-constexpr const char kKeyNoCollider[] = "*NOCOLLIDER";
-constexpr const char kKeyInvisible[] = "*INVISIBLE";
+// The keywords' texts are the table's, which the checker and the tools share.
+constexpr const char* kKeyTexture = kKeywordTexture.text;
+constexpr const char* kKeyLight = kKeywordLight.text;
+constexpr const char* kKeyGroupMember = kKeywordGroupMember.text;
+constexpr const char* kKeyGroupParent = kKeywordGroupParent.text;
+constexpr const char* kKeyPlayerSpawnPoint = kKeywordPlayerSpawnPoint.text;
+constexpr const char* kKeyPhysics = kKeywordPhysics.text;
+constexpr const char* kKeyCameraObject = kKeywordCameraObject.text;
+constexpr const char* kKeyPlayerObject = kKeywordPlayerObject.text;
+constexpr const char* kKeyCollider = kKeywordCollider.text;
+constexpr const char* kKeyNoCollider = kKeywordNoCollider.text;
+constexpr const char* kKeyInvisible = kKeywordInvisible.text;
 
 // Group numbers index a table that grows to hold them, 50 slots a group; a
 // number past this would only allocate, never be a scene anyone built.

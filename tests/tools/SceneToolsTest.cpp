@@ -10,10 +10,14 @@
 
 #include "ExampleScenes.h"
 #include "ImageFiles.h"
+#include "KeywordEntry.h"
 #include "ModelImport.h"
 #include "SceneInfo.h"
 #include "SceneWriter.h"
+#include "base/AttributeKeywords.h"
+#include "base/AttributeText.h"
 #include "base/Logger.h"
+#include "base/SettingsKeywords.h"
 #include "platform/MessageBox.h"
 #include "support/ToolRun.h"
 #include "scene/Scene.h"
@@ -251,6 +255,59 @@ TEST(ExampleScenesTest, LevelFilesAreSound)
         MakeObjectNamesSafe(scene);
         const InfoReport report = InspectGeometry(EncodeGeometry(scene));
         EXPECT_FALSE(report.refused) << report.problem;
+    }
+}
+
+// What the tools write is the text expected, and the program's readers read
+// it back value by value as the keyword's table says: one blank apart (two
+// between a light's parts), a keyword's own trailing blank not doubled.
+TEST(KeywordEntryTest, ReadersReadBackEachValueAsWritten)
+{
+    struct Case {
+        const Keyword* keyword;
+        std::string entry;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&kKeywordCollider, KeywordEntry(kKeywordCollider), "*COLLIDER"},
+        {&kKeywordTexture, KeywordEntry(kKeywordTexture, {"floor.tga"}), "*TEXTURE floor.tga"},
+        {&kKeywordGroupMember, KeywordEntry(kKeywordGroupMember, {-3}), "*GROUPMEMBER -3"},
+        {&kKeywordPhysics, KeywordEntry(kKeywordPhysics, {1, 0, 0.5}), "*PHYSICS 1 0 0.5"},
+        {&kKeywordPlayerHeadLimit, KeywordEntry(kKeywordPlayerHeadLimit, {2, 0.3f}), "*PLAYERHEADLIMIT 2 0.3"},
+        {&kKeywordFarClippingPlane, KeywordEntry(kKeywordFarClippingPlane, {1250.0}), "*FARCLIPPINGPLANE 1250"},
+        {&kKeywordPlayerKeyboardControls,
+         KeywordEntry(kKeywordPlayerKeyboardControls, {1, 37, 39, 38, 40, 65, 83, 68, 0}),
+         "*PLAYERKEYBOARDCONTROLS 1 37 39 38 40 65 83 68 0"},
+        {&kKeywordLight, KeywordEntry(kKeywordLight, {0.25, 0.25, 0.25, 1, 0.6, 0.6, 0.6, 1, 0,   0, 0, 1,
+                                                      0.3,  -0.5, 1,    0, 0,   0,   -1,  0, 180, 1, 0, 0}),
+         "*LIGHT 0.25 0.25 0.25 1  0.6 0.6 0.6 1  0 0 0 1  0.3 -0.5 1 0  0 0 -1  0 180  1 0 0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.entry, c.expected);
+        std::vector<char> block(c.entry.begin(), c.entry.end());
+        block.push_back('\0');
+        char* cursor = FindKeyword(block.data(), c.keyword->text);
+        ASSERT_NE(cursor, nullptr) << c.entry;
+        std::istringstream tokens(c.expected);
+        std::string token;
+        tokens >> token;  // the keyword
+        for (int v = 0; v < c.keyword->ValueCount(); ++v) {
+            ASSERT_TRUE(tokens >> token) << c.entry;
+            switch (c.keyword->ValueAt(v)) {
+            case KeywordValue::Integer:
+            case KeywordValue::Player: EXPECT_EQ(std::to_string(ReadInt(cursor)), token) << c.entry; break;
+            case KeywordValue::Number: EXPECT_EQ(ReadFloat(cursor), std::stof(token)) << c.entry; break;
+            case KeywordValue::Name: {
+                char name[64];
+                ReadName(cursor, name, sizeof name);
+                EXPECT_EQ(std::string(name), token) << c.entry;
+                cursor += std::strlen(cursor);  // ReadName leaves the cursor where it was
+                break;
+            }
+            }
+        }
+        EXPECT_FALSE(tokens >> token) << c.entry << ": more values written than the keyword reads";
+        EXPECT_STREQ(cursor, "") << c.entry;
     }
 }
 

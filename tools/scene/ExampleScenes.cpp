@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 
 #include "ImageFiles.h"
+#include "KeywordEntry.h"
+#include "PlayerObjects.h"
+#include "base/AttributeKeywords.h"
+#include "base/SettingsKeywords.h"
 
 using namespace ExampleLayout;
 
@@ -27,8 +31,10 @@ constexpr float kSpawnClearance = 0.05f;
 const Vector3 kWhite(1.0f, 1.0f, 1.0f);
 
 // Sun from above and behind the spawn, and the lamp's warm point light.
-const char kSunLight[] = "*LIGHT 0.1 0.1 0.12 1  0.35 0.35 0.35 1  0 0 0 1  0.3 0.6 1 0  0 0 -1  0 180  1 0 0";
-const char kLampLight[] = "*LIGHT 0 0 0 1  1 0.75 0.35 1  0 0 0 1  -20 -20 9.5 1  0 0 -1  0 180  0.3 0.08 0";
+const std::string kSunLight = KeywordEntry(
+    kKeywordLight, {0.1, 0.1, 0.12, 1, 0.35, 0.35, 0.35, 1, 0, 0, 0, 1, 0.3, 0.6, 1, 0, 0, 0, -1, 0, 180, 1, 0, 0});
+const std::string kLampLight = KeywordEntry(
+    kKeywordLight, {0, 0, 0, 1, 1, 0.75, 0.35, 1, 0, 0, 0, 1, -20, -20, 9.5, 1, 0, 0, -1, 0, 180, 0.3, 0.08, 0});
 
 MeshObject Box(const char* name, Vector3 low, Vector3 high, Vector3 colour, const char* texture = nullptr,
                float tile = 0.0f)
@@ -37,7 +43,7 @@ MeshObject Box(const char* name, Vector3 low, Vector3 high, Vector3 colour, cons
     object.name = name;
     object.AddBox(low, high, colour, tile);
     if (texture != nullptr)
-        object.attributes.push_back(std::string("*TEXTURE ") + texture);
+        object.attributes.push_back(KeywordEntry(kKeywordTexture, {texture}));
     return object;
 }
 
@@ -62,31 +68,14 @@ MeshObject Ramp()
         else
             ramp.AddTriangle(a, c, b);  // faces +x
     }
-    ramp.attributes.push_back(std::string("*TEXTURE ") + kFloorTexture);
+    ramp.attributes.push_back(KeywordEntry(kKeywordTexture, {kFloorTexture}));
     return ramp;
 }
-
-// A marker object: the given points and no triangles, never drawn, never in
-// anyone's way.
-MeshObject Marker(const std::string& name, std::vector<Vector3> points, Vector3 centre)
-{
-    MeshObject object;
-    object.name = name;
-    for (const Vector3& p : points)
-        object.AddVertex(p, kWhite);
-    object.texCoords.clear();
-    object.centre = centre;
-    object.attributes = {"*NOCOLLIDER", "*INVISIBLE"};
-    return object;
-}
-
-std::string Suffix(int player) { return player == 0 ? std::string() : std::to_string(player + 1); }
 
 void AddPlayer(SceneDescription& scene, int player, float spawnX, float spawnY)
 {
     const Vector3 centre(0.0f, 10.0f * player, kStorageHeight);
     MeshObject body;
-    body.name = "Player" + Suffix(player);
     const Vector3 bodyColour = player == 0 ? Vector3(0.9f, 0.5f, 0.1f) : Vector3(0.2f, 0.6f, 0.9f);
     // Narrow and below the eye, so the player's own view does not see it.
     body.AddBox({centre.x - 0.6f, centre.y - 0.6f, centre.z - kBodyHalfHeight},
@@ -94,24 +83,8 @@ void AddPlayer(SceneDescription& scene, int player, float spawnX, float spawnY)
     // A dark visor on the side the player walks towards (-y).
     body.AddBox({centre.x - 0.5f, centre.y - 0.7f, centre.z + 0.8f},
                 {centre.x + 0.5f, centre.y - 0.6f, centre.z + 1.6f}, Vector3(0.1f, 0.1f, 0.1f));
-    body.texCoords.clear();
-    body.centre = centre;
-    body.attributes = {"*PLAYEROBJECT " + std::to_string(player), "*PHYSICS 1 0 0.5", "*COLLIDER",
-                       "*GROUPPARENT " + std::to_string(player)};
-    scene.objects.push_back(body);
-
-    // The camera looks the way the body walks, a little down.
-    const Vector3 eye(centre.x, centre.y, centre.z + kEyeAboveCentre);
-    const Vector3 target(eye.x, eye.y - 10.0f, eye.z - 1.5f);
-    MeshObject camera = Marker("Player" + Suffix(player) + "Camera", {eye, target}, eye);
-    camera.attributes.push_back("*CAMERAOBJECT " + std::to_string(player) + " 0 1");
-    camera.attributes.push_back("*GROUPMEMBER " + std::to_string(player));
-    scene.objects.push_back(camera);
-
     const Vector3 spawn(spawnX, spawnY, kUpperFloorTop + kBodyHalfHeight + kSpawnClearance);
-    MeshObject spawnPoint = Marker("Player" + Suffix(player) + "Spawn", {spawn}, spawn);
-    spawnPoint.attributes.push_back("*PLAYERSPAWNPOINT " + std::to_string(player));
-    scene.objects.push_back(spawnPoint);
+    AddPlayerObjects(scene, player, body, centre, kEyeAboveCentre, spawn);
 }
 
 std::vector<MeshTrackStep> LiftTrack()
@@ -130,25 +103,25 @@ void AddLift(SceneDescription& scene, int driverPlayer)
     // The driver is a body without weight that no one bumps into: the lift's
     // player walks it, which selects its track, and the group steps the deck
     // and the crate riding on it along their tracks.
-    MeshObject driver = Marker("LiftDriver", {}, Vector3(11.0f, -36.0f, -15.0f));
-    driver.attributes = {"*PHYSICS 0 0 0",
-                         "*COLLIDER",
-                         "*NOCOLLIDER",
-                         "*INVISIBLE",
-                         "*PLAYEROBJECT " + std::to_string(driverPlayer),
-                         "*GROUPPARENT " + std::to_string(kLiftGroup)};
+    MeshObject driver = MarkerObject("LiftDriver", {}, Vector3(11.0f, -36.0f, -15.0f));
+    driver.attributes = {KeywordEntry(kKeywordPhysics, {0, 0, 0}),
+                         KeywordEntry(kKeywordCollider),
+                         KeywordEntry(kKeywordNoCollider),
+                         KeywordEntry(kKeywordInvisible),
+                         KeywordEntry(kKeywordPlayerObject, {driverPlayer}),
+                         KeywordEntry(kKeywordGroupParent, {kLiftGroup})};
     scene.objects.push_back(driver);
 
     MeshObject deck = Box("Lift", {6.0f, -41.0f, -10.2f}, {16.0f, -31.0f, -9.8f}, Vector3(0.9f, 0.8f, 0.2f));
     deck.texCoords.clear();
     deck.tracks.push_back(LiftTrack());
-    deck.attributes.push_back("*GROUPMEMBER " + std::to_string(kLiftGroup));
+    deck.attributes.push_back(KeywordEntry(kKeywordGroupMember, {kLiftGroup}));
     scene.objects.push_back(deck);
 
     MeshObject crate =
         Box("LiftCrate", {9.0f, -38.0f, -9.8f}, {13.0f, -34.0f, -7.8f}, Vector3(0.6f, 0.4f, 0.2f), kWallTexture, 4.0f);
     crate.tracks.push_back(LiftTrack());
-    crate.attributes.push_back("*GROUPMEMBER " + std::to_string(kLiftGroup));
+    crate.attributes.push_back(KeywordEntry(kKeywordGroupMember, {kLiftGroup}));
     scene.objects.push_back(crate);
 }
 
@@ -226,12 +199,12 @@ SceneDescription ExampleScene(int playerCount)
     floor.AddFloorGrid(-30, -30, 20, 30, kUpperFloorTop, kFloorCell, floorColour, kFloorTile);
     floor.AddQuad({-30, -30, kLowerFloorTop}, {20, -30, kLowerFloorTop}, {20, -30, kUpperFloorTop},
                   {-30, -30, kUpperFloorTop}, floorColour, kFloorTile);
-    floor.attributes.push_back(std::string("*TEXTURE ") + kFloorTexture);
+    floor.attributes.push_back(KeywordEntry(kKeywordTexture, {kFloorTexture}));
     scene.objects.push_back(floor);
     MeshObject lowerFloor;
     lowerFloor.name = "LowerFloor";
     lowerFloor.AddFloorGrid(-30, -80, 20, -30, kLowerFloorTop, kFloorCell, Vector3(0.7f, 0.75f, 0.8f), kFloorTile);
-    lowerFloor.attributes.push_back(std::string("*TEXTURE ") + kFloorTexture);
+    lowerFloor.attributes.push_back(KeywordEntry(kKeywordTexture, {kFloorTexture}));
     scene.objects.push_back(lowerFloor);
     scene.objects.push_back(Box("WallWest", {-31, -81, -11}, {-30, 31, 15}, wallColour, kWallTexture, kWallTile));
     scene.objects.push_back(Box("WallEast", {20, -81, -11}, {21, 31, 15}, wallColour, kWallTexture, kWallTile));
@@ -260,11 +233,11 @@ SceneDescription ExampleScene(int playerCount)
     // at its foot is the only sign of it.
     MeshObject invisible = Box("InvisibleWall", {-30, -24.5f, 0}, {-14, -24, 12}, kWhite);
     invisible.texCoords.clear();
-    invisible.attributes.push_back("*INVISIBLE");
+    invisible.attributes.push_back(KeywordEntry(kKeywordInvisible));
     scene.objects.push_back(invisible);
     MeshObject strip = Box("InvisibleWallMark", {-30, -24.6f, 0}, {-14, -23.9f, 0.02f}, Vector3(0.9f, 0.1f, 0.1f));
     strip.texCoords.clear();
-    strip.attributes.push_back("*NOCOLLIDER");
+    strip.attributes.push_back(KeywordEntry(kKeywordNoCollider));
     scene.objects.push_back(strip);
 
     AddPlayer(scene, 0, kSpawnX, kSpawnY);
@@ -277,38 +250,24 @@ SceneDescription ExampleScene(int playerCount)
 std::string DemoSettings()
 {
     // Player 1 is the lift: no view, and only the L key does anything.
-    return "*RESOLUTION 800 600 32\n"
-           "*FRAMERATELIMIT 60\n"
-           "*PLAYERCOUNT 2\n"
-           "*PLAYERVIEWPORT 0 0 0 800 600\n"
-           "*PLAYERHEADLIMIT 0 0.3\n"
-           "*PLAYERVIEWPORT 1 0 0 0 0\n"
-           "*PLAYERKEYBOARDCONTROLS 1 0 0 0 0 " +
-           std::to_string(kLiftKey) +
-           " 0 0 0\n"
-           "*LOADMESH level.bin\n"
-           "}\n";
+    return KeywordLine(kKeywordResolution, {800, 600, 32}) + KeywordLine(kKeywordFrameRateLimit, {60}) +
+           KeywordLine(kKeywordPlayerCount, {2}) + KeywordLine(kKeywordPlayerViewport, {0, 0, 0, 800, 600}) +
+           KeywordLine(kKeywordPlayerHeadLimit, {0, 0.3}) + KeywordLine(kKeywordPlayerViewport, {1, 0, 0, 0, 0}) +
+           KeywordLine(kKeywordPlayerKeyboardControls, {1, 0, 0, 0, 0, kLiftKey, 0, 0, 0}) +
+           KeywordLine(kKeywordLoadMesh, {kGeometryFileName}) + "}\n";
 }
 
 std::string SplitScreenSettings()
 {
     // Player 0 on the arrow keys in the left half, player 1 on the mouse in
     // the right half, player 2 the lift.
-    return "*RESOLUTION 800 300 32\n"
-           "*FRAMERATELIMIT 60\n"
-           "*PLAYERCOUNT 3\n"
-           "*PLAYERVIEWPORT 0 0 0 400 300\n"
-           "*PLAYERVIEWPORT 1 400 0 400 300\n"
-           "*PLAYERCONTROLLER 1 1\n"
-           "*PLAYERHEADLIMIT 0 0.3\n"
-           "*PLAYERHEADLIMIT 1 0.3\n"
-           "*MOUSESENSITIVITY 0.01\n"
-           "*PLAYERVIEWPORT 2 0 0 0 0\n"
-           "*PLAYERKEYBOARDCONTROLS 2 0 0 0 0 " +
-           std::to_string(kLiftKey) +
-           " 0 0 0\n"
-           "*LOADMESH level.bin\n"
-           "}\n";
+    return KeywordLine(kKeywordResolution, {800, 300, 32}) + KeywordLine(kKeywordFrameRateLimit, {60}) +
+           KeywordLine(kKeywordPlayerCount, {3}) + KeywordLine(kKeywordPlayerViewport, {0, 0, 0, 400, 300}) +
+           KeywordLine(kKeywordPlayerViewport, {1, 400, 0, 400, 300}) + KeywordLine(kKeywordPlayerController, {1, 1}) +
+           KeywordLine(kKeywordPlayerHeadLimit, {0, 0.3}) + KeywordLine(kKeywordPlayerHeadLimit, {1, 0.3}) +
+           KeywordLine(kKeywordMouseSensitivity, {0.01}) + KeywordLine(kKeywordPlayerViewport, {2, 0, 0, 0, 0}) +
+           KeywordLine(kKeywordPlayerKeyboardControls, {2, 0, 0, 0, 0, kLiftKey, 0, 0, 0}) +
+           KeywordLine(kKeywordLoadMesh, {kGeometryFileName}) + "}\n";
 }
 
 bool WriteExamples(const std::string& folder)

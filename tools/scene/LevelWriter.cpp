@@ -5,11 +5,18 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "check/BodyFit.h"
+#include "KeywordEntry.h"
 #include "OutputFolder.h"
+#include "PlayerObjects.h"
 #include "SceneWriter.h"
 #include "WrittenStamp.h"
+#include "base/AttributeKeywords.h"
+#include "base/SettingsKeywords.h"
 #include "platform/FileSystem.h"
 #include "scene/GeometryFile.h"
 
@@ -18,10 +25,11 @@ namespace {
 constexpr int kWindowWidth = 800, kWindowHeight = 600;
 constexpr float kEyeAboveCentre = 3.5f;
 constexpr float kLeastFarPlane = 500.0f;
-// Ambient, diffuse and specular rgba, a direction (w 0), spot direction,
-// exponent and cutoff, and the three attenuations.
-constexpr char kKeyLight[] = "*LIGHT 0.25 0.25 0.25 1  0.6 0.6 0.6 1  0 0 0 1  0.3 -0.5 1 0  0 0 -1  0 180  1 0 0";
-constexpr char kFillLight[] = "*LIGHT 0 0 0 1  0.25 0.25 0.27 1  0 0 0 1  -0.5 0.6 0.4 0  0 0 -1  0 180  1 0 0";
+// Both from a direction (w 0), neither a spot.
+const std::string kKeyLight = KeywordEntry(
+    kKeywordLight, {0.25, 0.25, 0.25, 1, 0.6, 0.6, 0.6, 1, 0, 0, 0, 1, 0.3, -0.5, 1, 0, 0, 0, -1, 0, 180, 1, 0, 0});
+const std::string kFillLight = KeywordEntry(
+    kKeywordLight, {0, 0, 0, 1, 0.25, 0.25, 0.27, 1, 0, 0, 0, 1, -0.5, 0.6, 0.4, 0, 0, 0, -1, 0, 180, 1, 0, 0});
 // Spots tried for a player beyond the first choice: the middles of the
 // largest surfaces that face up, then a grid over each of the largest floors.
 constexpr std::size_t kSpotsTried = 96;
@@ -125,43 +133,13 @@ std::string Number(double value)
     return text;
 }
 
-// A marker object: points and no triangles, never drawn or met.
-MeshObject Marker(const std::string& name, const std::vector<Vector3>& points, const Vector3& centre)
-{
-    MeshObject object;
-    object.name = name;
-    for (const Vector3& p : points)
-        object.AddVertex(p, Vector3(1, 1, 1));
-    object.texCoords.clear();
-    object.centre = centre;
-    object.attributes = {"*NOCOLLIDER", "*INVISIBLE"};
-    return object;
-}
-
 void AddPlayer(SceneDescription& scene, int player, const Vector3& centre)
 {
-    const std::string p = std::to_string(player);
-    const std::string suffix = player == 0 ? std::string() : std::to_string(player + 1);
     MeshObject body;
-    body.name = "Player" + suffix;
     body.AddBox({centre.x - 0.6f, centre.y - 0.6f, centre.z - kLevelBodyHalfHeight},
                 {centre.x + 0.6f, centre.y + 0.6f, centre.z + 2.0f}, Vector3(0.9f, 0.5f, 0.1f));
-    body.texCoords.clear();
-    body.centre = centre;
-    body.attributes = {"*PLAYEROBJECT " + p, "*PHYSICS 1 0 0.5", "*COLLIDER", "*GROUPPARENT " + p, "*INVISIBLE"};
-    scene.objects.push_back(body);
-
-    // The camera looks the way the body walks (-y), a little down.
-    const Vector3 eye(centre.x, centre.y, centre.z + kEyeAboveCentre);
-    const Vector3 target(eye.x, eye.y - 10.0f, eye.z - 1.5f);
-    MeshObject camera = Marker("Player" + suffix + "Camera", {eye, target}, eye);
-    camera.attributes.push_back("*CAMERAOBJECT " + p + " 0 1");
-    camera.attributes.push_back("*GROUPMEMBER " + p);
-    scene.objects.push_back(camera);
-
-    MeshObject spawn = Marker("Player" + suffix + "Spawn", {centre}, centre);
-    spawn.attributes.push_back("*PLAYERSPAWNPOINT " + p);
-    scene.objects.push_back(spawn);
+    body.attributes = {KeywordEntry(kKeywordInvisible)};
+    AddPlayerObjects(scene, player, body, centre, kEyeAboveCentre, centre);
 }
 
 bool Fail(const std::string& folder, const std::string& why)
@@ -293,16 +271,11 @@ std::string WhyNoFit(BodyFit fit, const std::vector<Surface>& surfaces, double x
     return "";
 }
 
-}  // namespace
-
-bool WriteLevel(const LevelOptions& options, LevelResult& result)
+// The controller of each player: those given, or by default keyboard, mouse,
+// joystick, joystick. False after Fail when the count is not the players'.
+bool ChooseControllers(const LevelOptions& options, const std::string& shown, std::vector<LevelController>& controllers)
 {
-    const std::string folder =
-        options.folder.empty() || options.folder.back() == '/' ? options.folder : options.folder + "/";
-    const std::string shown = options.folder.empty() ? "." : options.folder;
-    if (options.players < 1 || options.players > kLargestLevelPlayers)
-        return Fail(shown, "a level has 1 to " + std::to_string(kLargestLevelPlayers) + " players");
-    std::vector<LevelController> controllers = options.controllers;
+    controllers = options.controllers;
     if (controllers.empty()) {
         controllers = {LevelController::Keyboard, LevelController::Mouse, LevelController::Joystick,
                        LevelController::Joystick};
@@ -311,11 +284,13 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
     if (static_cast<int>(controllers.size()) != options.players)
         return Fail(shown, "--controllers names " + std::to_string(controllers.size()) + " controllers for " +
                                std::to_string(options.players) + " players");
+    return true;
+}
 
-    const std::string playerAttributes = folder + "players.atr";
-    if (!MayReplace(folder + "settings.atr", options.force) || !MayReplace(playerAttributes, options.force))
-        return false;
-    const OutputFolder contents = ReadOutputFolder(folder, kLevelPlayerScene);
+// The folder's geometry files that the settings can load, each left out one
+// named on stderr with the reason.
+std::vector<std::string> LoadableGeometryFiles(const std::string& folder, const OutputFolder& contents)
+{
     for (const std::string& refused : contents.refusedGeometryFiles)
         std::fprintf(stderr, "%s%s is left out: the program would refuse it (korvel-scene info tells why)\n",
                      folder.c_str(), refused.c_str());
@@ -334,54 +309,74 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
                          "rename it and its attribute file\n",
                          folder.c_str(), file.c_str());
     }
-    if (geometryFiles.empty())
-        return Fail(shown, "it holds no geometry file the program loads; import a model into it first");
+    return geometryFiles;
+}
 
+// Every surface of the level's geometry files and the extent of their
+// vertices.
+struct LevelGeometry {
     std::vector<Surface> surfaces;
     int components = 0;
     Vector3 low, high;
     bool anyVertex = false;
+};
+
+LevelGeometry ReadLevelGeometry(const std::string& folder, const std::vector<std::string>& geometryFiles)
+{
+    LevelGeometry geometry;
     for (std::size_t f = 0; f < geometryFiles.size(); ++f)
-        ReadSurfaces(folder + geometryFiles[f], static_cast<int>(f), surfaces, components, low, high, anyVertex);
+        ReadSurfaces(folder + geometryFiles[f], static_cast<int>(f), geometry.surfaces, geometry.components,
+                     geometry.low, geometry.high, geometry.anyVertex);
+    return geometry;
+}
+
+// Why the level has nothing to stand on, or empty when a surface faces up.
+std::string NoFloorReason(const std::vector<Surface>& surfaces)
+{
     bool anyUp = false, anyDown = false;
     for (const Surface& s : surfaces) {
         anyUp = anyUp || NormalZ(s) >= kFloorNormalZ;
         anyDown = anyDown || NormalZ(s) <= -kFloorNormalZ;
     }
+    if (anyUp)
+        return std::string();
     const std::string flipHint = "its faces point down: import that model again with --flip-winding";
-    if (!anyUp)
-        return Fail(shown, anyDown
-                               ? "no surface faces up to stand on; " + flipHint
-                               : "no surface of its geometry faces up, so there is no floor to stand on; if a model "
-                                 "stands upright (made with z up, or on its side), import it again with --up z "
-                                 "or turn it with --rotate-x 90");
+    return anyDown ? "no surface faces up to stand on; " + flipHint
+                   : "no surface of its geometry faces up, so there is no floor to stand on; if a model "
+                     "stands upright (made with z up, or on its side), import it again with --up z "
+                     "or turn it with --rotate-x 90";
+}
 
-    const Floors floors = FloorsOf(surfaces, components);
-    double spotX = options.spotX, spotY = options.spotY;
-    if (!options.spotGiven) {
-        // The middle of the largest up-facing surface, or of its largest
-        // triangle where the middle falls outside it (a ring, an L).
-        const int largest = floors.largest;
-        spotX = floors.sumX[largest] / floors.area[largest];
-        spotY = floors.sumY[largest] / floors.area[largest];
-        bool inside = false;
-        const Surface* biggest = nullptr;
-        for (const Surface& s : surfaces) {
-            if (s.component != largest || NormalZ(s) < kFloorNormalZ)
-                continue;
-            double z;
-            inside = inside || HeightAt(s, spotX, spotY, z);
-            if (biggest == nullptr || Area(s) > Area(*biggest))
-                biggest = &s;
-        }
-        if (!inside && biggest != nullptr) {
-            spotX = (double(biggest->a.x) + biggest->b.x + biggest->c.x) / 3.0;
-            spotY = (double(biggest->a.y) + biggest->b.y + biggest->c.y) / 3.0;
-        }
+// The middle of the largest floor, or of its largest triangle where the
+// middle falls outside it (a ring, an L).
+void MiddleOfLargestFloor(const std::vector<Surface>& surfaces, const Floors& floors, double& spotX, double& spotY)
+{
+    const int largest = floors.largest;
+    spotX = floors.sumX[largest] / floors.area[largest];
+    spotY = floors.sumY[largest] / floors.area[largest];
+    bool inside = false;
+    const Surface* biggest = nullptr;
+    for (const Surface& s : surfaces) {
+        if (s.component != largest || NormalZ(s) < kFloorNormalZ)
+            continue;
+        double z;
+        inside = inside || HeightAt(s, spotX, spotY, z);
+        if (biggest == nullptr || Area(s) > Area(*biggest))
+            biggest = &s;
     }
+    if (!inside && biggest != nullptr) {
+        spotX = (double(biggest->a.x) + biggest->b.x + biggest->c.x) / 3.0;
+        spotY = (double(biggest->a.y) + biggest->b.y + biggest->c.y) / 3.0;
+    }
+}
 
-    // Each player stands where its body fits: first beside the others under
-    // the chosen spot, then, without a spot given, wherever else it fits.
+// Where each player's body starts: first side by side under the spot, then,
+// without a spot given, the row under the first other spot where it all
+// fits, else each player wherever it fits apart from those placed before.
+// False with the reason in why when a player fits nowhere.
+bool PlaceBodies(const LevelOptions& options, const std::vector<Surface>& surfaces, const Floors& floors, double spotX,
+                 double spotY, std::vector<Vector3>& centres, std::string& why)
+{
     const std::vector<FitTriangle> triangles(surfaces.begin(), surfaces.end());
     const Vector3 radii(kLevelBodyRadius, kLevelBodyRadius, kLevelBodyHalfHeight);
     const double anyHeight = HUGE_VAL;
@@ -391,20 +386,19 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
     const auto rowX = [&](double middle, int p) {
         return middle + (p - (options.players - 1) / 2.0) * kLevelPlayerSpacing;
     };
-    // The row of players side by side under the spot, or under the first
-    // other spot where the whole row fits.
-    std::vector<Vector3> centres(static_cast<std::size_t>(options.players));
+    centres.assign(static_cast<std::size_t>(options.players), Vector3());
+    const auto fits = [&](double x, double y, int p) {
+        return FitBody(triangles, x, y, anyHeight, radii, kLevelSpawnGap, centres[p]);
+    };
     const auto rowFits = [&](double middleX, double middleY) {
         for (int p = 0; p < options.players; ++p)
-            if (FitBody(triangles, rowX(middleX, p), middleY, anyHeight, radii, kLevelSpawnGap, centres[p]) !=
-                BodyFit::Fits)
+            if (fits(rowX(middleX, p), middleY, p) != BodyFit::Fits)
                 return false;
         return true;
     };
     bool row = rowFits(spotX, spotY);
     for (std::size_t k = 0; k < spots.size() && !row; ++k)
         row = rowFits(spots[k].first, spots[k].second);
-    // Else each player where it fits, apart from those placed before.
     for (int p = 0; p < options.players && !row; ++p) {
         const auto apart = [&](double px, double py) {
             for (int q = 0; q < p; ++q)
@@ -413,60 +407,111 @@ bool WriteLevel(const LevelOptions& options, LevelResult& result)
             return true;
         };
         const double x = rowX(spotX, p);
-        const BodyFit fit = FitBody(triangles, x, spotY, anyHeight, radii, kLevelSpawnGap, centres[p]);
+        const BodyFit fit = fits(x, spotY, p);
         bool placed = fit == BodyFit::Fits && apart(x, spotY);
         for (std::size_t k = 0; k < spots.size() && !placed; ++k)
             placed =
-                apart(spots[k].first, spots[k].second) && FitBody(triangles, spots[k].first, spots[k].second, anyHeight,
-                                                                  radii, kLevelSpawnGap, centres[p]) == BodyFit::Fits;
+                apart(spots[k].first, spots[k].second) && fits(spots[k].first, spots[k].second, p) == BodyFit::Fits;
         if (placed)
             continue;
-        if (options.spotGiven)
-            return Fail(shown, "player " + std::to_string(p) + " does not fit at (" + Number(x) + ", " + Number(spotY) +
-                                   "): " + WhyNoFit(fit, surfaces, x, spotY));
-        return Fail(shown, "there is no room for player " + std::to_string(p) + ": " + NoRoomAnywhere(floors));
+        why = options.spotGiven ? "player " + std::to_string(p) + " does not fit at (" + Number(x) + ", " +
+                                      Number(spotY) + "): " + WhyNoFit(fit, surfaces, x, spotY)
+                                : "there is no room for player " + std::to_string(p) + ": " + NoRoomAnywhere(floors);
+        return false;
     }
+    return true;
+}
 
+// The player scene: the level's one set of lights, and each player's body,
+// camera and spawn point, named apart from the objects of the level's files.
+SceneDescription PlayerScene(const std::vector<Vector3>& centres, const std::set<std::string>& levelObjectNames)
+{
     SceneDescription players;
-    // The level's one set of lights: a key light from above and in front,
-    // which also gives the ambient, and a weaker fill from behind, together
-    // short of white on any surface.
+    // A key light from above and in front, which also gives the ambient, and
+    // a weaker fill from behind, together short of white on any surface.
     players.globals = {kKeyLight, kFillLight};
-    result = LevelResult();
-    result.floorZ = centres[0].z - kLevelBodyHalfHeight - kLevelSpawnGap;
-    for (int p = 0; p < options.players; ++p) {
-        AddPlayer(players, p, centres[p]);
-        result.bodyCentres.push_back(centres[p]);
-    }
-    MakeObjectNamesSafe(players, contents.objectNames);
+    for (std::size_t p = 0; p < centres.size(); ++p)
+        AddPlayer(players, static_cast<int>(p), centres[p]);
+    MakeObjectNamesSafe(players, levelObjectNames);
+    return players;
+}
 
-    // The far plane reaches across the whole level.
+// A far plane that reaches across the whole level.
+double FarPlaneAcross(const Vector3& low, const Vector3& high)
+{
     const double diagonal = std::sqrt((double(high.x) - low.x) * (double(high.x) - low.x) +
                                       (double(high.y) - low.y) * (double(high.y) - low.y) +
                                       (double(high.z) - low.z) * (double(high.z) - low.z));
-    const double farPlane = std::max<double>(kLeastFarPlane, std::ceil(2.0 * diagonal));
-    std::string settings = "*RESOLUTION " + std::to_string(kWindowWidth) + " " + std::to_string(kWindowHeight) +
-                           " 32\n*FRAMERATELIMIT 60\n*FARCLIPPINGPLANE " + Number(farPlane) + "\n*PLAYERCOUNT " +
-                           std::to_string(options.players) + "\n";
+    return std::max<double>(kLeastFarPlane, std::ceil(2.0 * diagonal));
+}
+
+// The settings: the window, the players' viewports side by side across it
+// and their controllers, and every geometry file, the player scene last.
+std::string LevelSettings(const std::vector<LevelController>& controllers, double farPlane,
+                          const std::vector<std::string>& loaded)
+{
+    const int players = static_cast<int>(controllers.size());
+    std::string settings =
+        KeywordLine(kKeywordResolution, {kWindowWidth, kWindowHeight, 32}) + KeywordLine(kKeywordFrameRateLimit, {60}) +
+        KeywordLine(kKeywordFarClippingPlane, {farPlane}) + KeywordLine(kKeywordPlayerCount, {players});
     bool mouse = false;
-    for (int p = 0; p < options.players; ++p) {
-        const int x = kWindowWidth * p / options.players;
-        const int width = kWindowWidth * (p + 1) / options.players - x;
-        const std::string n = std::to_string(p);
-        settings += "*PLAYERVIEWPORT " + n + " " + std::to_string(x) + " 0 " + std::to_string(width) + " " +
-                    std::to_string(kWindowHeight) + "\n";
-        settings += "*PLAYERCONTROLLER " + n + " " + std::to_string(static_cast<int>(controllers[p])) + "\n";
-        settings += "*PLAYERHEADLIMIT " + n + " 0.3\n";
+    for (int p = 0; p < players; ++p) {
+        const int x = kWindowWidth * p / players;
+        const int width = kWindowWidth * (p + 1) / players - x;
+        settings += KeywordLine(kKeywordPlayerViewport, {p, x, 0, width, kWindowHeight});
+        settings += KeywordLine(kKeywordPlayerController, {p, static_cast<int>(controllers[p])});
+        settings += KeywordLine(kKeywordPlayerHeadLimit, {p, 0.3});
         mouse = mouse || controllers[p] == LevelController::Mouse;
     }
     if (mouse)
-        settings += "*MOUSESENSITIVITY 0.01\n";
-    for (const std::string& file : geometryFiles) {
-        settings += "*LOADMESH " + file + "\n";
-        result.loaded.push_back(file);
-    }
-    settings += std::string("*LOADMESH ") + kLevelPlayerScene + "\n}\n";
+        settings += KeywordLine(kKeywordMouseSensitivity, {0.01});
+    for (const std::string& file : loaded)
+        settings += KeywordLine(kKeywordLoadMesh, {file});
+    return settings + "}\n";
+}
+
+}  // namespace
+
+bool WriteLevel(const LevelOptions& options, LevelResult& result)
+{
+    const std::string folder =
+        options.folder.empty() || options.folder.back() == '/' ? options.folder : options.folder + "/";
+    const std::string shown = options.folder.empty() ? "." : options.folder;
+    if (options.players < 1 || options.players > kLargestLevelPlayers)
+        return Fail(shown, "a level has 1 to " + std::to_string(kLargestLevelPlayers) + " players");
+    std::vector<LevelController> controllers;
+    if (!ChooseControllers(options, shown, controllers))
+        return false;
+
+    const std::string playerAttributes = folder + "players.atr";
+    if (!MayReplace(folder + "settings.atr", options.force) || !MayReplace(playerAttributes, options.force))
+        return false;
+    const OutputFolder contents = ReadOutputFolder(folder, kLevelPlayerScene);
+    const std::vector<std::string> geometryFiles = LoadableGeometryFiles(folder, contents);
+    if (geometryFiles.empty())
+        return Fail(shown, "it holds no geometry file the program loads; import a model into it first");
+
+    const LevelGeometry geometry = ReadLevelGeometry(folder, geometryFiles);
+    const std::string noFloor = NoFloorReason(geometry.surfaces);
+    if (!noFloor.empty())
+        return Fail(shown, noFloor);
+
+    const Floors floors = FloorsOf(geometry.surfaces, geometry.components);
+    double spotX = options.spotX, spotY = options.spotY;
+    if (!options.spotGiven)
+        MiddleOfLargestFloor(geometry.surfaces, floors, spotX, spotY);
+    std::vector<Vector3> centres;
+    std::string why;
+    if (!PlaceBodies(options, geometry.surfaces, floors, spotX, spotY, centres, why))
+        return Fail(shown, why);
+
+    const SceneDescription players = PlayerScene(centres, contents.objectNames);
+    result = LevelResult();
+    result.floorZ = centres[0].z - kLevelBodyHalfHeight - kLevelSpawnGap;
+    result.bodyCentres = centres;
+    result.loaded = geometryFiles;
     result.loaded.push_back(kLevelPlayerScene);
+    const std::string settings = LevelSettings(controllers, FarPlaneAcross(geometry.low, geometry.high), result.loaded);
 
     return WriteFileBytes(folder + kLevelPlayerScene, EncodeGeometry(players)) &&
            WriteFileBytes(playerAttributes, StampedText(EncodeAttributes(players, true))) &&

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/AttributeKeywords.h"
+
 namespace {
 
 Vector3 Minus(const Vector3& a, const Vector3& b) { return Vector3(a.x - b.x, a.y - b.y, a.z - b.z); }
@@ -132,7 +134,7 @@ bool MeshObject::WritesTexCoords() const
     if (texCoords.empty() || texCoords.size() != positions.size() || triangles.empty())
         return false;
     for (const std::string& entry : attributes) {
-        if (entry.rfind("*TEXTURE ", 0) == 0)
+        if (entry.rfind(kKeywordTexture.text, 0) == 0)
             return true;
     }
     return false;

@@ -20,12 +20,14 @@
 
 #include "AllocationLimit.h"
 #include "ImageFiles.h"
+#include "KeywordEntry.h"
 #include "LevelWriter.h"
 #include "OutputFolder.h"
 #include "SceneWriter.h"
 #include "TextureProjection.h"
 #include "TextureSearch.h"
 #include "WrittenStamp.h"
+#include "base/AttributeKeywords.h"
 #include "scene/GeometryFile.h"
 
 namespace {
@@ -622,7 +624,7 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
                              options.modelFileName.c_str(), meshName.c_str());
             ProjectTextureCoordinates(object, projection, WorldDirection(transform, axis));
         }
-        object.attributes.push_back("*TEXTURE " + texture);
+        object.attributes.push_back(KeywordEntry(kKeywordTexture, {texture}));
     }
     description.objects.push_back(std::move(object));
     return true;

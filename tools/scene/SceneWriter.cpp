@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "base/AttributeKeywords.h"
 #include "platform/FileSystem.h"
 #include "scene/GeometryFile.h"
 
@@ -14,7 +15,6 @@ namespace {
 constexpr std::size_t kLongestStoredName = kGeometryNameBytes - 1;
 // Room left for the digits a duplicate name gets.
 constexpr std::size_t kLongestBaseName = kLongestStoredName - 6;
-const char kGlobalBlockName[] = "GLOBALS";
 // The name the loader gives objects before they are read: a raw name equal to
 // it never survives, so it is renamed here the way the loader would.
 const char kUnreadObjectName[] = "NoName";

@@ -1,0 +1,47 @@
+#include "KeywordEntry.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+
+EntryValue::EntryValue(int value) : text(std::to_string(value)), kind(KeywordValue::Integer) {}
+
+EntryValue::EntryValue(double value) : kind(KeywordValue::Number)
+{
+    char number[64];
+    std::snprintf(number, sizeof number, "%g", value);
+    text = number;
+}
+
+bool EntryValue::Fits(KeywordValue wanted) const
+{
+    switch (wanted) {
+    case KeywordValue::Integer:
+    case KeywordValue::Player: return kind == KeywordValue::Integer;
+    case KeywordValue::Number: return kind == KeywordValue::Integer || kind == KeywordValue::Number;
+    case KeywordValue::Name: return kind == KeywordValue::Name;
+    }
+    return false;
+}
+
+std::string KeywordEntry(const Keyword& keyword, std::initializer_list<EntryValue> values)
+{
+    assert(static_cast<int>(values.size()) == keyword.ValueCount());
+    std::size_t length = std::strlen(keyword.text);
+    if (length > 0 && keyword.text[length - 1] == ' ')
+        --length;
+    std::string entry(keyword.text, length);
+    int index = 0;
+    for (const EntryValue& value : values) {
+        assert(value.Fits(keyword.ValueAt(index)));
+        entry += keyword.GroupStartsAt(index) ? "  " : " ";
+        entry += value.text;
+        ++index;
+    }
+    return entry;
+}
+
+std::string KeywordLine(const Keyword& keyword, std::initializer_list<EntryValue> values)
+{
+    return KeywordEntry(keyword, values) + "\n";
+}
