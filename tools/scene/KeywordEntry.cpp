@@ -1,7 +1,9 @@
 #include "KeywordEntry.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 EntryValue::EntryValue(int value) : text(std::to_string(value)), kind(KeywordValue::Integer) {}
@@ -10,6 +12,18 @@ EntryValue::EntryValue(double value) : kind(KeywordValue::Number)
 {
     char number[64];
     std::snprintf(number, sizeof number, "%g", value);
+    // The readers take a number's exponent but step over digits, signs and
+    // points only, so the "e-05" of 1e-05 would be read again as the next
+    // value (-5). Such numbers are written out in full, with the fewest
+    // decimals that read back as the same float.
+    if (std::strchr(number, 'e') != nullptr && std::isfinite(value)) {
+        const float wanted = static_cast<float>(value);
+        for (int decimals = 0; decimals <= 60; ++decimals) {
+            std::snprintf(number, sizeof number, "%.*f", decimals, value);
+            if (std::strtof(number, nullptr) == wanted)
+                break;
+        }
+    }
     text = number;
 }
 
