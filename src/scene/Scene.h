@@ -9,8 +9,6 @@
 //
 // The members are defined where their work is:
 //   scene/Scene.cpp             construction, the log and timer, the font name, growth, finding objects
-//   scene/Scene_load.cpp        LoadScene, MakeUniqueName
-//   scene/Scene_attributes.cpp  LoadGlobalAttributes(From), LoadObjectAttributes(At)
 //   textures/Scene_textures.cpp FindTexture and its name index
 //   render/Scene_glstate.cpp    InitGLState, LogGLCapabilities, LogDrawPath
 //   render/Scene_frame.cpp      DrawFrame, DrawFrameImmediate
@@ -24,6 +22,8 @@
 //   physics/Scene_carry.cpp     CarryBodies, CarryGroup, MoveCarried, MeetsMover, DrivesMember
 //   physics/Scene_index.cpp     the sweep index: switching, ObjectsChanged, IndexFor, NoteMoved
 //   physics/Scene_trace.cpp     the physics trace's records, ListSweepCells
+//   load/Scene_load.cpp         LoadScene, MakeUniqueName
+//   load/Scene_attributes.cpp   LoadGlobalAttributes(From), LoadObjectAttributes(At)
 
 #include <cstdint>
 #include <string>  // MakeUniqueName
@@ -110,7 +110,7 @@ public:
     // and the result is null.
     SceneObject* pGetObject(const char* name);
 
-    // Scene files (scene/Scene_load.cpp, scene/Scene_attributes.cpp).
+    // Scene files (load/Scene_load.cpp, load/Scene_attributes.cpp).
     //
     // False when the geometry file cannot be opened (reported), true otherwise.
     bool LoadScene(const char* fileName);

@@ -11,7 +11,7 @@
 #include "SceneWriter.h"
 #include "WrittenStamp.h"
 #include "platform/FileSystem.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "TextureProjection.h"
 #include "TextureSearch.h"
 #include "WrittenStamp.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace {
 

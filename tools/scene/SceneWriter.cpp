@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/FileSystem.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace {
 
