@@ -125,6 +125,22 @@ int32_t Scene::FindObject(const char* name) const
     return -1;
 }
 
+void Scene::DropSweepIndex()
+{
+    if (sweepIndex != nullptr)
+        releaseSweepIndex(sweepIndex);
+    sweepIndex = nullptr;
+    releaseSweepIndex = nullptr;
+}
+
+void Scene::DropTextureNameIndex()
+{
+    if (textureNameIndex != nullptr)
+        releaseTextureNameIndex(textureNameIndex);
+    textureNameIndex = nullptr;
+    releaseTextureNameIndex = nullptr;
+}
+
 SceneObject* Scene::pGetObject(const char* name)
 {
     const int32_t index = FindObject(name);

@@ -8,8 +8,10 @@
 // records own.
 //
 // The members are defined where their work is:
-//   scene/Scene.cpp             construction, the log and timer, the font name, growth, finding objects
+//   scene/Scene.cpp             construction, the log and timer, the font name, growth, finding objects,
+//                               dropping the indexes
 //   textures/Scene_textures.cpp FindTexture and its name index
+//   textures/Scene_texturerelease.cpp ReleaseTextures
 //   render/Scene_glstate.cpp    InitGLState, LogGLCapabilities, LogDrawPath
 //   render/Scene_frame.cpp      DrawFrame, DrawFrameImmediate
 //   render/Scene_billboards.cpp DrawBillboards
@@ -130,6 +132,9 @@ public:
     // but those its entries added, so records that had no name then are not
     // looked at again, and many entries without a name stay linear.
     int32_t FindTextureTakingInOnlyAdded(const char* fileName) const;
+    // Gives back to the context the textures' GL names, each once, and
+    // leaves every record without one; ReleaseGL calls it.
+    void ReleaseTextures();
 
     // GL state, frame drawing and the font (render/). Need a current context.
     void InitGLState();
@@ -246,10 +251,15 @@ private:
     void TraceContact(int32_t objectIndex, const CollisionPacket& packet, Vector3 contact, Vector3 normal);
     void TraceSweep(int32_t objectIndex, const CollisionPacket& packet, const std::vector<int32_t>* candidates);
 
+    // The two indexes are made by textures/ and physics/, which hand in with
+    // each how it is released, so that the scene's own code (the destructor)
+    // drops them without calling up into those folders.
     void DropTextureNameIndex();
     mutable TextureNameIndex* textureNameIndex = nullptr;  // made by the first search
+    mutable void (*releaseTextureNameIndex)(TextureNameIndex* index) = nullptr;
 
     SweepIndex* sweepIndex = nullptr;
+    void (*releaseSweepIndex)(SweepIndex* index) = nullptr;
     bool sweepIndexEnabled = true;
     int32_t sweepSkipObject = -1;       // an obstacle sweeps leave out while it carries
     std::vector<int32_t> steppedTrack;  // per object: the track this frame stepped, -1 none

@@ -262,3 +262,22 @@ void SceneObject::CopyTo(SceneObject& destination) const
     CopyCollisionGridTo(destination);
     destination.MarkArraysChanged();
 }
+
+void SceneObject::DropCollisionGrid()
+{
+    if (collisionGrid != nullptr)
+        collisionGridLife->release(collisionGrid);
+    collisionGrid = nullptr;
+    collisionGridLife = nullptr;
+}
+
+void SceneObject::CopyCollisionGridTo(SceneObject& destination) const
+{
+    if (&destination == this)
+        return;
+    destination.DropCollisionGrid();
+    if (collisionGrid != nullptr) {
+        destination.collisionGrid = collisionGridLife->copy(*collisionGrid, destination);
+        destination.collisionGridLife = collisionGridLife;
+    }
+}
