@@ -24,6 +24,6 @@ void SceneObject::BuildCollisionGrid(Vector3 radii)
     DropCollisionGrid();
     if (vertices == nullptr || indices == nullptr || TriangleCount() < CollisionGrid::kMinimumTriangles)
         return;
+    collisionGridLife.store(&kGridLife, std::memory_order_relaxed);
     collisionGrid = new CollisionGrid(*this, radii);
-    collisionGridLife = &kGridLife;
 }

@@ -39,8 +39,8 @@ SweepIndex* Scene::IndexFor(Vector3 radii)
         return nullptr;
     if (sweepIndex == nullptr || !sweepIndex->Serves(*this, radii)) {
         DropSweepIndex();
+        releaseSweepIndex.store(ReleaseSweepIndex, std::memory_order_relaxed);
         sweepIndex = new SweepIndex(*this, radii);
-        releaseSweepIndex = ReleaseSweepIndex;
     }
     return sweepIndex;
 }

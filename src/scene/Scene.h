@@ -27,6 +27,7 @@
 //   load/Scene_load.cpp         LoadScene, MakeUniqueName
 //   load/Scene_attributes.cpp   LoadGlobalAttributes(From), LoadObjectAttributes(At)
 
+#include <atomic>
 #include <cstdint>
 #include <string>  // MakeUniqueName
 #include <vector>  // the physics step's track notes
@@ -251,15 +252,18 @@ private:
     void TraceContact(int32_t objectIndex, const CollisionPacket& packet, Vector3 contact, Vector3 normal);
     void TraceSweep(int32_t objectIndex, const CollisionPacket& packet, const std::vector<int32_t>* candidates);
 
-    // The two indexes are made by textures/ and physics/, which hand in with
-    // each how it is released, so that the scene's own code (the destructor)
-    // drops them without calling up into those folders.
+    // The two indexes are made by textures/ and physics/, which hand in how
+    // they are released whenever they make one, so that the scene's own code
+    // (the destructor) drops them without calling up into those folders; one
+    // release a kind for the process, and none in the scene, whose layout
+    // stays as it is.
+    static std::atomic<void (*)(TextureNameIndex*)> releaseTextureNameIndex;
+    static std::atomic<void (*)(SweepIndex*)> releaseSweepIndex;
+
     void DropTextureNameIndex();
     mutable TextureNameIndex* textureNameIndex = nullptr;  // made by the first search
-    mutable void (*releaseTextureNameIndex)(TextureNameIndex* index) = nullptr;
 
     SweepIndex* sweepIndex = nullptr;
-    void (*releaseSweepIndex)(SweepIndex* index) = nullptr;
     bool sweepIndexEnabled = true;
     int32_t sweepSkipObject = -1;       // an obstacle sweeps leave out while it carries
     std::vector<int32_t> steppedTrack;  // per object: the track this frame stepped, -1 none

@@ -263,12 +263,24 @@ void SceneObject::CopyTo(SceneObject& destination) const
     destination.MarkArraysChanged();
 }
 
+Vector3 SceneObject::VertexAt(int32_t vertexIndex) const
+{
+    // Designated indices come from scene files; one outside the mesh reads
+    // as the origin rather than past the array.
+    if (vertexIndex < 0 || vertexIndex >= VertexCount() || vertices == nullptr)
+        return Vector3();
+    return vertices[vertexIndex];
+}
+
+// Set by the physics code before it builds the first grid; an object that has
+// a grid was handed over after that, so it sees the table.
+std::atomic<const SceneObject::CollisionGridLife*> SceneObject::collisionGridLife{nullptr};
+
 void SceneObject::DropCollisionGrid()
 {
     if (collisionGrid != nullptr)
-        collisionGridLife->release(collisionGrid);
+        collisionGridLife.load(std::memory_order_relaxed)->release(collisionGrid);
     collisionGrid = nullptr;
-    collisionGridLife = nullptr;
 }
 
 void SceneObject::CopyCollisionGridTo(SceneObject& destination) const
@@ -276,8 +288,6 @@ void SceneObject::CopyCollisionGridTo(SceneObject& destination) const
     if (&destination == this)
         return;
     destination.DropCollisionGrid();
-    if (collisionGrid != nullptr) {
-        destination.collisionGrid = collisionGridLife->copy(*collisionGrid, destination);
-        destination.collisionGridLife = collisionGridLife;
-    }
+    if (collisionGrid != nullptr)
+        destination.collisionGrid = collisionGridLife.load(std::memory_order_relaxed)->copy(*collisionGrid, destination);
 }

@@ -7,7 +7,7 @@
 //
 // The members are defined where their work is:
 //   scene/SceneObject.cpp          construction, copy, the arrays' resizing, the sub-records,
-//                                  the collision grid's copying and dropping
+//                                  VertexAt, the collision grid's copying and dropping
 //   scene/SceneObject_mesh.cpp     ComputeNormals, ComputeBoundRadius, ReindexByTexture
 //   physics/SceneObject_motion.cpp LocalFrame, track steps, BakeTransform
 //   physics/SceneObject_sweep.cpp  SweepAgainstObject
@@ -16,6 +16,7 @@
 // Counts are stored as numbers of floats (three per vertex or coordinate) or
 // of indices (three per triangle); the operations take numbers of elements.
 
+#include <atomic>
 #include <cstdint>
 
 #include "math/Matrix4.h"
@@ -41,13 +42,17 @@ public:
     static constexpr int32_t kSpawnedThisFrame = 2;
     static constexpr int32_t kSlotUnset = -1;
 
-    // How a collision grid is released and copied: one table, the physics
-    // code's, for every grid.
+    // How collision grids are released and copied. The physics code hands
+    // its table in whenever it builds a grid, so that the object's own code
+    // (scene/) drops and copies grids without calling up into the physics;
+    // one table for the process, as there is one kind of grid, and none in
+    // the objects, whose layout stays as it is.
     struct CollisionGridLife {
         void (*release)(CollisionGrid* grid);
         // A copy serving destination, whose mesh is already a copy of the grid's.
         CollisionGrid* (*copy)(const CollisionGrid& grid, const SceneObject& destination);
     };
+    static std::atomic<const CollisionGridLife*> collisionGridLife;
 
     Vector3* vertices;                 // vertexFloatCount / 3 entries, world coordinates
     Vector3* texCoords;                // texCoordFloatCount / 3 entries (u, v, w), or null
@@ -77,11 +82,9 @@ public:
     int32_t attributeSlots[kAttributeSlotCount];
     // Derived from the mesh for faster sweeps against it, or null; dropped
     // whenever the vertices or triangles change; without one the sweep visits
-    // every triangle. Built by the physics code, which hands in with it how it
-    // is released and copied, so that the object's own code drops and copies
-    // a grid without calling up into the physics.
+    // every triangle. Built by the physics code, and dropped and copied by
+    // the object's own code through collisionGridLife.
     CollisionGrid* collisionGrid = nullptr;
-    const CollisionGridLife* collisionGridLife = nullptr;  // null while there is no grid
     // Taken afresh from one sequence for the whole process each time the
     // drawn arrays (vertices, colours, normals, texture coordinates, triangle
     // indices) may have changed: every writer of them calls
@@ -106,15 +109,6 @@ public:
 
     int32_t VertexCount() const { return vertexFloatCount / 3; }
     bool HasVertex(int32_t index) const { return vertices != nullptr && index >= 0 && index < VertexCount(); }
-    // A copy of the vertex.
-    Vector3 VertexAt(int32_t vertexIndex) const
-    {
-        // Designated indices come from scene files; one outside the mesh reads
-        // as the origin rather than past the array.
-        if (vertexIndex < 0 || vertexIndex >= VertexCount() || vertices == nullptr)
-            return Vector3();
-        return vertices[vertexIndex];
-    }
     int32_t TriangleCount() const { return indexCount / 3; }
     int32_t TexCoordCount() const { return texCoordFloatCount / 3; }
 
@@ -183,6 +177,8 @@ public:
     void RewindTrack(SceneObject* parent);
     // Columns: the marker vertices minus the centre vertex; no translation.
     Matrix4 LocalFrame() const;
+    // A copy of the vertex (scene/SceneObject.cpp).
+    Vector3 VertexAt(int32_t vertexIndex) const;
 
     // One sweep of this collider's packet against the obstacle; keeps the
     // nearest contact in the packet. Defined with the collision detection.

@@ -22,8 +22,8 @@ int32_t Scene::FindTexture(const char* fileName) const
         return -1;
     assert(fileName);
     if (textureNameIndex == nullptr) {
+        releaseTextureNameIndex.store(ReleaseNameIndex, std::memory_order_relaxed);
         textureNameIndex = new TextureNameIndex();
-        releaseTextureNameIndex = ReleaseNameIndex;
     }
     textureNameIndex->Update(textures, textureCount);
     return textureNameIndex->Find(fileName);
@@ -35,8 +35,8 @@ int32_t Scene::FindTextureTakingInOnlyAdded(const char* fileName) const
         return -1;
     assert(fileName);
     if (textureNameIndex == nullptr) {
+        releaseTextureNameIndex.store(ReleaseNameIndex, std::memory_order_relaxed);
         textureNameIndex = new TextureNameIndex();
-        releaseTextureNameIndex = ReleaseNameIndex;
     }
     textureNameIndex->TakeInAdded(textures, textureCount);
     return textureNameIndex->Find(fileName);
