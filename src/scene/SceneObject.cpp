@@ -289,5 +289,6 @@ void SceneObject::CopyCollisionGridTo(SceneObject& destination) const
         return;
     destination.DropCollisionGrid();
     if (collisionGrid != nullptr)
-        destination.collisionGrid = collisionGridLife.load(std::memory_order_relaxed)->copy(*collisionGrid, destination);
+        destination.collisionGrid =
+            collisionGridLife.load(std::memory_order_relaxed)->copy(*collisionGrid, destination);
 }
