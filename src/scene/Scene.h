@@ -254,9 +254,8 @@ private:
 
     // The two indexes are made by textures/ and physics/, which hand in how
     // they are released whenever they make one, so that the scene's own code
-    // (the destructor) drops them without calling up into those folders; one
-    // release a kind for the process, and none in the scene, whose layout
-    // stays as it is.
+    // (the destructor) drops them without calling up into those folders. One
+    // release a kind serves the process, so the scenes carry none.
     static std::atomic<void (*)(TextureNameIndex*)> releaseTextureNameIndex;
     static std::atomic<void (*)(SweepIndex*)> releaseSweepIndex;
 

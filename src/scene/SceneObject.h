@@ -44,9 +44,9 @@ public:
 
     // How collision grids are released and copied. The physics code hands
     // its table in whenever it builds a grid, so that the object's own code
-    // (scene/) drops and copies grids without calling up into the physics;
-    // one table for the process, as there is one kind of grid, and none in
-    // the objects, whose layout stays as it is.
+    // (scene/) drops and copies grids without calling up into the physics.
+    // There is one kind of grid, so one table serves the process and the
+    // objects carry none.
     struct CollisionGridLife {
         void (*release)(CollisionGrid* grid);
         // A copy serving destination, whose mesh is already a copy of the grid's.
