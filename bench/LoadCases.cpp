@@ -21,7 +21,7 @@
 #include "BenchScenes.h"
 #include "BenchTable.h"
 #include "scene/Scene.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace {
 

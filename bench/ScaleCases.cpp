@@ -30,7 +30,7 @@
 #include "BulletSlide.h"
 #include "CollisionCases.h"
 #include "scene/Scene.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 #include "support/GlTestContext.h"
 
 namespace {

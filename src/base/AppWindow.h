@@ -14,7 +14,7 @@
 //                               no-argument PollInput, and ReadSettings and
 //                               LoadScenes on the program's scene
 //   app/AppWindow_events.cpp    the window procedure's handlers
-//   scene/AppWindow_settings.cpp  ReadSettings and LoadScenes on a given scene,
+//   load/AppWindow_settings.cpp ReadSettings and LoadScenes on a given scene,
 //                               SceneFileNames
 //   input/AppWindow_input.cpp   ReadDevices, TakeFrameInput, UseFrameInput, PollInput
 //                               on a given scene and controllers

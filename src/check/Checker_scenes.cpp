@@ -13,8 +13,8 @@
 #include "check/StampLine.h"
 #include "platform/FileSystem.h"
 #include "check/CapturedBoxes.h"
-#include "scene/AttributeFileIndex.h"
-#include "scene/GeometryFile.h"
+#include "load/AttributeFileIndex.h"
+#include "load/GeometryFile.h"
 
 namespace scene_check {
 

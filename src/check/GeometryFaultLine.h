@@ -5,6 +5,6 @@
 
 #include <string>
 
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 std::string DescribeGeometryFault(const GeometryFileFault& fault);

@@ -1,12 +1,20 @@
 // The sweep index's life with its scene: built on first use for the radii of
 // the sweep, told of every object the physics code moves, checked against
-// every object at the start of a step, made again when the scene grows.
+// every object at the start of a step, made again when the scene grows;
+// dropped by the scene's own code (scene/Scene.cpp) through the release
+// handed in here.
 
 #include "scene/Scene.h"
 
 #include <cmath>
 
 #include "physics/SweepIndex.h"
+
+namespace {
+
+void ReleaseSweepIndex(SweepIndex* index) { delete index; }
+
+}  // namespace
 
 void Scene::SetSweepIndexEnabled(bool enabled)
 {
@@ -31,6 +39,7 @@ SweepIndex* Scene::IndexFor(Vector3 radii)
         return nullptr;
     if (sweepIndex == nullptr || !sweepIndex->Serves(*this, radii)) {
         DropSweepIndex();
+        releaseSweepIndex.store(ReleaseSweepIndex, std::memory_order_relaxed);
         sweepIndex = new SweepIndex(*this, radii);
     }
     return sweepIndex;
@@ -40,10 +49,4 @@ void Scene::NoteMoved(int32_t j)
 {
     if (sweepIndex != nullptr)
         sweepIndex->Changed(j);
-}
-
-void Scene::DropSweepIndex()
-{
-    delete sweepIndex;
-    sweepIndex = nullptr;
 }

@@ -2,8 +2,9 @@
 // One fixed-function GL light. Colours, spot shape and attenuation go to the
 // light's slot when they are set; position and spot direction are sent again
 // by the renderer every frame, under the camera, so they stay put in the world.
-// Lean on purpose (no GL header): the Scene stores these records; the
-// members, which talk to GL, are in render/Light_gl.cpp.
+// Lean on purpose (no GL header): the Scene stores these records. The
+// constructor is in scene/Light.cpp; the other members, which talk to GL,
+// are in render/Light_gl.cpp.
 
 #include <cstdint>
 

@@ -125,6 +125,25 @@ int32_t Scene::FindObject(const char* name) const
     return -1;
 }
 
+// Set by the folder that makes an index before it makes the first; a scene
+// that holds one was handed over after that, so it sees the release.
+std::atomic<void (*)(TextureNameIndex*)> Scene::releaseTextureNameIndex{nullptr};
+std::atomic<void (*)(SweepIndex*)> Scene::releaseSweepIndex{nullptr};
+
+void Scene::DropSweepIndex()
+{
+    if (sweepIndex != nullptr)
+        releaseSweepIndex.load(std::memory_order_relaxed)(sweepIndex);
+    sweepIndex = nullptr;
+}
+
+void Scene::DropTextureNameIndex()
+{
+    if (textureNameIndex != nullptr)
+        releaseTextureNameIndex.load(std::memory_order_relaxed)(textureNameIndex);
+    textureNameIndex = nullptr;
+}
+
 SceneObject* Scene::pGetObject(const char* name)
 {
     const int32_t index = FindObject(name);

@@ -8,10 +8,10 @@
 // records own.
 //
 // The members are defined where their work is:
-//   scene/Scene.cpp             construction, the log and timer, the font name, growth, finding objects
-//   scene/Scene_load.cpp        LoadScene, MakeUniqueName
-//   scene/Scene_attributes.cpp  LoadGlobalAttributes(From), LoadObjectAttributes(At)
+//   scene/Scene.cpp             construction, the log and timer, the font name, growth, finding objects,
+//                               dropping the indexes
 //   textures/Scene_textures.cpp FindTexture and its name index
+//   textures/Scene_texturerelease.cpp ReleaseTextures
 //   render/Scene_glstate.cpp    InitGLState, LogGLCapabilities, LogDrawPath
 //   render/Scene_frame.cpp      DrawFrame, DrawFrameImmediate
 //   render/Scene_billboards.cpp DrawBillboards
@@ -24,7 +24,10 @@
 //   physics/Scene_carry.cpp     CarryBodies, CarryGroup, MoveCarried, MeetsMover, DrivesMember
 //   physics/Scene_index.cpp     the sweep index: switching, ObjectsChanged, IndexFor, NoteMoved
 //   physics/Scene_trace.cpp     the physics trace's records, ListSweepCells
+//   load/Scene_load.cpp         LoadScene, MakeUniqueName
+//   load/Scene_attributes.cpp   LoadGlobalAttributes(From), LoadObjectAttributes(At)
 
+#include <atomic>
 #include <cstdint>
 #include <string>  // MakeUniqueName
 #include <vector>  // the physics step's track notes
@@ -110,7 +113,7 @@ public:
     // and the result is null.
     SceneObject* pGetObject(const char* name);
 
-    // Scene files (scene/Scene_load.cpp, scene/Scene_attributes.cpp).
+    // Scene files (load/Scene_load.cpp, load/Scene_attributes.cpp).
     //
     // False when the geometry file cannot be opened (reported), true otherwise.
     bool LoadScene(const char* fileName);
@@ -130,6 +133,9 @@ public:
     // but those its entries added, so records that had no name then are not
     // looked at again, and many entries without a name stay linear.
     int32_t FindTextureTakingInOnlyAdded(const char* fileName) const;
+    // Gives back to the context the textures' GL names, each once, and
+    // leaves every record without one; ReleaseGL calls it.
+    void ReleaseTextures();
 
     // GL state, frame drawing and the font (render/). Need a current context.
     void InitGLState();
@@ -245,6 +251,13 @@ private:
     void TraceSlide(int32_t objectIndex, const CollisionPacket& packet, bool limitHit);
     void TraceContact(int32_t objectIndex, const CollisionPacket& packet, Vector3 contact, Vector3 normal);
     void TraceSweep(int32_t objectIndex, const CollisionPacket& packet, const std::vector<int32_t>* candidates);
+
+    // The two indexes are made by textures/ and physics/, which hand in how
+    // they are released whenever they make one, so that the scene's own code
+    // (the destructor) drops them without calling up into those folders. One
+    // release a kind serves the process, so the scenes carry none.
+    static std::atomic<void (*)(TextureNameIndex*)> releaseTextureNameIndex;
+    static std::atomic<void (*)(SweepIndex*)> releaseSweepIndex;
 
     void DropTextureNameIndex();
     mutable TextureNameIndex* textureNameIndex = nullptr;  // made by the first search

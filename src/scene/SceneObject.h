@@ -6,15 +6,17 @@
 // through CopyTo, so no two objects ever share storage.
 //
 // The members are defined where their work is:
-//   scene/SceneObject.cpp          construction, copy, the arrays' resizing, the sub-records
+//   scene/SceneObject.cpp          construction, copy, the arrays' resizing, the sub-records,
+//                                  VertexAt, the collision grid's copying and dropping
 //   scene/SceneObject_mesh.cpp     ComputeNormals, ComputeBoundRadius, ReindexByTexture
-//   physics/SceneObject_motion.cpp VertexAt, LocalFrame, track steps, BakeTransform
+//   physics/SceneObject_motion.cpp LocalFrame, track steps, BakeTransform
 //   physics/SceneObject_sweep.cpp  SweepAgainstObject
-//   physics/SceneObject_grid.cpp   the collision grid: building, copying, dropping
+//   physics/SceneObject_grid.cpp   the collision grid: building
 //
 // Counts are stored as numbers of floats (three per vertex or coordinate) or
 // of indices (three per triangle); the operations take numbers of elements.
 
+#include <atomic>
 #include <cstdint>
 
 #include "math/Matrix4.h"
@@ -39,6 +41,18 @@ public:
     static constexpr int32_t kInvisible = 1;
     static constexpr int32_t kSpawnedThisFrame = 2;
     static constexpr int32_t kSlotUnset = -1;
+
+    // How collision grids are released and copied. The physics code hands
+    // its table in whenever it builds a grid, so that the object's own code
+    // (scene/) drops and copies grids without calling up into the physics.
+    // There is one kind of grid, so one table serves the process and the
+    // objects carry none.
+    struct CollisionGridLife {
+        void (*release)(CollisionGrid* grid);
+        // A copy serving destination, whose mesh is already a copy of the grid's.
+        CollisionGrid* (*copy)(const CollisionGrid& grid, const SceneObject& destination);
+    };
+    static std::atomic<const CollisionGridLife*> collisionGridLife;
 
     Vector3* vertices;                 // vertexFloatCount / 3 entries, world coordinates
     Vector3* texCoords;                // texCoordFloatCount / 3 entries (u, v, w), or null
@@ -68,7 +82,8 @@ public:
     int32_t attributeSlots[kAttributeSlotCount];
     // Derived from the mesh for faster sweeps against it, or null; dropped
     // whenever the vertices or triangles change; without one the sweep visits
-    // every triangle. Built and released by the physics code.
+    // every triangle. Built by the physics code, and dropped and copied by
+    // the object's own code through collisionGridLife.
     CollisionGrid* collisionGrid = nullptr;
     // Taken afresh from one sequence for the whole process each time the
     // drawn arrays (vertices, colours, normals, texture coordinates, triangle
@@ -162,7 +177,7 @@ public:
     void RewindTrack(SceneObject* parent);
     // Columns: the marker vertices minus the centre vertex; no translation.
     Matrix4 LocalFrame() const;
-    // A copy of the vertex.
+    // A copy of the vertex (scene/SceneObject.cpp).
     Vector3 VertexAt(int32_t vertexIndex) const;
 
     // One sweep of this collider's packet against the obstacle; keeps the
@@ -170,7 +185,7 @@ public:
     void SweepAgainstObject(const SceneObject& other);
     // The collision grid of the mesh as it is now, for sweeps in the space
     // scaled by these radii (meshes too small for one get none); dropping
-    // it leaves the plain sweep. Defined with the collision detection.
+    // it leaves the plain sweep. Built with the collision detection.
     void BuildCollisionGrid(Vector3 radii);
     void DropCollisionGrid();
     // The destination's mesh must already be a copy of this one.

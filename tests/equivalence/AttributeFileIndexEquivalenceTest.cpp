@@ -11,7 +11,7 @@
 
 #include "base/AttributeText.h"
 #include "platform/FileSystem.h"
-#include "scene/AttributeFileIndex.h"
+#include "load/AttributeFileIndex.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "base/Logger.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 #include "scene/Scene.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"

@@ -18,12 +18,13 @@ namespace {
 
 const fs::path kSourceRoot = fs::path(KORVEL_SOURCE_DIR) / "src";
 
-// Folder -> the folders its line names after "Includes:".
+// Folder -> the folders its line names after "Includes and links:"; the
+// build reads the same (cmake/Floors.cmake).
 std::map<std::string, std::set<std::string>> ReadDeclaredLayers()
 {
     std::map<std::string, std::set<std::string>> layers;
     std::ifstream in(kSourceRoot / "README.md");
-    const std::regex line(R"(^- `([a-z]+)/`:.*Includes: ([a-z, ]+)\.)");
+    const std::regex line(R"(^- `([a-z]+)/`:.*Includes and links: ([a-z, ]+)\.)");
     std::string text;
     while (std::getline(in, text)) {
         std::smatch m;

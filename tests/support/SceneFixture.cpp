@@ -4,7 +4,7 @@
 #include <fstream>
 #include <utility>
 
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace {
 

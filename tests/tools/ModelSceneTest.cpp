@@ -14,7 +14,7 @@
 #include "ModelImport.h"
 #include "OutputFolder.h"
 #include "SceneInfo.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 #include "support/TempDir.h"
 
 namespace {

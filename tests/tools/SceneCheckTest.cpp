@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "SceneCheck.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 #include "fuzz/FolderPack.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"

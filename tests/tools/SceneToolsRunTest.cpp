@@ -19,7 +19,7 @@
 #include "fuzz/FolderPack.h"
 #include "platform/Cp1250.h"
 #include "platform/MessageBox.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 #include "scene/Scene.h"
 #include "support/FileSizeLimit.h"
 #include "support/SceneFixture.h"

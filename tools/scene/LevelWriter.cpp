@@ -18,7 +18,7 @@
 #include "base/AttributeKeywords.h"
 #include "base/SettingsKeywords.h"
 #include "platform/FileSystem.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace {
 

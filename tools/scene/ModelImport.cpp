@@ -28,7 +28,7 @@
 #include "TextureSearch.h"
 #include "WrittenStamp.h"
 #include "base/AttributeKeywords.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace {
 

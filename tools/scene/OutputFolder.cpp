@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "SceneInfo.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include "platform/Cp1250.h"
 #include "platform/FileSystem.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "check/GeometryFaultLine.h"
 #include "math/Vector3.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 struct InfoObject {
     std::size_t offset = 0;  // first byte of the object's record

@@ -8,7 +8,7 @@
 
 #include "base/AttributeKeywords.h"
 #include "platform/FileSystem.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace {
 

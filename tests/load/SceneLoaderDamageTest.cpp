@@ -10,7 +10,7 @@
 #include "base/Logger.h"
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 #include "support/SceneFixture.h"
 #include "support/LoggedSceneTest.h"
 #include "support/TempDir.h"

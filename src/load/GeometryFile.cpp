@@ -1,11 +1,11 @@
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 
 #include "platform/FileSystem.h"
-#include "scene/LoaderTexts.h"
+#include "load/LoaderTexts.h"
 
 namespace {
 

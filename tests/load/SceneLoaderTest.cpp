@@ -1,4 +1,4 @@
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scene/AttributeFileIndex.h"
+#include "load/AttributeFileIndex.h"
 
 #include <algorithm>
 #include <cstdio>

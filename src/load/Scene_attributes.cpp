@@ -10,8 +10,8 @@
 #include "base/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
-#include "scene/AttributeFileIndex.h"
-#include "scene/LoaderTexts.h"
+#include "load/AttributeFileIndex.h"
+#include "load/LoaderTexts.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/ParallelFor.h"
-#include "scene/AttributeFileIndex.h"
-#include "scene/GeometryFile.h"
-#include "scene/LoaderTexts.h"
+#include "load/AttributeFileIndex.h"
+#include "load/GeometryFile.h"
+#include "load/LoaderTexts.h"
 
 namespace {
 

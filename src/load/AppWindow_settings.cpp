@@ -18,7 +18,7 @@
 #include "platform/MessageBox.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
-#include "scene/GeometryFile.h"
+#include "load/GeometryFile.h"
 
 namespace {
 
