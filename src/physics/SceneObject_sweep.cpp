@@ -5,6 +5,7 @@
 #include "scene/SceneObject.h"
 
 #include <algorithm>  // max and min of the radii
+#include <cmath>      // fabs of the coordinates
 
 #include "physics/CollisionGrid.h"
 #include "physics/Intersection.h"
@@ -17,6 +18,16 @@ const float kUnitRadius = 1.0f;
 // Edges whose line lies this far or more from the centre's line of motion are
 // not tested; kept below the radius, so a grazing sweep is not recorded.
 const float kEdgeReach = 0.99f;
+// Relative margin of EdgeContactOutOfReach: about 1,700 float roundings of
+// the coordinates, where the edge test's steps round a few dozen times.
+const double kReachMargin = 1e-4;
+
+// Whether Record keeps a contact at t.
+bool Recordable(const CollisionPacket& packet, double t, double sweepLength, bool touching)
+{
+    return (t > 0.0 || (touching && t == 0.0)) && t <= sweepLength &&
+           !(packet.foundCollision && !(t < packet.nearestDistance));
+}
 
 // Keeps the nearest contact of the sweep; ties keep the one found first. A
 // contact at distance 0 counts only for a sphere already touching what it
@@ -25,9 +36,7 @@ const float kEdgeReach = 0.99f;
 void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 contact, bool touching = false,
             double depth = 0.0)
 {
-    if (!((t > 0.0 || (touching && t == 0.0)) && t <= sweepLength))
-        return;
-    if (packet.foundCollision && !(t < packet.nearestDistance))
+    if (!Recordable(packet, t, sweepLength, touching))
         return;
     packet.nearestDistance = static_cast<float>(t);
     packet.nearestObject = packet.sweptObject;
@@ -37,9 +46,64 @@ void Record(CollisionPacket& packet, double t, double sweepLength, Vector3 conta
     packet.inAir = false;
 }
 
+// Squared distance from p to the segment from p0 to p1, in double from the
+// stored corners.
+double SquaredSegmentDistance(Vector3 p, Vector3 p0, Vector3 p1)
+{
+    const double wx = static_cast<double>(p.x) - p0.x;
+    const double wy = static_cast<double>(p.y) - p0.y;
+    const double wz = static_cast<double>(p.z) - p0.z;
+    const double ex = static_cast<double>(p1.x) - p0.x;
+    const double ey = static_cast<double>(p1.y) - p0.y;
+    const double ez = static_cast<double>(p1.z) - p0.z;
+    const double along = wx * ex + wy * ey + wz * ez;
+    const double squaredLength = ex * ex + ey * ey + ez * ez;
+    // A segment of no length is its first end.
+    double f = squaredLength > 0.0 ? along / squaredLength : 0.0;
+    f = f < 1.0 ? f : 1.0;
+    f = f > 0.0 ? f : 0.0;
+    const double dx = wx - f * ex;
+    const double dy = wy - f * ey;
+    const double dz = wz - f * ez;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// Whether the edge test of this triangle cannot keep a contact, so that what
+// the angle sum decides no longer matters. A kept edge contact lies on one of
+// the three edges (in the plane of the unit normal n through a), on the
+// sphere's surface where the centre is at most reach along the sweep, reach
+// being the sweep, or the kept contact's distance when that is shorter: so
+// none can be kept when the centre stays farther than one radius from the
+// plane over that part of the sweep, or from every edge. Both hold with a
+// margin far above the rounding of the edge test's float steps, which grows
+// with the coordinates and with the square of the reach; a NaN or infinity
+// anywhere makes the margin fail every comparison, and the test is made.
+bool EdgeContactOutOfReach(const CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vector3 n, Vector3 s,
+                           Vector3 direction, double sweepLength)
+{
+    double reach = sweepLength;
+    if (packet.foundCollision && packet.nearestDistance < reach)
+        reach = packet.nearestDistance;
+    const double size = std::fabs(s.x) + std::fabs(s.y) + std::fabs(s.z) + std::fabs(a.x) + std::fabs(a.y) +
+                        std::fabs(a.z) + std::fabs(b.x) + std::fabs(b.y) + std::fabs(b.z) + std::fabs(c.x) +
+                        std::fabs(c.y) + std::fabs(c.z);
+    const double span = 1.0 + reach;
+    const double margin = kReachMargin * (size + span * span);
+    const double clear = kUnitRadius + margin;
+    const double fromPlane = (s - a).Dot(n);
+    if (fromPlane > clear && fromPlane + reach * direction.Dot(n) > clear)
+        return true;
+    const double edgeClear = clear + reach;
+    const double squaredClear = edgeClear * edgeClear;
+    return SquaredSegmentDistance(s, a, b) > squaredClear && SquaredSegmentDistance(s, b, c) > squaredClear &&
+           SquaredSegmentDistance(s, c, a) > squaredClear;
+}
+
 // One triangle past the early-out: face contact, else nearest edge contact.
+// The edge flag it leaves is read only after the mesh's last triangle
+// (keepsEdgeFlag); any other triangle that can record nothing stops early.
 void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vector3 s, Vector3 v, Vector3 direction,
-                   double sweepLength)
+                   double sweepLength, bool keepsEdgeFlag)
 {
     const Vector3 e1 = b - a;
     const Vector3 e2 = c - a;
@@ -81,6 +145,12 @@ void SweepTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vec
             depth = (a - nearest).Dot(n);
         }
     }
+
+    // Inside by the angle sum, the face's contact is recorded or nothing is;
+    // outside, the edge's. When neither can be, the sum need not be taken.
+    if (!keepsEdgeFlag && (leaving || !Recordable(packet, t, sweepLength, touching)) &&
+        EdgeContactOutOfReach(packet, a, b, c, n, s, direction, sweepLength))
+        return;
 
     Vector3 contact = onPlane;
     if (PointInTriangle(onPlane, a, b, c)) {
@@ -175,7 +245,7 @@ void SceneObject::SweepAgainstObject(const SceneObject& other)
                 const Vector3 a = other.vertices[other.indices[3 * i]] / radii;
                 const Vector3 b = other.vertices[other.indices[3 * i + 1]] / radii;
                 const Vector3 c = other.vertices[other.indices[3 * i + 2]] / radii;
-                SweepTriangle(packet, a, b, c, s, v, direction, sweepLength);
+                SweepTriangle(packet, a, b, c, s, v, direction, sweepLength, i == triangleCount - 1);
             }
             if (triangleCount > 0 && (inReach->empty() || inReach->back() != triangleCount - 1))
                 packet.edgeHit = false;
@@ -199,6 +269,6 @@ void SceneObject::SweepAgainstObject(const SceneObject& other)
         TriangleBounds(a, b, c, middle, spread);
         if (!TriangleInReach(middle, spread, s, sweepLength))
             continue;
-        SweepTriangle(packet, a, b, c, s, v, direction, sweepLength);
+        SweepTriangle(packet, a, b, c, s, v, direction, sweepLength, i == triangleCount - 1);
     }
 }
