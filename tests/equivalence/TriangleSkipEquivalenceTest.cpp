@@ -147,10 +147,30 @@ Vector3 RandomUnit(std::mt19937& rng)
 // Sweeps from s with direction d over reach (the sweep, or the kept contact's
 // distance) and a triangle set by kind at a boundary of the skip, offset by
 // gap (scaled space): 0 its plane, 1 an edge facing the sweep's end, 2 an edge
-// in any direction from the start. Corners are returned in world space.
+// in any direction from the start; 3 a large triangle in a plane the sphere
+// meets within reach, where it meets the plane beyond one edge's line by a
+// share of the edge. Corners are returned in world space.
 void BoundaryTriangle(std::mt19937& rng, int kind, Vector3 s, Vector3 d, double reach, double gap, Vector3 corners[3])
 {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    if (kind == 3) {
+        const double shares[] = {0.0, 3e-4, 1e-3, 1.5e-3, 3e-3, 0.03, 0.05, 0.06, 0.2};
+        Vector3 m = RandomUnit(rng);
+        if (d.Dot(m) > 0.0)
+            m = -m;
+        const Vector3 met = s - m + d * static_cast<float>(reach * (0.05 + 0.9 * unit(rng)));
+        Vector3 t1 = m.Cross(RandomUnit(rng));
+        t1.Normalize();
+        Vector3 t2 = m.Cross(t1);
+        t2.Normalize();
+        const float length = 1.0f + 999.0f * unit(rng) * unit(rng);
+        const float beyond = static_cast<float>(length * shares[std::uniform_int_distribution<int>(0, 8)(rng)]);
+        const Vector3 middle = met - t2 * beyond + t1 * (length * 0.4f * (unit(rng) - 0.5f));
+        corners[0] = (middle - t1 * (0.5f * length)) * kRadii;
+        corners[1] = (middle + t1 * (0.5f * length)) * kRadii;
+        corners[2] = (middle - t2 * (length * (0.2f + unit(rng)))) * kRadii;
+        return;
+    }
     const float size = 0.2f + 12.0f * unit(rng) * unit(rng);
     Vector3 m = RandomUnit(rng);
     Vector3 foot;
@@ -199,7 +219,7 @@ TEST(TriangleSkipEquivalence, TrianglesAtTheSkipsBoundariesRecordAsTheWholeTestR
     std::mt19937 rng(20270103u);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::uniform_int_distribution<int> pick(0, 1 << 20);
-    const float lengths[] = {0.01f, 0.1f, 0.27f, 0.6f, 1.0f, 2.5f, 9.0f};
+    const float lengths[] = {0.002f, 0.01f, 0.1f, 0.27f, 0.6f, 1.0f, 2.5f, 9.0f};
     // Gaps on either side of the exact boundary and of the margin.
     const double gaps[] = {-1e-2, -1e-4, -1e-6, -1e-8, 0.0, 1e-8, 1e-6, 1e-5, 3e-5, 1e-4, 3e-4, 1e-3, 3e-3, 0.05};
     const float offsets[] = {0.0f, 3.0f, 40.0f, 300.0f, 5000.0f};
@@ -217,7 +237,7 @@ TEST(TriangleSkipEquivalence, TrianglesAtTheSkipsBoundariesRecordAsTheWholeTestR
         Vector3 v = RandomUnit(rng);
         if (pick(rng) % 4 == 0)
             v = Vector3(0.0f, 0.0f, -1.0f);  // straight down, as the walks mostly move
-        v.SetLength(lengths[pick(rng) % 7]);
+        v.SetLength(lengths[pick(rng) % 8]);
         Vector3 d = v;
         d.Normalize();
         // Half the sweeps have a contact kept already, nearer than the sweep's end
@@ -230,7 +250,7 @@ TEST(TriangleSkipEquivalence, TrianglesAtTheSkipsBoundariesRecordAsTheWholeTestR
         std::vector<int32_t> indices;
         for (int i = 0; i < kTriangles; ++i) {
             Vector3 corners[3];
-            const int kind = pick(rng) % 3;
+            const int kind = pick(rng) % 4;
             BoundaryTriangle(rng, kind, s, d, reach, gaps[pick(rng) % 14], corners);
             for (int j = 0; j < 3; ++j) {
                 indices.push_back(static_cast<int32_t>(vertices.size()));
