@@ -282,7 +282,7 @@ TEST(TriangleSkipEquivalence, TrianglesAtTheSkipsBoundariesRecordAsTheWholeTestR
             return;
     }
     // The boundaries are met: many sweeps record a contact there.
-    EXPECT_GT(contacts, 400);
+    EXPECT_GT(contacts, 2000);
 }
 
 // The same through the grid, which hands the triangles over in its own runs,
@@ -362,5 +362,5 @@ TEST(TriangleSkipEquivalence, GridSweepsAndTheLastTrianglesEdgeFlagAreKept)
         if (HasFailure())
             return;
     }
-    EXPECT_GT(edgeFlags, 100);  // the last triangle does leave the flag set
+    EXPECT_GT(edgeFlags, 500);  // the last triangle does leave the flag set
 }
