@@ -5,9 +5,11 @@
 #include "platform/FontFace.h"
 
 // The system's font mapper picks the face (CreateFontA), which is selected
-// into a memory device context (SelectObject); each character's one-bit
-// bitmap is what wglUseFontBitmapsA would put into its display list, read
-// through the same GetGlyphOutline call, so the lists hold the same glyphs.
+// into a memory device context (SelectObject); wglUseFontBitmapsA makes the
+// display lists from the font of that context, and RenderGlyph reads each
+// character's one-bit bitmap through the GetGlyphOutline call it makes, so
+// both give the same glyphs. The context is the screen's, as the window's
+// is: the font is the same, and the window's own context keeps its font.
 
 namespace {
 
@@ -127,6 +129,15 @@ bool FontFace::RenderGlyph(unsigned code, FontGlyph* glyph)
             to[b] = from[b];
     }
     return true;
+}
+
+bool FontFace::SystemMakesLists() { return true; }
+
+bool FontFace::MakeSystemLists(unsigned first, int count, unsigned listBase)
+{
+    if (!impl->dc || !impl->font || count <= 0)
+        return false;
+    return wglUseFontBitmapsA(impl->dc, first, static_cast<DWORD>(count), listBase) != FALSE;
 }
 
 void FontFace::Close()
