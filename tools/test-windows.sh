@@ -2,20 +2,20 @@
 # Runs the Windows build (tools/build-windows.sh) under Wine on a private
 # virtual display and shows that it behaves as the Linux one: the committed
 # replays match bit for bit, the demo's 60th frame has the Linux pixels
-# outside the overlay text (whose glyphs each system's font rasteriser draws),
-# the log says the same from the font line on, korvel.exe opens its window,
-# shows its boxes, ends on a held Escape and logs in Windows-1250 what the
-# Linux korvel logs, and the readers reach past 2 GiB. Needs build/korvel and
+# (Courier New is Liberation Mono on both systems), the log says the same
+# from the font line on, korvel.exe opens its window, shows its boxes, ends
+# on a held Escape and logs in Windows-1250 what the Linux korvel logs, and
+# the readers reach past 2 GiB. Needs build/korvel and
 # build/tools/korvel-render from the Linux build to compare with.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 tools/install-deps.sh wine
-for exe in korvel korvel-render korvel-driver korvel-large-file-check; do
+for exe in korvel korvel-render korvel-driver korvel-large-file-check korvel-font-glyphs; do
   [ -x "build-windows/$exe.exe" ] || { tools/build-windows.sh; break; }
 done
-[ -x build/tools/korvel-render ] && [ -x build/korvel ] ||
+[ -x build/tools/korvel-render ] && [ -x build/korvel ] && [ -x build/tests/korvel-font-glyphs ] ||
   { echo "test-windows.sh: build the Linux programs first (tools/test.sh)" >&2; exit 2; }
 
 work="$(mktemp -d)"; [ -z "${KORVEL_KEEP_WINE_RUN:-}" ] || echo "test-windows.sh: keeping $work"
@@ -35,6 +35,14 @@ set -u
 root="$1"; work="$2"
 wine="wine"
 cd "$work"
+# The prefix has no Courier New, and Wine's mapper would take Liberation
+# Sans, a proportional face, for it. A Windows machine has Courier New
+# itself; fontconfig's metric aliases give Linux Liberation Mono, the face of
+# Courier New's metrics, and the system's own substitution gives Windows the
+# same file.
+$wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+  /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f >/dev/null 2>&1
+wineserver -w
 cp -r "$root/examples/demo" demo; cp -r "$root/examples/splitscreen" split; cp -r "$root/examples/demo" window
 for replay in demo:demo-walk split:splitscreen-mouse; do
   folder="${replay%%:*}"; file="${replay#*:}"
@@ -73,6 +81,8 @@ for case in missing:2 damaged:1; do
   $wine "$root/build-windows/korvel-driver.exe" "$root/build-windows/korvel.exe" "windows/$name" "${case#*:}" \
     >"windows/$name.out" 2>&1
 done
+$wine "$root/build-windows/korvel-font-glyphs.exe" >glyphs.out 2>&1
+echo $? >glyphs.rc
 mkdir large
 $wine "$root/build-windows/korvel-large-file-check.exe" large >large.out 2>&1
 echo $? >large.rc
@@ -125,8 +135,18 @@ cp -r examples/demo "$work/linux/demo"
 rm -f "$work/linux/demo/defaultlog.txt"
 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" build/tools/korvel-render "$work/linux/demo" --frames 60 \
   --png "$work/linux.png" >/dev/null 2>&1
+# Every pixel, the frame counter's text among them: GDI's bitmaps of the
+# same face are FreeType's, glyph for glyph.
 python3 tools/windows/compare-frames.py "$work/linux.png" "$work/windows.png"
-check "the demo's 60th frame has the Linux pixels outside the overlay text" $?
+check "the demo's 60th frame is the Linux frame, pixel for pixel, its frame counter's text included" $?
+
+# Each character of the overlay font, set pixels and advance, as FreeType
+# renders it on Linux and GDI under Wine; the face line names the family
+# each system reports (Liberation Mono, and the name asked for on Windows).
+build/tests/korvel-font-glyphs >"$work/linux-glyphs.out" 2>&1
+[ "$(cat "$work/glyphs.rc")" = 0 ] &&
+  diff <(sed 1d "$work/linux-glyphs.out") <(tr -d '\r' <"$work/glyphs.out" | sed 1d) >/dev/null
+check "the overlay font's 96 glyphs under Wine set the Linux pixels and advance the pen as far" $?
 
 # The lines from the font line on, without their time stamps; Windows ends
 # each with CR LF.
