@@ -12,7 +12,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 tools/install-deps.sh wine
-for exe in korvel korvel-render korvel-driver korvel-large-file-check korvel-font-glyphs; do
+for exe in korvel korvel-render korvel-driver korvel-large-file-check korvel-font-glyphs \
+  korvel-window-loop-check; do
   [ -x "build-windows/$exe.exe" ] || { tools/build-windows.sh; break; }
 done
 [ -x build/tools/korvel-render ] && [ -x build/korvel ] && [ -x build/tests/korvel-font-glyphs ] ||
@@ -83,6 +84,8 @@ for case in missing:2 damaged:1; do
 done
 $wine "$root/build-windows/korvel-font-glyphs.exe" >glyphs.out 2>&1
 echo $? >glyphs.rc
+$wine "$root/build-windows/korvel-window-loop-check.exe" >loop.out 2>&1
+echo $? >loop.rc
 mkdir large
 $wine "$root/build-windows/korvel-large-file-check.exe" large >large.out 2>&1
 echo $? >large.rc
@@ -197,6 +200,12 @@ done
 LC_ALL=C grep -aq $'Po\x9akozen\xfd soubor sc\xe9ny: level.bin: po\xe8et objekt\xf9 21: soubor je zkr\xe1cen\xfd\r$' \
   "$work/windows/damaged/defaultlog.txt"
 check "korvel.exe logs the damaged level.bin's refusal in Windows-1250" $?
+
+# A keyboard move of a window: the system's own loop runs inside the
+# platform's look at the queue, and the turns go on from its timer.
+[ "$(cat "$work/loop.rc")" = 0 ] && grep -q '^ok: turns ran while' "$work/loop.out"
+check "frames go on while Windows moves a window in its own loop, and stop with it" $?
+[ "$(cat "$work/loop.rc")" = 0 ] || tr -d '\r' <"$work/loop.out" | grep FAILED
 
 [ "$(cat "$work/large.rc")" = 0 ] && grep -q '^ok: its row is read from there' "$work/large.out"
 check "korvel-large-file-check.exe reads a block and a texture row past 3 GiB" $?
