@@ -208,7 +208,7 @@ check "frames go on while Windows moves a window in its own loop, and stop with 
 [ "$(cat "$work/loop.rc")" = 0 ] || tr -d '\r' <"$work/loop.out" | grep FAILED
 
 [ "$(cat "$work/large.rc")" = 0 ] && grep -q '^ok: its row is read from there' "$work/large.out"
-check "korvel-large-file-check.exe reads a block and a texture row past 3 GiB" $?
+check "korvel-large-file-check.exe reads a block, a texture row and big stream reads in pieces past 3 GiB" $?
 [ "$(cat "$work/large.rc")" = 0 ] || tr -d '\r' <"$work/large.out" | grep FAILED
 
 echo "$passed passed, $failed failed"
