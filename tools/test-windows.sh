@@ -29,6 +29,17 @@ check() {  # NAME CONDITION-STATUS
   if [ "$2" -eq 0 ]; then echo "ok: $1"; passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
 }
 
+# A face no system has: Liberation Mono Bold with its family renamed in
+# place (as long a name, so the tables keep their places).
+mkdir -p "$work/fonts"
+python3 - "$work/fonts/renamed.ttf" <<'RENAME'
+import sys
+font = open('/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf', 'rb').read()
+for encoding in ('utf-16-be', 'ascii'):
+    font = font.replace('Liberation Mono'.encode(encoding), 'Korvel Testface'.encode(encoding))
+open(sys.argv[1], 'wb').write(font)
+RENAME
+
 cat > "$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 # Inside the virtual display: every Wine step, one prefix.
@@ -84,6 +95,8 @@ for case in missing:2 damaged:1; do
 done
 $wine "$root/build-windows/korvel-font-glyphs.exe" >glyphs.out 2>&1
 echo $? >glyphs.rc
+$wine "$root/build-windows/korvel-font-glyphs.exe" --folder fonts "Korvel Testface" >folder-glyphs.out 2>&1
+$wine "$root/build-windows/korvel-font-glyphs.exe" "Korvel Testface" >no-folder-glyphs.out 2>&1
 $wine "$root/build-windows/korvel-window-loop-check.exe" >loop.out 2>&1
 echo $? >loop.rc
 mkdir large
@@ -146,10 +159,19 @@ check "the demo's 60th frame is the Linux frame, pixel for pixel, its frame coun
 # Each character of the overlay font, set pixels and advance, as FreeType
 # renders it on Linux and GDI under Wine; the face line names the family
 # each system reports (Liberation Mono, and the name asked for on Windows).
-build/tests/korvel-font-glyphs >"$work/linux-glyphs.out" 2>&1
+build/tests/korvel-font-glyphs >"$work/linux-glyphs.out" 2>/dev/null
 [ "$(cat "$work/glyphs.rc")" = 0 ] &&
   diff <(sed 1d "$work/linux-glyphs.out") <(tr -d '\r' <"$work/glyphs.out" | sed 1d) >/dev/null
 check "the overlay font's 96 glyphs under Wine set the Linux pixels and advance the pen as far" $?
+
+# A font folder set (SetFontDirectory) gives its faces by their names, on
+# Windows added to the system's fonts for the process; without it the
+# mapper takes another face.
+build/tests/korvel-font-glyphs --folder "$work/fonts" "Korvel Testface" >"$work/linux-folder-glyphs.out" 2>/dev/null
+[ "$(tr -d '\r' <"$work/folder-glyphs.out" | head -1)" = "face Korvel Testface" ] &&
+  diff "$work/linux-folder-glyphs.out" <(tr -d '\r' <"$work/folder-glyphs.out") >/dev/null &&
+  [ -s "$work/no-folder-glyphs.out" ] && ! grep -q "^face Korvel Testface" "$work/no-folder-glyphs.out"
+check "a font folder's face is found by its name under Wine, with the Linux glyphs, and only with the folder" $?
 
 # The lines from the font line on, without their time stamps; Windows ends
 # each with CR LF.

@@ -64,5 +64,9 @@ private:
 
 // From now on faces are looked up only among the font files in this folder;
 // tests pass an empty folder to stand for a machine without fonts. A null
-// folder returns to the system's configured fonts.
+// folder returns to the system's configured fonts. Windows' font mapper
+// cannot be kept from the system's own fonts: there the folder's font files
+// are added to them for this process only (AddFontResourceExA, FR_PRIVATE),
+// so that a face of the folder is found by its name, and an empty folder
+// changes nothing; the next call takes them away again.
 void SetFontDirectory(const char* folder);

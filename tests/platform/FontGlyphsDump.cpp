@@ -1,8 +1,9 @@
 // The overlay font's glyphs as each system's font code renders them:
 //
-//   korvel-font-glyphs [FAMILY]
+//   korvel-font-glyphs [--folder DIR] [FAMILY]
 //
-// prints the face found for FAMILY (default Courier New) in bold at the
+// prints the face found for FAMILY (default Courier New), among the fonts of
+// DIR when given (SetFontDirectory), in bold at the
 // overlay's 10-pixel character height, then one line per character 32 to
 // 127: its code, its advance and its set pixels as x,y from the pen on the
 // baseline (y up). Where a bitmap's box begins does not show, so two systems
@@ -14,10 +15,16 @@
 #include "platform/FontFace.h"
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
-    const char* family = argc > 1 ? argv[1] : "Courier New";
+    int next = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--folder") == 0) {
+        SetFontDirectory(argv[2]);
+        next = 3;
+    }
+    const char* family = argc > next ? argv[next] : "Courier New";
     FontFace face;
     if (!face.Open(family, FontFace::kWeightBold) || !face.SetCharacterHeight(10)) {
         std::fprintf(stderr, "korvel-font-glyphs: no face for %s\n", family);
