@@ -93,6 +93,12 @@ for case in missing:2 damaged:1; do
   $wine "$root/build-windows/korvel-driver.exe" "$root/build-windows/korvel.exe" "windows/$name" "${case#*:}" \
     >"windows/$name.out" 2>&1
 done
+# The keyboard, live: Up held in the demo's window for 30 of the program's
+# frames, recorded as the program records its input.
+cp -r "$root/examples/demo" windows/live
+rm -f windows/live/defaultlog.txt
+$wine "$root/build-windows/korvel-driver.exe" "$root/build-windows/korvel.exe" windows/live 0 \
+  --hold 38 30 --record live.replay >windows/live.out 2>&1
 $wine "$root/build-windows/korvel-font-glyphs.exe" >glyphs.out 2>&1
 echo $? >glyphs.rc
 $wine "$root/build-windows/korvel-font-glyphs.exe" --folder fonts "Korvel Testface" >folder-glyphs.out 2>&1
@@ -222,6 +228,15 @@ done
 LC_ALL=C grep -aq $'Po\x9akozen\xfd soubor sc\xe9ny: level.bin: po\xe8et objekt\xf9 21: soubor je zkr\xe1cen\xfd\r$' \
   "$work/windows/damaged/defaultlog.txt"
 check "korvel.exe logs the damaged level.bin's refusal in Windows-1250" $?
+
+# The live run's recording has Up down for its 30 frames and lets it go;
+# the Linux korvel-render replays it, so the keys moved the player as the
+# same input moves it on Linux.
+held="$(tr -d '\r' <"$work/windows/live.out" | sed -n 's/^held: \([0-9]*\) frames$/\1/p')"
+[ "${held:-0}" -ge 30 ] && tr -d '\r' <"$work/windows/live.out" | grep -qx 'status: 1' &&
+  xvfb-run -a -s "-noreset -screen 0 1280x1024x24" build/tools/korvel-render "$work/windows/live" \
+    --replay "$work/windows/live/live.replay" 2>&1 | grep -q "matched, [0-9]* frames"
+check "keys held in korvel.exe's window under Wine are its input, and the Linux korvel-render replays its recording" $?
 
 # A keyboard move of a window: the system's own loop runs inside the
 # platform's look at the queue, and the turns go on from its timer.
