@@ -93,6 +93,13 @@ for case in missing:2 damaged:1; do
   $wine "$root/build-windows/korvel-driver.exe" "$root/build-windows/korvel.exe" "windows/$name" "${case#*:}" \
     >"windows/$name.out" 2>&1
 done
+# Full screen in the virtual display's own size, asked for at 24 bits as
+# its depth is (Windows lists that depth as 32 bits).
+cp -r "$root/examples/demo" windows/fullscreen
+rm -f windows/fullscreen/defaultlog.txt
+sed -i 's/^\*RESOLUTION .*/*RESOLUTION 1280 1024 24\n*FULLSCREEN/' windows/fullscreen/settings.atr
+$wine "$root/build-windows/korvel-driver.exe" "$root/build-windows/korvel.exe" windows/fullscreen 0 \
+  >windows/fullscreen.out 2>&1
 # The keyboard, live: Up held in the demo's window for 30 of the program's
 # frames, recorded as the program records its input.
 cp -r "$root/examples/demo" windows/live
@@ -228,6 +235,9 @@ done
 LC_ALL=C grep -aq $'Po\x9akozen\xfd soubor sc\xe9ny: level.bin: po\xe8et objekt\xf9 21: soubor je zkr\xe1cen\xfd\r$' \
   "$work/windows/damaged/defaultlog.txt"
 check "korvel.exe logs the damaged level.bin's refusal in Windows-1250" $?
+
+[ "$(tr -d '\r' <"$work/windows/fullscreen.out")" = "$(printf 'window: 1280x1024\nstatus: 1')" ]
+check "korvel.exe with *FULLSCREEN at the display's 1280x1024x24 covers it without a box, and Escape ends it with 1" $?
 
 # The live run's recording has Up down for its 30 frames and lets it go;
 # the Linux korvel-render replays it, so the keys moved the player as the

@@ -4,6 +4,7 @@
 
 #include "platform/Keys.h"
 #include "platform/Window_internal.h"
+#include "platform/win32/Win32Devices.h"
 #include "platform/win32/Win32PixelFormat.h"
 
 namespace {
@@ -225,7 +226,8 @@ bool MakeWin32Window(PlatformWindow* w, const DisplayModeInfo* fullScreen)
         mode.dmSize = sizeof mode;
         mode.dmPelsWidth = static_cast<DWORD>(fullScreen->width);
         mode.dmPelsHeight = static_cast<DWORD>(fullScreen->height);
-        mode.dmBitsPerPel = static_cast<DWORD>(fullScreen->bitsPerPixel);
+        mode.dmBitsPerPel =
+            static_cast<DWORD>(Win32OfferedBits(fullScreen->width, fullScreen->height, fullScreen->bitsPerPixel));
         mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
         if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL)
             return false;
