@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Runs the Windows build (tools/build-windows.sh) under Wine on a private
 # virtual display and shows that it behaves as the Linux one: the committed
-# replays match bit for bit, the demo's 60th frame has the Linux pixels
-# (Courier New is Liberation Mono on both systems), the log says the same
-# from the font line on, korvel.exe opens its window, shows its boxes, ends
-# on a held Escape and logs in Windows-1250 what the Linux korvel logs, and
-# the readers reach past 2 GiB. Needs build/korvel and
-# build/tools/korvel-render from the Linux build to compare with.
+# replays match bit for bit, the demo's 60th frame and the overlay font's
+# glyphs are the Linux pixels (Courier New is Liberation Mono on both
+# systems), a font folder's face is found, the log says the same from the
+# font line on, korvel.exe opens its window, shows its boxes, ends on a held
+# Escape and logs in Windows-1250 what the Linux korvel logs, runs full
+# screen, takes held keys as input that Linux replays, the frames go on
+# while a window is moved, and the readers reach past 2 GiB. Needs
+# build/korvel, build/tools/korvel-render and build/tests/korvel-font-glyphs
+# from the Linux build to compare with.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

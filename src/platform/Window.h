@@ -78,8 +78,8 @@ WindowHandle GetPlatformActiveWindow();
 // The back end then runs this turn about every frame period, until that
 // loop ends or a turn returns false (the program is ending); meanwhile it
 // turns what the window system sent into messages as usual but reads no
-// more from it, which that loop does. Null: none. The X11 back end never
-// runs it, as a window manager moves and sizes windows without such a loop.
+// more from it, which that loop does. Null: none. The SDL back end never
+// runs it: an X11 window manager moves and sizes windows without such a loop.
 void SetWindowSystemLoopTurn(bool (*turn)());
 
 // Stand-in only: places a window's client area as the window system would
