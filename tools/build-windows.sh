@@ -21,4 +21,5 @@ fi
 cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/tools/windows/mingw-w64-x86_64.cmake" \
   -DKORVEL_TESTS=OFF -DKORVEL_STB_INCLUDE="$root/$stb" "${launcher[@]}" >/dev/null
-cmake --build build-windows -j "$jobs" --target korvel korvel-render korvel-scene korvel-driver korvel-large-file-check
+cmake --build build-windows -j "$jobs" --target korvel korvel-render korvel-scene korvel-driver korvel-large-file-check \
+  korvel-font-glyphs korvel-window-loop-check

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Runs the Windows build (tools/build-windows.sh) under Wine on a private
 # virtual display and shows that it behaves as the Linux one: the committed
-# replays match bit for bit, the demo's 60th frame has the Linux pixels
-# outside the overlay text (whose glyphs each system's font rasteriser draws),
-# the log says the same from the font line on, korvel.exe opens its window,
-# shows its boxes, ends on a held Escape and logs in Windows-1250 what the
-# Linux korvel logs, and the readers reach past 2 GiB. Needs build/korvel and
-# build/tools/korvel-render from the Linux build to compare with.
+# replays match bit for bit, the demo's 60th frame and the overlay font's
+# glyphs are the Linux pixels (Courier New is Liberation Mono on both
+# systems), a font folder's face is found, the log says the same from the
+# font line on, korvel.exe opens its window, shows its boxes, ends on a held
+# Escape and logs in Windows-1250 what the Linux korvel logs, runs full
+# screen, takes held keys as input that Linux replays, the frames go on
+# while a window is moved, and the readers reach past 2 GiB. Needs
+# build/korvel, build/tools/korvel-render and build/tests/korvel-font-glyphs
+# from the Linux build to compare with.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 tools/install-deps.sh wine
-for exe in korvel korvel-render korvel-driver korvel-large-file-check; do
+for exe in korvel korvel-render korvel-driver korvel-large-file-check korvel-font-glyphs \
+  korvel-window-loop-check; do
   [ -x "build-windows/$exe.exe" ] || { tools/build-windows.sh; break; }
 done
-[ -x build/tools/korvel-render ] && [ -x build/korvel ] ||
+[ -x build/tools/korvel-render ] && [ -x build/korvel ] && [ -x build/tests/korvel-font-glyphs ] ||
   { echo "test-windows.sh: build the Linux programs first (tools/test.sh)" >&2; exit 2; }
 
 work="$(mktemp -d)"; [ -z "${KORVEL_KEEP_WINE_RUN:-}" ] || echo "test-windows.sh: keeping $work"
@@ -28,6 +32,17 @@ check() {  # NAME CONDITION-STATUS
   if [ "$2" -eq 0 ]; then echo "ok: $1"; passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
 }
 
+# A face no system has: Liberation Mono Bold with its family renamed in
+# place (as long a name, so the tables keep their places).
+mkdir -p "$work/fonts"
+python3 - "$work/fonts/renamed.ttf" <<'RENAME'
+import sys
+font = open('/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf', 'rb').read()
+for encoding in ('utf-16-be', 'ascii'):
+    font = font.replace('Liberation Mono'.encode(encoding), 'Korvel Testface'.encode(encoding))
+open(sys.argv[1], 'wb').write(font)
+RENAME
+
 cat > "$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 # Inside the virtual display: every Wine step, one prefix.
@@ -35,6 +50,14 @@ set -u
 root="$1"; work="$2"
 wine="wine"
 cd "$work"
+# The prefix has no Courier New, and Wine's mapper would take Liberation
+# Sans, a proportional face, for it. A Windows machine has Courier New
+# itself; fontconfig's metric aliases give Linux Liberation Mono, the face of
+# Courier New's metrics, and the system's own substitution gives Windows the
+# same file.
+$wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+  /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f >/dev/null 2>&1
+wineserver -w
 cp -r "$root/examples/demo" demo; cp -r "$root/examples/splitscreen" split; cp -r "$root/examples/demo" window
 for replay in demo:demo-walk split:splitscreen-mouse; do
   folder="${replay%%:*}"; file="${replay#*:}"
@@ -73,6 +96,25 @@ for case in missing:2 damaged:1; do
   $wine "$root/build-windows/korvel-driver.exe" "$root/build-windows/korvel.exe" "windows/$name" "${case#*:}" \
     >"windows/$name.out" 2>&1
 done
+# Full screen in the virtual display's own size, asked for at 24 bits as
+# its depth is (Windows lists that depth as 32 bits).
+cp -r "$root/examples/demo" windows/fullscreen
+rm -f windows/fullscreen/defaultlog.txt
+sed -i 's/^\*RESOLUTION .*/*RESOLUTION 1280 1024 24\n*FULLSCREEN/' windows/fullscreen/settings.atr
+$wine "$root/build-windows/korvel-driver.exe" "$root/build-windows/korvel.exe" windows/fullscreen 0 \
+  >windows/fullscreen.out 2>&1
+# The keyboard, live: Up held in the demo's window for 30 of the program's
+# frames, recorded as the program records its input.
+cp -r "$root/examples/demo" windows/live
+rm -f windows/live/defaultlog.txt
+$wine "$root/build-windows/korvel-driver.exe" "$root/build-windows/korvel.exe" windows/live 0 \
+  --hold 38 30 --record live.replay >windows/live.out 2>&1
+$wine "$root/build-windows/korvel-font-glyphs.exe" >glyphs.out 2>&1
+echo $? >glyphs.rc
+$wine "$root/build-windows/korvel-font-glyphs.exe" --folder fonts "Korvel Testface" >folder-glyphs.out 2>&1
+$wine "$root/build-windows/korvel-font-glyphs.exe" "Korvel Testface" >no-folder-glyphs.out 2>&1
+$wine "$root/build-windows/korvel-window-loop-check.exe" >loop.out 2>&1
+echo $? >loop.rc
 mkdir large
 $wine "$root/build-windows/korvel-large-file-check.exe" large >large.out 2>&1
 echo $? >large.rc
@@ -125,8 +167,27 @@ cp -r examples/demo "$work/linux/demo"
 rm -f "$work/linux/demo/defaultlog.txt"
 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" build/tools/korvel-render "$work/linux/demo" --frames 60 \
   --png "$work/linux.png" >/dev/null 2>&1
+# Every pixel, the frame counter's text among them: GDI's bitmaps of the
+# same face are FreeType's, glyph for glyph.
 python3 tools/windows/compare-frames.py "$work/linux.png" "$work/windows.png"
-check "the demo's 60th frame has the Linux pixels outside the overlay text" $?
+check "the demo's 60th frame is the Linux frame, pixel for pixel, its frame counter's text included" $?
+
+# Each character of the overlay font, set pixels and advance, as FreeType
+# renders it on Linux and GDI under Wine; the face line names the family
+# each system reports (Liberation Mono, and the name asked for on Windows).
+build/tests/korvel-font-glyphs >"$work/linux-glyphs.out" 2>/dev/null
+[ "$(cat "$work/glyphs.rc")" = 0 ] &&
+  diff <(sed 1d "$work/linux-glyphs.out") <(tr -d '\r' <"$work/glyphs.out" | sed 1d) >/dev/null
+check "the overlay font's 96 glyphs under Wine set the Linux pixels and advance the pen as far" $?
+
+# A font folder set (SetFontDirectory) gives its faces by their names, on
+# Windows added to the system's fonts for the process; without it the
+# mapper takes another face.
+build/tests/korvel-font-glyphs --folder "$work/fonts" "Korvel Testface" >"$work/linux-folder-glyphs.out" 2>/dev/null
+[ "$(tr -d '\r' <"$work/folder-glyphs.out" | head -1)" = "face Korvel Testface" ] &&
+  diff "$work/linux-folder-glyphs.out" <(tr -d '\r' <"$work/folder-glyphs.out") >/dev/null &&
+  [ -s "$work/no-folder-glyphs.out" ] && ! grep -q "^face Korvel Testface" "$work/no-folder-glyphs.out"
+check "a font folder's face is found by its name under Wine, with the Linux glyphs, and only with the folder" $?
 
 # The lines from the font line on, without their time stamps; Windows ends
 # each with CR LF.
@@ -178,8 +239,26 @@ LC_ALL=C grep -aq $'Po\x9akozen\xfd soubor sc\xe9ny: level.bin: po\xe8et objekt\
   "$work/windows/damaged/defaultlog.txt"
 check "korvel.exe logs the damaged level.bin's refusal in Windows-1250" $?
 
+[ "$(tr -d '\r' <"$work/windows/fullscreen.out")" = "$(printf 'window: 1280x1024\nstatus: 1')" ]
+check "korvel.exe with *FULLSCREEN at the display's 1280x1024x24 covers it without a box, and Escape ends it with 1" $?
+
+# The live run's recording has Up down for its 30 frames and lets it go;
+# the Linux korvel-render replays it, so the keys moved the player as the
+# same input moves it on Linux.
+held="$(tr -d '\r' <"$work/windows/live.out" | sed -n 's/^held: \([0-9]*\) frames$/\1/p')"
+[ "${held:-0}" -ge 30 ] && tr -d '\r' <"$work/windows/live.out" | grep -qx 'status: 1' &&
+  xvfb-run -a -s "-noreset -screen 0 1280x1024x24" build/tools/korvel-render "$work/windows/live" \
+    --replay "$work/windows/live/live.replay" 2>&1 | grep -q "matched, [0-9]* frames"
+check "keys held in korvel.exe's window under Wine are its input, and the Linux korvel-render replays its recording" $?
+
+# A keyboard move of a window: the system's own loop runs inside the
+# platform's look at the queue, and the turns go on from its timer.
+[ "$(cat "$work/loop.rc")" = 0 ] && grep -q '^ok: turns ran while' "$work/loop.out"
+check "frames go on while Windows moves a window in its own loop, and stop with it" $?
+[ "$(cat "$work/loop.rc")" = 0 ] || tr -d '\r' <"$work/loop.out" | grep FAILED
+
 [ "$(cat "$work/large.rc")" = 0 ] && grep -q '^ok: its row is read from there' "$work/large.out"
-check "korvel-large-file-check.exe reads a block and a texture row past 3 GiB" $?
+check "korvel-large-file-check.exe reads a block, a texture row and big stream reads in pieces past 3 GiB" $?
 [ "$(cat "$work/large.rc")" = 0 ] || tr -d '\r' <"$work/large.out" | grep FAILED
 
 echo "$passed passed, $failed failed"

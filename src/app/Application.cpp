@@ -271,6 +271,10 @@ void AddTestBillboards(Scene* scene)
         scene->billboards[kAdditiveBillboard].blendMode = Billboard::kBlendAdditive;
 }
 
+namespace {
+bool TurnInWindowSystemLoop();
+}  // namespace
+
 bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const char* commandLine, int showCommand)
 {
     // A tool running the program's start-up keeps the handler it installed.
@@ -299,6 +303,7 @@ bool StartUp(InstanceHandle instance, InstanceHandle previousInstance, const cha
     gScene->BuildFont(gAppWindow, gScene->fontName);
     gAppWindow->LoadScenes(kSettingsFileName);
     AddTestBillboards(gScene);
+    SetWindowSystemLoopTurn(TurnInWindowSystemLoop);
     return true;
 }
 
@@ -374,6 +379,20 @@ bool RunOneFrame(const FrameInput& input) { return RunTurn(&input, true); }
 
 bool RunOneFrameUnshown(const FrameInput& input) { return RunTurn(&input, false); }
 
+namespace {
+// A turn run inside the window system's own loop (a window dragged or sized
+// on Windows), which holds the frame loop's turn that dispatched the drag.
+// The quit message it reads is posted again, so that turn and the loop end
+// as well once the system's loop lets go.
+bool TurnInWindowSystemLoop()
+{
+    if (RunOneFrame())
+        return true;
+    PostQuitMessage(0);
+    return false;
+}
+}  // namespace
+
 int RunFrameLoop()
 {
     while (RunOneFrame()) {}
@@ -382,6 +401,7 @@ int RunFrameLoop()
 
 void ShutDown()
 {
+    SetWindowSystemLoopTurn(nullptr);
     RestorePlatformDisplayMode();
     JoystickReleaseCapture();
     ShowPlatformCursor(true);

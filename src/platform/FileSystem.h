@@ -45,8 +45,9 @@ bool SeekFile(std::FILE* file, int64_t offset, int whence);
 
 // Reads up to length bytes from the stream's position into the buffer, as
 // fread would, and leaves the stream after them. A big regular file is read
-// in pieces on every core on Linux: the buffer of a big scene is fresh
-// memory, whose first writes cost more than the copying.
+// in pieces on every core (pread on Linux, ReadFile at offsets through a
+// handle of each piece's own on Windows): the buffer of a big scene is
+// fresh memory, whose first writes cost more than the copying.
 std::size_t ReadStream(std::FILE* file, void* into, std::size_t length);
 
 // Writes the bytes as the whole of the named file. A regular file, or a name

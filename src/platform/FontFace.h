@@ -40,6 +40,15 @@ public:
     // its missing-character shape. False when no face is open or no size set,
     // or the glyph cannot be rendered.
     bool RenderGlyph(unsigned code, FontGlyph* glyph);
+    // Where the system makes a font's display lists itself (Windows:
+    // wglUseFontBitmapsA), it puts the count characters from first, at the
+    // height set, into the lists from listBase on of the current GL context,
+    // each drawing its bitmap and moving the pen by its advance; the lists
+    // hold the glyphs RenderGlyph gives. False with no face sized, when the
+    // system fails, and always where it has no such call (Linux, where the
+    // caller compiles the lists from RenderGlyph).
+    static bool SystemMakesLists();
+    bool MakeSystemLists(unsigned first, int count, unsigned listBase);
     void Close();
 
     bool IsOpen() const;
@@ -55,5 +64,9 @@ private:
 
 // From now on faces are looked up only among the font files in this folder;
 // tests pass an empty folder to stand for a machine without fonts. A null
-// folder returns to the system's configured fonts.
+// folder returns to the system's configured fonts. Windows' font mapper
+// cannot be kept from the system's own fonts: there the folder's font files
+// are added to them for this process only (AddFontResourceExA, FR_PRIVATE),
+// so that a face of the folder is found by its name, and an empty folder
+// changes nothing; the next call takes them away again.
 void SetFontDirectory(const char* folder);

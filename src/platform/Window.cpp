@@ -259,3 +259,24 @@ bool ReleasePlatformDC(WindowHandle window, DeviceContextHandle deviceContext)
 WindowHandle WindowFromDC(DeviceContextHandle deviceContext) { return LiveWindowFromDC(deviceContext); }
 
 WindowHandle GetPlatformActiveWindow() { return WindowBackEndInUse().activeWindow(); }
+
+namespace {
+bool (*g_loopTurn)() = nullptr;
+bool g_inLoopTurn = false;
+}  // namespace
+
+void SetWindowSystemLoopTurn(bool (*turn)()) { g_loopTurn = turn; }
+
+bool HasWindowSystemLoopTurn() { return g_loopTurn != nullptr; }
+
+bool RunWindowSystemLoopTurn()
+{
+    if (g_inLoopTurn)
+        return true;
+    if (!g_loopTurn)
+        return false;
+    g_inLoopTurn = true;
+    const bool goOn = g_loopTurn();
+    g_inLoopTurn = false;
+    return goOn;
+}

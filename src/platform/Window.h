@@ -73,6 +73,15 @@ WindowHandle WindowFromDC(DeviceContextHandle deviceContext);
 // The window that has the keyboard focus; null when none of ours has it.
 WindowHandle GetPlatformActiveWindow();
 
+// While a window is dragged or sized, Windows runs a message loop of its own
+// and the program's frame loop waits inside the call that took the message.
+// The back end then runs this turn about every frame period, until that
+// loop ends or a turn returns false (the program is ending); meanwhile it
+// turns what the window system sent into messages as usual but reads no
+// more from it, which that loop does. Null: none. The SDL back end never
+// runs it: an X11 window manager moves and sizes windows without such a loop.
+void SetWindowSystemLoopTurn(bool (*turn)());
+
 // Stand-in only: places a window's client area as the window system would
 // after a move or resize and queues WM_MOVE / WM_SIZE accordingly, and sets the
 // frame that AdjustPlatformWindowRect and GetPlatformWindowRect use.
@@ -82,3 +91,8 @@ void StandInSetActiveWindow(WindowHandle window);
 // Stand-in only: queues the key or button events a user would make.
 void StandInPressKey(WindowHandle window, int usbUsage, bool down, bool altHeld);
 void StandInRequestClose(WindowHandle window);
+// Stand-in only: at the next look at the queue the window system runs its
+// own loop, as Windows does for a drag, of up to the given number of turns;
+// StandInLoopTurnsRun then says how many turns it ran.
+void StandInRunWindowSystemLoop(int turns);
+int StandInLoopTurnsRun();

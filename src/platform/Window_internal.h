@@ -10,3 +10,10 @@ bool MaterialiseWindow(PlatformWindow* window);
 // and lets windows be shown again. The back end has let go of their native
 // windows before.
 void ReleaseWindows();
+
+// Runs the turn SetWindowSystemLoopTurn registered, for a back end inside
+// the window system's own loop. False when the turns are to stop in that
+// loop: there is none, or it returned false. While a turn runs (a box shown
+// inside it runs a loop of its own) no other starts, and the answer is true.
+bool RunWindowSystemLoopTurn();
+bool HasWindowSystemLoopTurn();

@@ -29,6 +29,18 @@ void Report(Logger* logger, const char* text)
     Logger::Log(logger, text);
 }
 
+GlyphBitmap Copy(const FontGlyph& glyph)
+{
+    GlyphBitmap copy;
+    copy.width = glyph.width;
+    copy.height = glyph.height;
+    copy.originX = glyph.originX;
+    copy.originY = glyph.originY;
+    copy.advanceX = glyph.advanceX;
+    copy.bits.assign(glyph.bits.begin(), glyph.bits.end());
+    return copy;
+}
+
 // One list per character: its bitmap at the raster position, then the pen
 // moves on by the advance. False when a glyph cannot be rendered or GL has
 // no lists to give (no context); the lists already made stay as they are.
@@ -47,14 +59,7 @@ bool CompileCharacterLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>
             ok = false;
             break;
         }
-        GlyphBitmap copy;
-        copy.width = glyph.width;
-        copy.height = glyph.height;
-        copy.originX = glyph.originX;
-        copy.originY = glyph.originY;
-        copy.advanceX = glyph.advanceX;
-        copy.bits.assign(glyph.bits.begin(), glyph.bits.end());
-        glyphs.push_back(copy);
+        glyphs.push_back(Copy(glyph));
         static const GLubyte kNoBits = 0;
         glNewList(base + k, GL_COMPILE);
         glBitmap(glyph.width, glyph.height, static_cast<GLfloat>(glyph.originX), static_cast<GLfloat>(glyph.originY),
@@ -63,6 +68,33 @@ bool CompileCharacterLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>
     }
     glPopClientAttrib();
     return ok;
+}
+
+// The system's own lists (wglUseFontBitmapsA on Windows), and the glyphs
+// they draw kept for the readout, which draws nothing should one of them
+// not render. False when the system makes no lists.
+bool MakeSystemLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>& glyphs)
+{
+    if (base == 0) {
+        return false;
+    }
+    // The system compiles the bitmaps under the pixel storage it sets
+    // itself, beginning from the plain one.
+    PushUnpackedPixelStore();
+    const bool made = face.MakeSystemLists(kFirstCharacter, kCharacterCount, base);
+    glPopClientAttrib();
+    if (!made) {
+        return false;
+    }
+    FontGlyph glyph;
+    for (int k = 0; k < kCharacterCount; ++k) {
+        if (!face.RenderGlyph(kFirstCharacter + k, &glyph)) {
+            glyphs.clear();
+            break;
+        }
+        glyphs.push_back(Copy(glyph));
+    }
+    return true;
 }
 
 }  // namespace
@@ -80,7 +112,9 @@ void Scene::BuildFont(AppWindow* window, const char* faceName)
     }
 
     fontGlyphs.clear();
-    if (!CompileCharacterLists(face, fontListBase, fontGlyphs)) {
+    const bool made = FontFace::SystemMakesLists() ? MakeSystemLists(face, fontListBase, fontGlyphs)
+                                                   : CompileCharacterLists(face, fontListBase, fontGlyphs);
+    if (!made) {
         fontGlyphs.clear();
         Logger::Log(logger, kTextFontListsFailed);
         return;

@@ -126,6 +126,30 @@ TEST_F(StartUpTest, WindowCreationFailureShutsDownAndExitsWithTwo)
     EXPECT_EQ(ended + 18, log.size()) << "the end entry is the last";
 }
 
+// While the window system runs a loop of its own (Windows, during a drag),
+// the frame loop's turn that dispatched it waits, and the frames go on in
+// the loop's turns; a quit read in one of them ends the waiting turn too.
+TEST_F(StartUpTest, FramesGoOnInsideTheWindowSystemsLoopAndItsQuitEndsTheFrameLoop)
+{
+    ASSERT_TRUE(StartUp(nullptr, nullptr, "", SW_SHOWDEFAULT));
+    gFrameTimer->framePeriodMs = 0;
+
+    StandInRunWindowSystemLoop(3);
+    EXPECT_TRUE(RunOneFrame());
+    EXPECT_EQ(StandInLoopTurnsRun(), 3);
+
+    ASSERT_TRUE(PostWindowMessage(gAppWindow->window, WM_DESTROY, 0, 0));
+    StandInRunWindowSystemLoop(3);
+    EXPECT_FALSE(RunOneFrame());
+    EXPECT_EQ(StandInLoopTurnsRun(), 1);
+    EXPECT_EQ(gAppWindow, nullptr) << "the loop's turn shut the program down";
+
+    // No turn is asked for once the program is down.
+    StandInRunWindowSystemLoop(2);
+    DrainMessages();
+    EXPECT_EQ(StandInLoopTurnsRun(), 0);
+}
+
 namespace {
 void PrintCapturedBoxes()
 {

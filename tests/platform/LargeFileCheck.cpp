@@ -4,7 +4,8 @@
 //
 // writes sparse files into FOLDER (a few kilobytes on disk each), checks
 // what the readers make of them, prints one line per check and ends with 0
-// when every check held. On Windows long is 32 bits, so what ftell and fseek
+// when every check held. Big stream reads, which go in pieces side by
+// side, are checked there too. On Windows long is 32 bits, so what ftell and fseek
 // say and reach stops at 2 GiB; the same program runs there under Wine
 // (tools/test-windows.sh) and here as a test, where a 64-bit long hides the
 // difference. Plain main(): the Windows build has no test framework.
@@ -108,6 +109,59 @@ void SgiRowFarIn(const std::string& folder)
     std::free(pixels);
 }
 
+// Big reads of the stream, which go in pieces side by side: the bytes and
+// the stream's place afterwards are those of one fread, past 3 GiB as well,
+// and from a stream whose C library buffer already holds bytes ahead.
+void StreamReadsFarIn(const std::string& folder)
+{
+    const std::string name = folder + "/far.bin";
+    const int64_t size = int64_t(11) << 20;  // fewer than three 4 MiB pieces
+    const int64_t at = kFar - (int64_t(4) << 20);
+    std::string far(static_cast<size_t>(size), '\0');
+    for (size_t i = 0; i < far.size(); ++i)
+        far[i] = static_cast<char>((i * 2654435761u) >> 13);
+    Check(WriteSparse(name, "head", at, far), "a sparse file with 11 MiB near 3 GiB is written");
+    const struct {
+        int64_t start;     // from the file's start
+        int64_t length;    // asked for
+        int64_t expected;  // read
+        bool buffered;     // one byte read through the C library first
+        const char* what;
+    } reads[] = {
+        {at, size, size, false, "a read of all of it gives its bytes"},
+        {at + 1000, size, size - 1000, false, "a read asked past the end gives the bytes up to it"},
+        {at + 12345 - 1, size - 20000, size - 20000, true, "a read after the C library's buffer gives the next bytes"},
+        {at - (int64_t(1) << 20), int64_t(9) << 20, int64_t(9) << 20, false,
+         "a read that begins in the hole before them gives zeros, then them"},
+    };
+    for (const auto& r : reads) {
+        std::FILE* file = OpenFile(name.c_str(), "rb");
+        if (!file) {
+            Check(false, "it opens");
+            return;
+        }
+        int64_t from = r.start;
+        bool ok = SeekFile(file, from, SEEK_SET);
+        if (r.buffered) {
+            ok = ok && std::fgetc(file) == static_cast<unsigned char>(far[static_cast<size_t>(from - at)]);
+            ++from;
+        }
+        std::string into(static_cast<size_t>(r.length), 'x');
+        ok = ok && ReadStream(file, &into[0], into.size()) == static_cast<std::size_t>(r.expected);
+        for (int64_t i = 0; ok && i < r.expected; ++i) {
+            const int64_t offset = from + i;
+            const char wanted = offset < at ? '\0' : far[static_cast<size_t>(offset - at)];
+            ok = into[static_cast<size_t>(i)] == wanted;
+        }
+        const int64_t after = from + r.expected;
+        ok = ok && TellFile(file) == after;
+        const int next = std::fgetc(file);
+        ok = ok && next == (after < at + size ? static_cast<unsigned char>(far[static_cast<size_t>(after - at)]) : EOF);
+        Check(ok, r.what);
+        std::fclose(file);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -123,10 +177,11 @@ int main(int argc, char** argv)
     TellAndSeek(folder);
     BraceBlockFarIn(folder);
     SgiRowFarIn(folder);
+    StreamReadsFarIn(folder);
     for (const CapturedMessage& box : CapturedMessages())
         Check(false, "no box, but: " + box.text);
     EndMessageCapture();
-    for (const char* file : {"far.dat", "far.atr", "far.rgb"})
+    for (const char* file : {"far.dat", "far.atr", "far.rgb", "far.bin"})
         std::remove((folder + "/" + file).c_str());
     return failures == 0 ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Compares two PNG frames of the same size by their decoded pixels.
 
-Exit 0 when every pixel outside the overlay text's corner (the bottom-left
-band where the frame counter is printed, whose glyphs each system's font
-rasteriser draws its own way) is the same; prints what differs otherwise.
-Plain Python, so it needs no imaging package."""
+    compare-frames.py A.png B.png [--outside-text]
+
+Exit 0 when every pixel is the same; with --outside-text, every pixel
+outside the overlay text's corner (the bottom-left band where the frame
+counter is printed), for frames whose text two different faces drew. Prints
+what differs otherwise. Plain Python, so it needs no imaging package."""
 import struct
 import sys
 import zlib
@@ -55,17 +57,20 @@ def decode(path):
 
 
 def main():
-    w1, h1, one = decode(sys.argv[1])
-    w2, h2, two = decode(sys.argv[2])
+    arguments = [a for a in sys.argv[1:] if a != '--outside-text']
+    text_apart = len(arguments) < len(sys.argv) - 1
+    w1, h1, one = decode(arguments[0])
+    w2, h2, two = decode(arguments[1])
     if (w1, h1) != (w2, h2):
         print('sizes differ: %dx%d and %dx%d' % (w1, h1, w2, h2))
         return 1
     differing = [(x, y) for y in range(h1) for x in range(w1) if one[y][x] != two[y][x]]
     outside = [(x, y) for x, y in differing if not (y >= h1 - TEXT_BAND_ROWS and x < TEXT_BAND_COLUMNS)]
     print('%d of %d pixels differ, %d outside the text corner' % (len(differing), w1 * h1, len(outside)))
-    for x, y in outside[:10]:
+    counted = outside if text_apart else differing
+    for x, y in counted[:10]:
         print('  at %d,%d (top row 0)' % (x, y))
-    return 1 if outside else 0
+    return 1 if counted else 0
 
 
 if __name__ == '__main__':

@@ -193,6 +193,11 @@ bool FontFace::RenderGlyph(unsigned code, FontGlyph* glyph)
     return true;
 }
 
+bool FontFace::SystemMakesLists() { return false; }
+
+// FreeType renders glyphs and no more: the lists are the caller's to compile.
+bool FontFace::MakeSystemLists(unsigned, int, unsigned) { return false; }
+
 void FontFace::Close()
 {
     if (impl->face != nullptr) {

@@ -70,6 +70,10 @@ void StandInRequestClose(WindowHandle window)
         QueueInputMessage(WindowMessage{w, WM_CLOSE, 0, 0, 0, {0, 0}});
 }
 
+void StandInRunWindowSystemLoop(int turns) { AskStandInLoop(turns); }
+
+int StandInLoopTurnsRun() { return StandInLoopTurns(); }
+
 void StandInSetDisplayModes(const int (*modes)[3], int count)
 {
     std::vector<DisplayModeInfo> offered;

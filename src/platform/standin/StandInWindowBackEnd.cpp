@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "platform/PlatformWindow.h"
+#include "platform/Window_internal.h"
 
 namespace {
 PlatformWindow* g_focus = nullptr;
 std::vector<DisplayModeInfo> g_modes;
+int g_loopTurnsAsked = 0;
+int g_loopTurnsRun = 0;
 
 bool Start() { return true; }
 bool Never() { return false; }
@@ -15,6 +18,8 @@ void Release()
 {
     g_focus = nullptr;
     g_modes.clear();
+    g_loopTurnsAsked = 0;
+    g_loopTurnsRun = 0;
 }
 
 bool MakeWindow(PlatformWindow*, const DisplayModeInfo*) { return true; }
@@ -38,8 +43,19 @@ void ShowWindow(PlatformWindow* w, int showCommand)
 
 PlatformWindow* ActiveWindow() { return LiveWindow(g_focus); }
 
-// Nothing can arrive: the stand-in's input is queued by its controls.
-void PumpEvents(void (*)(const WindowMessage&)) {}
+// Nothing can arrive: the stand-in's input is queued by its controls. A
+// loop of the window system asked for runs here, inside the look at the
+// queue, as Windows runs its own inside the dispatch of a drag's message.
+void PumpEvents(void (*)(const WindowMessage&))
+{
+    const int turns = g_loopTurnsAsked;
+    g_loopTurnsAsked = 0;
+    for (int k = 0; k < turns && HasWindowSystemLoopTurn(); ++k) {
+        ++g_loopTurnsRun;
+        if (!RunWindowSystemLoopTurn())
+            break;
+    }
+}
 void WaitForEvent(int) {}
 
 Point NoCursorPosition() { return Point{0, 0}; }
@@ -134,3 +150,11 @@ PlatformWindow* StandInFocus() { return g_focus; }
 void SetStandInFocus(PlatformWindow* window) { g_focus = window; }
 
 void SetStandInDisplayModes(const DisplayModeInfo* modes, int count) { g_modes.assign(modes, modes + count); }
+
+void AskStandInLoop(int turns)
+{
+    g_loopTurnsAsked = turns;
+    g_loopTurnsRun = 0;
+}
+
+int StandInLoopTurns() { return g_loopTurnsRun; }

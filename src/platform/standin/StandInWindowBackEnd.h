@@ -14,3 +14,7 @@ PlatformWindow* StandInFocus();
 void SetStandInFocus(PlatformWindow* window);
 // The modes the pretend display offers; none until set.
 void SetStandInDisplayModes(const DisplayModeInfo* modes, int count);
+// The window system's own loop the next pump runs, of up to this many
+// turns; and the turns the last such loop ran.
+void AskStandInLoop(int turns);
+int StandInLoopTurns();

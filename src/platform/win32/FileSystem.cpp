@@ -10,6 +10,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/FileSystem_internal.h"
+#include "platform/ParallelFor.h"
 
 namespace {
 
@@ -175,7 +176,82 @@ int64_t TellFile(std::FILE* file) { return _ftelli64(file); }
 
 bool SeekFile(std::FILE* file, int64_t offset, int whence) { return _fseeki64(file, offset, whence) == 0; }
 
-std::size_t ReadStream(std::FILE* file, void* into, std::size_t length) { return std::fread(into, 1, length, file); }
+namespace {
+
+// Whether the descriptor reads its bytes as they are; the C library's text
+// mode would fold line ends that a read of the file itself keeps.
+bool ReadsBinary(int descriptor)
+{
+    const int previous = _setmode(descriptor, _O_BINARY);
+    if (previous == -1)
+        return false;
+    if (previous != _O_BINARY)
+        _setmode(descriptor, previous);
+    return previous == _O_BINARY;
+}
+
+// Reads [begin, end) of the buffer from the file at start + begin; how far
+// it got. Each piece reads through a handle of its own where the system
+// gives one, so that the pieces are not queued behind each other on the
+// stream's handle; that one, read at explicit offsets, serves otherwise.
+int64_t ReadPiece(HANDLE stream, unsigned char* bytes, int64_t start, int64_t begin, int64_t end)
+{
+    HANDLE own = ReOpenFile(stream, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    HANDLE handle = own != INVALID_HANDLE_VALUE ? own : stream;
+    int64_t at = begin;
+    while (at < end) {
+        const uint64_t offset = static_cast<uint64_t>(start + at);
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(offset);
+        where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD chunk = static_cast<DWORD>(std::min<int64_t>(end - at, int64_t(1) << 30));
+        DWORD got = 0;
+        if (!ReadFile(handle, bytes + at, chunk, &got, &where) || got == 0)
+            break;
+        at += got;
+    }
+    if (own != INVALID_HANDLE_VALUE)
+        CloseHandle(own);
+    return at;
+}
+
+}  // namespace
+
+std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
+{
+    // Pieces of at least this many bytes; a smaller read is not worth a thread.
+    const int64_t grain = 4 << 20;
+    const int descriptor = length >= 2 * static_cast<std::size_t>(grain) ? _fileno(file) : -1;
+    const HANDLE stream = descriptor >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)) : INVALID_HANDLE_VALUE;
+    const int64_t start = stream != INVALID_HANDLE_VALUE ? TellFile(file) : -1;
+    if (stream == INVALID_HANDLE_VALUE || start < 0 || GetFileType(stream) != FILE_TYPE_DISK ||
+        !ReadsBinary(descriptor))
+        return std::fread(into, 1, length, file);
+
+    // Each piece records how much of it arrived; what counts is the run of
+    // whole pieces from the start, as one read would have stopped at the
+    // first gap.
+    unsigned char* const bytes = static_cast<unsigned char*>(into);
+    int64_t arrived[kMostRanges];
+    bool whole[kMostRanges];
+    int pieces = 0;
+    ParallelForRanges(static_cast<int64_t>(length), grain, [&](int range, int64_t begin, int64_t end) {
+        arrived[range] = ReadPiece(stream, bytes, start, begin, end);
+        whole[range] = arrived[range] == end;
+        if (end == static_cast<int64_t>(length))
+            pieces = range + 1;
+    });
+    std::size_t total = 0;
+    for (int i = 0; i < pieces; ++i) {
+        total = static_cast<std::size_t>(arrived[i]);
+        if (!whole[i])
+            break;
+    }
+    // Also puts the handle's own position there, which reads at offsets
+    // through it moved.
+    SeekFile(file, start + static_cast<int64_t>(total), SEEK_SET);
+    return total;
+}
 
 bool FileStamp(const char* name, long long& modifiedNs, long long& size)
 {

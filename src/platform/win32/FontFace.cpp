@@ -1,13 +1,17 @@
 #include "platform/win32/Win32.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/FontFace.h"
 
 // The system's font mapper picks the face (CreateFontA), which is selected
-// into a memory device context (SelectObject); each character's one-bit
-// bitmap is what wglUseFontBitmapsA would put into its display list, read
-// through the same GetGlyphOutline call, so the lists hold the same glyphs.
+// into a memory device context (SelectObject); wglUseFontBitmapsA makes the
+// display lists from the font of that context, and RenderGlyph reads each
+// character's one-bit bitmap through the GetGlyphOutline call it makes, so
+// both give the same glyphs. The context is the screen's, as the window's
+// is: the font is the same, and the window's own context keeps its font.
 
 namespace {
 
@@ -129,6 +133,15 @@ bool FontFace::RenderGlyph(unsigned code, FontGlyph* glyph)
     return true;
 }
 
+bool FontFace::SystemMakesLists() { return true; }
+
+bool FontFace::MakeSystemLists(unsigned first, int count, unsigned listBase)
+{
+    if (!impl->dc || !impl->font || count <= 0)
+        return false;
+    return wglUseFontBitmapsA(impl->dc, first, static_cast<DWORD>(count), listBase) != FALSE;
+}
+
 void FontFace::Close()
 {
     impl->DropFont();
@@ -140,5 +153,43 @@ void FontFace::Close()
     familyName.clear();
 }
 
-// Windows builds take their faces from the system's font mapper only.
-void SetFontDirectory(const char*) {}
+namespace {
+// The font files SetFontDirectory added, taken away by the next call.
+std::vector<std::string> g_addedFontFiles;
+
+bool IsFontFileName(const char* name)
+{
+    const char* dot = std::strrchr(name, '.');
+    if (!dot)
+        return false;
+    for (const char* extension : {".ttf", ".otf", ".ttc", ".fon", ".fnt"}) {
+        if (_stricmp(dot, extension) == 0)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+// The mapper cannot be kept from the system's own fonts: the folder's are
+// added to them, for this process only.
+void SetFontDirectory(const char* folder)
+{
+    for (const std::string& file : g_addedFontFiles)
+        RemoveFontResourceExA(file.c_str(), FR_PRIVATE, nullptr);
+    g_addedFontFiles.clear();
+    if (folder == nullptr)
+        return;
+    const std::string prefix = std::string(folder) + "\\";
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((prefix + "*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsFontFileName(entry.cFileName))
+            continue;
+        const std::string file = prefix + entry.cFileName;
+        if (AddFontResourceExA(file.c_str(), FR_PRIVATE, nullptr) > 0)
+            g_addedFontFiles.push_back(file);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+}

@@ -114,6 +114,21 @@ bool Win32DisplayModeAt(int index, DisplayModeInfo* mode)
     return true;
 }
 
+int Win32OfferedBits(int width, int height, int bits)
+{
+    if (!g_modesRead)
+        ReadModes();
+    const auto offered = [&](int depth) {
+        return std::any_of(g_modes.begin(), g_modes.end(), [&](const DisplayModeInfo& m) {
+            return m.width == width && m.height == height && m.bitsPerPixel == depth;
+        });
+    };
+    if (offered(bits))
+        return bits;
+    const int same = bits == 24 ? 32 : bits == 32 ? 24 : 0;
+    return same != 0 && offered(same) ? same : bits;
+}
+
 bool Win32JoystickPresent()
 {
     if (joyGetNumDevs() == 0)

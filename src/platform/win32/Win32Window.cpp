@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/Keys.h"
+#include "platform/Window_internal.h"
+#include "platform/win32/Win32Devices.h"
 #include "platform/win32/Win32PixelFormat.h"
 
 namespace {
@@ -25,6 +27,15 @@ struct Sent {
 };
 std::vector<Sent> g_sent;
 
+// While a window is dragged or sized, Windows runs its own message loop
+// inside the dispatch of the message that began it, and the program's frame
+// loop waits there. A timer keeps the program's turns coming from inside
+// that loop; the pump then reads nothing of the system's queue itself, as
+// what it would take out belongs to that loop.
+constexpr UINT_PTR kLoopTimer = 1;
+bool g_inSystemLoop = false;
+bool g_loopTurnsEnded = false;
+
 void Keep(HWND native, UINT message, WPARAM wordParam, LPARAM longParam)
 {
     g_sent.push_back(Sent{native, message, wordParam, longParam, GetKeyState(VK_MENU) < 0});
@@ -44,6 +55,25 @@ LRESULT CALLBACK NativeWindowProcedure(HWND native, UINT message, WPARAM wordPar
         Keep(native, message, wordParam, longParam);
         return 0;
     case WM_ERASEBKGND: return 1;  // GL covers the whole client area
+    case WM_ENTERSIZEMOVE:
+        g_inSystemLoop = true;
+        g_loopTurnsEnded = false;
+        SetTimer(native, kLoopTimer, USER_TIMER_MINIMUM, nullptr);
+        return 0;
+    case WM_EXITSIZEMOVE:
+        KillTimer(native, kLoopTimer);
+        g_inSystemLoop = false;
+        return 0;
+    case WM_TIMER:
+        if (wordParam != kLoopTimer)
+            break;
+        // A turn waits out the frame period itself; the timer only says the
+        // loop has nothing else to do.
+        if (g_inSystemLoop && !g_loopTurnsEnded && !RunWindowSystemLoopTurn()) {
+            g_loopTurnsEnded = true;
+            KillTimer(native, kLoopTimer);
+        }
+        return 0;
     case WM_CLOSE:
         Keep(native, message, wordParam, longParam);
         return 0;  // the program decides whether the window goes
@@ -196,7 +226,8 @@ bool MakeWin32Window(PlatformWindow* w, const DisplayModeInfo* fullScreen)
         mode.dmSize = sizeof mode;
         mode.dmPelsWidth = static_cast<DWORD>(fullScreen->width);
         mode.dmPelsHeight = static_cast<DWORD>(fullScreen->height);
-        mode.dmBitsPerPel = static_cast<DWORD>(fullScreen->bitsPerPixel);
+        mode.dmBitsPerPel =
+            static_cast<DWORD>(Win32OfferedBits(fullScreen->width, fullScreen->height, fullScreen->bitsPerPixel));
         mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
         if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL)
             return false;
@@ -243,6 +274,7 @@ void DestroyWin32Windows()
 {
     VisitLiveWindows(LetGoOfNative, nullptr);
     g_sent.clear();
+    g_inSystemLoop = false;
 }
 
 void ReadWin32WindowGeometry(PlatformWindow* w)
@@ -313,7 +345,7 @@ void PumpWin32Events(void (*arrived)(const WindowMessage& message))
     if (!g_started)
         return;
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (!g_inSystemLoop && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         // The program's own quit message travels in the shared queue.
         if (message.message == WM_QUIT)
             continue;
