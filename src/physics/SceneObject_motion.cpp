@@ -19,6 +19,15 @@ Vector3 InParentFrame(const SceneObject* parent, Vector3 v)
 
 }  // namespace
 
+Vector3 SceneObject::VertexAt(int32_t vertexIndex) const
+{
+    // Designated indices come from scene files; one outside the mesh reads
+    // as the origin rather than past the array.
+    if (vertexIndex < 0 || vertexIndex >= VertexCount() || vertices == nullptr)
+        return Vector3();
+    return vertices[vertexIndex];
+}
+
 Matrix4 SceneObject::LocalFrame() const
 {
     const Vector3 c = VertexAt(centreVertexIndex);

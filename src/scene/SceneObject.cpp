@@ -263,15 +263,6 @@ void SceneObject::CopyTo(SceneObject& destination) const
     destination.MarkArraysChanged();
 }
 
-Vector3 SceneObject::VertexAt(int32_t vertexIndex) const
-{
-    // Designated indices come from scene files; one outside the mesh reads
-    // as the origin rather than past the array.
-    if (vertexIndex < 0 || vertexIndex >= VertexCount() || vertices == nullptr)
-        return Vector3();
-    return vertices[vertexIndex];
-}
-
 // Set by the physics code before it builds the first grid; an object that has
 // a grid was handed over after that, so it sees the table.
 std::atomic<const SceneObject::CollisionGridLife*> SceneObject::collisionGridLife{nullptr};

@@ -7,9 +7,9 @@
 //
 // The members are defined where their work is:
 //   scene/SceneObject.cpp          construction, copy, the arrays' resizing, the sub-records,
-//                                  VertexAt, the collision grid's copying and dropping
+//                                  the collision grid's copying and dropping
 //   scene/SceneObject_mesh.cpp     ComputeNormals, ComputeBoundRadius, ReindexByTexture
-//   physics/SceneObject_motion.cpp LocalFrame, track steps, BakeTransform
+//   physics/SceneObject_motion.cpp VertexAt, LocalFrame, track steps, BakeTransform
 //   physics/SceneObject_sweep.cpp  SweepAgainstObject
 //   physics/SceneObject_grid.cpp   the collision grid: building
 //
@@ -177,7 +177,7 @@ public:
     void RewindTrack(SceneObject* parent);
     // Columns: the marker vertices minus the centre vertex; no translation.
     Matrix4 LocalFrame() const;
-    // A copy of the vertex (scene/SceneObject.cpp).
+    // A copy of the vertex (physics/SceneObject_motion.cpp).
     Vector3 VertexAt(int32_t vertexIndex) const;
 
     // One sweep of this collider's packet against the obstacle; keeps the
