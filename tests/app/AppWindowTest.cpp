@@ -12,7 +12,7 @@
 #include "support/GlTestContext.h"
 #include "support/TempDir.h"
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/DemoFolder.h"
+#include "support/Environment.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -18,9 +19,9 @@ public:
     {
         if (const char* old = std::getenv(name))
             saved = old, hadValue = true;
-        value ? setenv(name, value, 1) : unsetenv(name);
+        value ? SetTestEnvironment(name, value) : UnsetTestEnvironment(name);
     }
-    ~ScopedEnv() { hadValue ? setenv(name, saved.c_str(), 1) : unsetenv(name); }
+    ~ScopedEnv() { hadValue ? SetTestEnvironment(name, saved) : UnsetTestEnvironment(name); }
 
 private:
     const char* name;

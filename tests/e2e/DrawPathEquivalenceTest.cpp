@@ -2,7 +2,7 @@
 // the same pictures, frame after frame while the players walk and the lift
 // carries its crate: in one process, two copies of a scene side by side,
 // and through korvel-render, the program's own start-up and frame loop.
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <string>

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// The text as one shell word: single-quoted, with quotes inside kept.
+// The text as one word of the system's shell, quotes inside kept: single-quoted
+// for sh, double-quoted for cmd.exe on Windows.
 std::string ShellQuoted(const std::string& text);
 
 // The file's bytes as stored; empty when it cannot be read.
@@ -17,7 +18,8 @@ int RunCommand(const std::string& command, const std::string& outputFile);
 
 // RunCommand, also giving the largest resident set the command reached, in
 // KiB: the shell's or that of any process it waited for, as the system
-// counts it for the child (getrusage through wait4).
+// counts it for the child (getrusage through wait4). -1 on Windows, which
+// counts no peak over a tree of processes.
 int RunCommandMeasured(const std::string& command, const std::string& outputFile, long& peakKiB);
 
 // What the command writes on standard output, run through the shell; empty

@@ -1,0 +1,89 @@
+#include "support/GlTestContext.h"
+
+#include "platform/GLContext.h"
+#include "platform/Window.h"
+
+// The engine's own Win32 window and WGL context, made the way the program
+// makes its own (choose, set, describe, create, make current), never shown.
+
+namespace {
+
+const char kClassName[] = "korvel test";
+
+struct GlTestContextState {
+    bool tried = false;
+    bool ready = false;
+    std::string error;
+    WindowHandle window = nullptr;
+    DeviceContextHandle deviceContext = nullptr;
+    RenderingContextHandle context = nullptr;
+    // Never torn down: the process ends with it.
+};
+
+GlTestContextState& State()
+{
+    static GlTestContextState state;
+    return state;
+}
+
+}  // namespace
+
+bool EnsureGlTestContext() { return EnsureGlTestContext(64, 64); }
+
+bool EnsureGlTestContext(int width, int height)
+{
+    GlTestContextState& state = State();
+    if (state.tried)
+        return state.ready;
+    state.tried = true;
+
+    WindowClassInfo windowClass{};
+    windowClass.style = CS_OWNDC;
+    windowClass.procedure = DefaultWindowProc;
+    windowClass.className = kClassName;
+    if (!RegisterWindowClass(&windowClass)) {
+        state.error = "no window class";
+        return false;
+    }
+    state.window = CreatePlatformWindow(kClassName, kClassName, WS_POPUP, 0, 0, width, height, nullptr);
+    if (!state.window) {
+        state.error = "no window";
+        return false;
+    }
+    state.deviceContext = GetPlatformDC(state.window);
+    PixelFormatDescriptor descriptor{};
+    descriptor.size = sizeof(PixelFormatDescriptor);
+    descriptor.version = 1;
+    // The engine speaks fixed-function GL 1.1, which every WGL context gives.
+    descriptor.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    descriptor.pixelType = PFD_TYPE_RGBA;
+    descriptor.colorBits = 24;
+    descriptor.depthBits = 16;
+    descriptor.layerType = PFD_MAIN_PLANE;
+    const int format = ChoosePlatformPixelFormat(state.deviceContext, &descriptor);
+    if (format == 0 || !SetPlatformPixelFormat(state.deviceContext, format, &descriptor)) {
+        state.error = "no pixel format";
+        return false;
+    }
+    state.context = CreateRenderingContext(state.deviceContext);
+    if (!state.context || !MakeRenderingContextCurrent(state.deviceContext, state.context)) {
+        state.error = "no GL context";
+        return false;
+    }
+    state.ready = true;
+    return true;
+}
+
+const std::string& GlTestContextError() { return State().error; }
+
+void SwapGlTestContext()
+{
+    if (State().deviceContext)
+        SwapDeviceBuffers(State().deviceContext);
+}
+
+void MakeGlTestContextCurrent()
+{
+    if (State().context)
+        MakeRenderingContextCurrent(State().deviceContext, State().context);
+}

@@ -1,0 +1,66 @@
+#include "support/ToolRun.h"
+
+#include <cstdio>  // _popen
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+// Commands go to cmd.exe, as std::system and _popen hand them over. cmd
+// takes the first and the last quote of the line away when the line holds
+// more than two, so the whole line is quoted once more.
+
+namespace {
+
+std::string ForCmd(const std::string& line) { return "\"" + line + "\""; }
+
+}  // namespace
+
+std::string ShellQuoted(const std::string& text)
+{
+    // A program reads its arguments as the C library splits them: a quote
+    // inside is escaped with a backslash.
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string ReadWholeFile(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+int RunCommand(const std::string& command, const std::string& outputFile)
+{
+    // std::system gives cmd's exit code, which is the last command's.
+    std::fflush(nullptr);
+    return std::system(ForCmd(command + " >" + ShellQuoted(outputFile) + " 2>&1").c_str());
+}
+
+int RunCommandMeasured(const std::string& command, const std::string& outputFile, long& peakKiB)
+{
+    // Windows counts a peak working set per process, not over the processes
+    // a command starts; callers skip the bound when it is unknown.
+    peakKiB = -1;
+    return RunCommand(command, outputFile);
+}
+
+std::string CommandOutput(const std::string& command)
+{
+    std::string out;
+    std::fflush(nullptr);
+    if (std::FILE* pipe = _popen(ForCmd(command).c_str(), "rb")) {
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+            out.append(chunk, n);
+        _pclose(pipe);
+    }
+    return out;
+}
