@@ -15,6 +15,8 @@ tools/install-deps.sh wine
 for exe in korvel korvel-render korvel-driver korvel-large-file-check; do
   [ -x "build-windows/$exe.exe" ] || { tools/build-windows.sh; break; }
 done
+# The test suite's programs (tools/build-windows.sh builds them too).
+[ -f build-windows/windows-tests.txt ] && [ -x build-windows/LayeringTest.exe ] || tools/build-windows.sh
 [ -x build/tools/korvel-render ] && [ -x build/korvel ] ||
   { echo "test-windows.sh: build the Linux programs first (tools/test.sh)" >&2; exit 2; }
 
@@ -181,6 +183,35 @@ check "korvel.exe logs the damaged level.bin's refusal in Windows-1250" $?
 [ "$(cat "$work/large.rc")" = 0 ] && grep -q '^ok: its row is read from there' "$work/large.out"
 check "korvel-large-file-check.exe reads a block and a texture row past 3 GiB" $?
 [ "$(cat "$work/large.rc")" = 0 ] || tr -d '\r' <"$work/large.out" | grep FAILED
+
+# The whole test suite, built for Windows into build-windows/ (the list and
+# the files left out with their reasons are build-windows/windows-tests.txt),
+# each program run once under Wine in the same prefix, on a virtual display
+# of its own. The temporary folders the tests make are on the prefix's Z:
+# drive, where the tests' folders and programs are, so that a cd there
+# reaches them.
+suite="$work/suite"
+mkdir -p "$suite/tmp"
+cat > "$work/suite.sh" <<'INNER'
+#!/usr/bin/env bash
+set -u
+root="$1"; suite="$2"
+temp="Z:$(printf '%s' "$suite/tmp" | tr / '\\')"
+for variable in TEMP TMP; do
+  wine reg add 'HKCU\Environment' /v "$variable" /t REG_SZ /d "$temp" /f >/dev/null 2>&1
+done
+cd "$root/build-windows/tests"
+# Each program's own time limit only keeps a broken one from hanging the run.
+sed -n 's/^test //p' "$root/build-windows/windows-tests.txt" |
+  xargs -P "${KORVEL_WINE_JOBS:-$(nproc 2>/dev/null || echo 2)}" -I{} sh -c \
+    'timeout 1800 wine ../{}.exe --gtest_output="xml:$0/{}.xml" >"$0/{}.out" 2>&1; echo $? >"$0/{}.rc"' "$suite"
+wineserver -k 2>/dev/null || true
+INNER
+chmod +x "$work/suite.sh"
+started=$(date +%s)
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/suite.sh" "$root" "$suite" >/dev/null 2>&1
+python3 tools/windows/suite-summary.py build-windows/windows-tests.txt "$suite"
+check "the test suite passes under Wine ($(($(date +%s) - started)) s)" $?
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -9,9 +9,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/FileSizeLimit.h"
+#include "support/NamedPipe.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -37,8 +39,9 @@ const std::string kSource = KORVEL_SOURCE_DIR;
 // A copy of an example folder, so the runs' logs stay out of the sources.
 void CopyExample(const std::string& name, const TempDir& dir)
 {
-    const std::string command = "cp -r " + ShellQuoted(kSource + "/examples/" + name) + "/. " + ShellQuoted(dir.Path());
-    ASSERT_EQ(0, std::system(command.c_str()));
+    std::error_code error;
+    std::filesystem::copy(kSource + "/examples/" + name, dir.Path(), std::filesystem::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
 }
 
 struct ToolResult {
@@ -207,24 +210,27 @@ TEST(ReplayTest, BothProgramsRefuseAReplayThatIsNoFileAndARecordingTheyCannotWri
     REQUIRE_TOOL();
     TempDir dir;
     CopyExample("demo", dir);
-    ASSERT_EQ(0, ::mkfifo(dir.File("pipe.replay").c_str(), 0644));
+    const NamedPipe pipe(dir.Path(), "pipe.replay");
+    ASSERT_FALSE(pipe.Name().empty());
     const struct {
         std::string arguments;
         std::string said;
     } cases[] = {
-        {"--replay @pipe.replay", "the replay is refused: " + dir.File("pipe.replay") + ": not a regular file"},
-        {"--replay /dev/zero", "the replay is refused: /dev/zero: not a regular file"},
+        {"--replay " + ShellQuoted(pipe.Name()), "the replay is refused: " + pipe.Name() + ": not a regular file"},
+        {"--replay " + std::string(kEndlessDevice),
+         "the replay is refused: " + std::string(kEndlessDevice) + ": not a regular file"},
         {"--replay " + ShellQuoted(dir.Path()), "the replay is refused: " + dir.Path() + ": not a regular file"},
+#if !defined(_WIN32)
+        // Windows has no device that is always full.
         {"--record /dev/full", "cannot record: /dev/full: No space left on device"},
+#endif
     };
     for (const std::string& program : {kRender, kProgram}) {
         if (program.empty())
             continue;
         for (const auto& c : cases) {
             SCOPED_TRACE(program + " " + c.arguments);
-            std::string arguments = c.arguments;
-            if (arguments.compare(0, 9, "--replay ") == 0 && arguments[9] == '@')
-                arguments = "--replay " + ShellQuoted(dir.File(arguments.substr(10)));
+            const std::string& arguments = c.arguments;
             const std::string command = ShellQuoted(program) + " " + ShellQuoted(dir.Path()) + " " + arguments;
             const int exitCode = RunCommand(command, dir.File("output.txt"));
             const std::string output = dir.Read("output.txt");
@@ -240,6 +246,8 @@ TEST(ReplayTest, BothProgramsRefuseAReplayThatIsNoFileAndARecordingTheyCannotWri
 TEST(ReplayTest, ARecordingThatFailsMidRunSaysSoAndWhatItWroteReplays)
 {
     REQUIRE_TOOL();
+    if (!FileSizeLimit::Supported())
+        GTEST_SKIP() << "Linux only: Windows has no limit on a file's size to stand for a full disk";
     TempDir dir;
     CopyExample("demo", dir);
     // The header and the first digests fit; 600 frames do not.

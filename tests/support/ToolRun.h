@@ -16,6 +16,10 @@ std::string ReadWholeFile(const std::string& fileName);
 // did not exit by itself.
 int RunCommand(const std::string& command, const std::string& outputFile);
 
+// RunCommand with standard output thrown away and standard error alone
+// going to errorFile.
+int RunCommandErrorsOnly(const std::string& command, const std::string& errorFile);
+
 // RunCommand, also giving the largest resident set the command reached, in
 // KiB: the shell's or that of any process it waited for, as the system
 // counts it for the child (getrusage through wait4). -1 on Windows, which

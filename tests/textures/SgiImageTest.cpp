@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "support/ImageRead.h"
+#include "support/NamedPipe.h"
 #include "support/TempDir.h"
 #include "textures/SgiImage.h"
 
@@ -292,8 +294,14 @@ TEST(SgiImageTest, MissingFileEndsTheProcessAfterItsBox)
 // display), and showing it must not change the error the line names.
 void ReadShowingBoxesUntilExit(const std::string& path)
 {
+#if defined(_WIN32)
+    // Windows always has a desktop to show a box on, and a shown box waits
+    // for its user: the stand-in, which shows none, is what is left.
+    UseWindowStandIn(true);
+#else
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+#endif
     int32_t width = 0;
     int32_t height = 0;
     int32_t components = 0;
@@ -306,11 +314,11 @@ TEST(SgiImageTest, TheLineAfterTheBoxNamesTheFilesOwnError)
     dir.Write("folder.rgb/inside", "x");
     const struct {
         std::string path;
-        const char* line;
+        std::string line;
     } cases[] = {
         {dir.File("nothing.rgb"), "nothing.rgb: No such file or directory"},
         {dir.File("folder.rgb"), "folder.rgb: not a regular file"},
-        {"/dev/zero", "/dev/zero: not a regular file"},
+        {kEndlessDevice, std::string(kEndlessDevice) + ": not a regular file"},
     };
     for (const auto& c : cases)
         EXPECT_EXIT(ReadShowingBoxesUntilExit(c.path), testing::ExitedWithCode(1),

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,7 @@ std::vector<Case> Cases()
         {Check::SettingsMissing,
          [](F f, D d) {
              f.settings.clear();
-             ::mkdir(d.File("settings.atr").c_str(), 0755);
+             std::filesystem::create_directory(d.File("settings.atr"));
          },
          "settings.atr", "", "special file"},
         {Check::UnknownKeyword, [](F f, D) { f.Replace(f.settings, "*RESOLUTION", "*RESOLUTON"); }, "settings.atr",
@@ -215,7 +216,7 @@ std::vector<Case> Cases()
         {Check::NotARegularFile,
          [](F f, D d) {
              f.Replace(f.settings, "level.bin", "scenes.bin");
-             ::mkdir(d.File("scenes.bin").c_str(), 0755);
+             std::filesystem::create_directory(d.File("scenes.bin"));
          },
          "settings.atr", "scenes.bin"},
         {Check::CaseOnlyMatch, [](F f, D) { f.Replace(f.attributes, "floor.tga", "FLOOR.tga"); }, "level.atr",

@@ -17,6 +17,8 @@ set(KORVEL_WINDOWS_LEFT_OUT
   "ModelImportRunTest|korvel-scene import is not built for Windows (no model library)"
   "ModelSceneTest|tests the model importer, which is not built for Windows (no model library)"
   "PackageTest|builds and unpacks the Debian package"
+  "StartupSettingsTest|drives korvel's window with xdotool on a private X server (tools/test-windows.sh runs korvel.exe without settings.atr through korvel-driver.exe instead)"
+  "InputEndToEndTest|drives korvel's window with xdotool on a private X server and reads its pixels with xwd"
   "KorvelProgramTest|drives korvel's window with X11 calls on private X servers (tools/test-windows.sh drives korvel.exe with korvel-driver.exe instead)")
 
 # M_PI and the other constants of <cmath>, which MinGW's C library keeps

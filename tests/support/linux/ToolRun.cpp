@@ -34,6 +34,12 @@ int RunCommand(const std::string& command, const std::string& outputFile)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int RunCommandErrorsOnly(const std::string& command, const std::string& errorFile)
+{
+    const int status = std::system((command + " >/dev/null 2>" + ShellQuoted(errorFile)).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int RunCommandMeasured(const std::string& command, const std::string& outputFile, long& peakKiB)
 {
     peakKiB = -1;

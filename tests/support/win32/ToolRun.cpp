@@ -43,6 +43,12 @@ int RunCommand(const std::string& command, const std::string& outputFile)
     return std::system(ForCmd(command + " >" + ShellQuoted(outputFile) + " 2>&1").c_str());
 }
 
+int RunCommandErrorsOnly(const std::string& command, const std::string& errorFile)
+{
+    std::fflush(nullptr);
+    return std::system(ForCmd(command + " >NUL 2>" + ShellQuoted(errorFile)).c_str());
+}
+
 int RunCommandMeasured(const std::string& command, const std::string& outputFile, long& peakKiB)
 {
     // Windows counts a peak working set per process, not over the processes
