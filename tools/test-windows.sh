@@ -196,7 +196,10 @@ cat > "$work/suite.sh" <<'INNER'
 #!/usr/bin/env bash
 set -u
 root="$1"; suite="$2"
-temp="Z:$(printf '%s' "$suite/tmp" | tr / '\\')"
+# Wine's Z: drive is /; GoogleTest takes a path without a drive for one in
+# its working folder.
+windows() { printf 'Z:%s' "$1" | tr / '\\'; }
+temp="$(windows "$suite/tmp")"
 for variable in TEMP TMP; do
   wine reg add 'HKCU\Environment' /v "$variable" /t REG_SZ /d "$temp" /f >/dev/null 2>&1
 done
@@ -204,7 +207,8 @@ cd "$root/build-windows/tests"
 # Each program's own time limit only keeps a broken one from hanging the run.
 sed -n 's/^test //p' "$root/build-windows/windows-tests.txt" |
   xargs -P "${KORVEL_WINE_JOBS:-$(nproc 2>/dev/null || echo 2)}" -I{} sh -c \
-    'timeout 1800 wine ../{}.exe --gtest_output="xml:$0/{}.xml" >"$0/{}.out" 2>&1; echo $? >"$0/{}.rc"' "$suite"
+    'timeout 1800 wine ../{}.exe --gtest_output="xml:$1\\{}.xml" >"$0/{}.out" 2>&1; echo $? >"$0/{}.rc"' \
+    "$suite" "$(windows "$suite")"
 wineserver -k 2>/dev/null || true
 INNER
 chmod +x "$work/suite.sh"

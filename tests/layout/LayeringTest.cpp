@@ -71,7 +71,7 @@ std::vector<Include> IncludesIn(const fs::path& file)
     std::string text;
     for (int n = 1; std::getline(in, text); ++n)
         if (text.rfind("#include", 0) == 0)
-            found.push_back({fs::relative(file, kSourceRoot).string(), n, text});
+            found.push_back({fs::relative(file, kSourceRoot).generic_string(), n, text});
     return found;
 }
 
@@ -96,7 +96,7 @@ TEST(Layering, EveryFolderHasItsLineAndEveryLineItsFolder)
     ASSERT_FALSE(layers.empty()) << "no folder lines read from " << (kSourceRoot / "README.md");
     std::set<std::string> folders;
     for (const fs::path& file : SourceFiles()) {
-        const std::string relative = fs::relative(file, kSourceRoot).string();
+        const std::string relative = fs::relative(file, kSourceRoot).generic_string();
         if (relative.find('/') != std::string::npos)
             folders.insert(TopFolder(relative));
     }
@@ -116,7 +116,7 @@ TEST(Layering, NoIncludeCrossesTheListedLayers)
 {
     const auto layers = ReadDeclaredLayers();
     for (const fs::path& file : SourceFiles()) {
-        const std::string relative = fs::relative(file, kSourceRoot).string();
+        const std::string relative = fs::relative(file, kSourceRoot).generic_string();
         if (relative.find('/') == std::string::npos)
             continue;
         const std::set<std::string> allowed = Reachable(layers, TopFolder(relative));
@@ -142,7 +142,7 @@ TEST(Layering, OnlyThePlatformSeesTheSystemLibraries)
         R"(^#include\s*[<"](SDL|ft2build|freetype/|fontconfig/|FT_|windows\.h|winuser\.h|wingdi\.h|mmsystem\.h|GL/gl\.h|GL/glu\.h))",
         std::regex::icase);
     for (const fs::path& file : SourceFiles()) {
-        const std::string relative = fs::relative(file, kSourceRoot).string();
+        const std::string relative = fs::relative(file, kSourceRoot).generic_string();
         if (TopFolder(relative) == "platform")
             continue;
         for (const Include& include : IncludesIn(file))
@@ -158,7 +158,7 @@ TEST(Layering, OnlyTheBackEndChoiceNamesTheBackEnds)
 {
     const std::regex backEnd(R"re(^#include "platform/(sdl|standin|win32|linux)/)re");
     for (const fs::path& file : SourceFiles()) {
-        const std::string relative = fs::relative(file, kSourceRoot).string();
+        const std::string relative = fs::relative(file, kSourceRoot).generic_string();
         if (relative == "platform/WindowBackEndInUse.cpp")
             continue;
         for (const Include& include : IncludesIn(file)) {

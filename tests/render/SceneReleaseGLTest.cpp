@@ -28,11 +28,13 @@ int LiveBuffers()
     typedef GLboolean(APIENTRY * IsBufferCall)(GLuint);
     const IsBufferCall isBuffer = reinterpret_cast<IsBufferCall>(GetGLProcedureAddress("glIsBuffer"));
     EXPECT_NE(isBuffer, nullptr) << "no glIsBuffer";
+    if (!isBuffer)
+        return 0;
 #else
     const auto isBuffer = glIsBuffer;
 #endif
     int live = 0;
-    for (GLuint name = 1; isBuffer && name <= 4096; ++name)
+    for (GLuint name = 1; name <= 4096; ++name)
         live += isBuffer(name) == GL_TRUE;
     return live;
 }

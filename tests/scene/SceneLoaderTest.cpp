@@ -49,7 +49,7 @@ TEST_F(SceneLoaderTest, EmptyFileAddsNothingButAppliesGlobalsAndLogsZeroTotals)
     EXPECT_EQ(Log(), (Entries{"Nahr\xe1v\xe1 se sc\xe9na: empty.bin", "Textura nejde nahr\xe1t: plain.img",
                               "Sc\xe9na nahr\xe1ha: 0 Objekt\xf9, 0 Polygon\xf9, 0 Vertex\xf9."}));
     const std::string raw = dir.Read("log.txt");
-    EXPECT_NE(raw.find("\n18.12.2026 12:5:7 Sc\xe9na nahr\xe1ha: 0 Objekt\xf9, 0 Polygon\xf9, 0 Vertex\xf9.\n"),
+    EXPECT_NE(raw.find(AsLogged("\n18.12.2026 12:5:7 Sc\xe9na nahr\xe1ha: 0 Objekt\xf9, 0 Polygon\xf9, 0 Vertex\xf9.\n")),
               std::string::npos);
     EXPECT_TRUE(CapturedMessages().empty());
 }

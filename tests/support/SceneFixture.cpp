@@ -124,12 +124,24 @@ std::string WithCrLf(const std::string& text)
     return out;
 }
 
+std::string AsLogged(const std::string& text)
+{
+#if defined(_WIN32)
+    return WithCrLf(text);
+#else
+    return text;
+#endif
+}
+
 std::vector<std::string> LogEntries(const std::string& logFileName)
 {
     std::ifstream in(logFileName, std::ios::binary);
     std::vector<std::string> entries;
     std::string line;
     while (std::getline(in, line)) {
+        // Windows's log ends its lines with CR LF (it is written in text mode).
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         // "d.m.y h:m:s " comes first: two blanks end it.
         const std::size_t first = line.find(' ');
         const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);

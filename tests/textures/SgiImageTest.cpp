@@ -285,9 +285,17 @@ TEST(SgiImageTest, MissingFileEndsTheProcessAfterItsBox)
 {
     TempDir dir;
     const std::string path = dir.File("nothing.rgb");
+#if defined(_WIN32)
+    // GoogleTest's own simple expressions on Windows: no groups, and a dot
+    // that stops at a line end (CR LF there).
+    EXPECT_EXIT(ReadCapturingUntilExit(path), testing::ExitedWithCode(1),
+                "nothing.rgb: No such file or directory\\s+"
+                "\\[box Nenalezen soubor s Texturou\\|:-\\(\\]");
+#else
     EXPECT_EXIT(ReadCapturingUntilExit(path), testing::ExitedWithCode(1),
                 "nothing.rgb: No such file or directory.*"
                 "\\[box Nenalezen soubor s Texturou\\|:-\\(\\]");
+#endif
 }
 
 // The box is really shown here (it falls back to standard error without a
@@ -321,9 +329,15 @@ TEST(SgiImageTest, TheLineAfterTheBoxNamesTheFilesOwnError)
         {kEndlessDevice, std::string(kEndlessDevice) + ": not a regular file"},
     };
     for (const auto& c : cases)
+#if defined(_WIN32)
+        EXPECT_EXIT(ReadShowingBoxesUntilExit(c.path), testing::ExitedWithCode(1),
+                    std::string("Nenalezen soubor s Texturou\\s+\\S*") + c.line + "\\s")
+            << c.path;
+#else
         EXPECT_EXIT(ReadShowingBoxesUntilExit(c.path), testing::ExitedWithCode(1),
                     std::string("Nenalezen soubor s Texturou\n(.*\n)?.*") + c.line + "\n")
             << c.path;
+#endif
 }
 
 TEST(SgiImageTest, EveryCutAndCorruptedRunLengthFileIsReadSafely)

@@ -26,6 +26,31 @@ GlTestContextState& State()
     return state;
 }
 
+// The native window is made with its pixel format, and after its creation no
+// other format can be set: as in the program, the format is set while the
+// window is being created.
+long Procedure(WindowHandle window, uint32_t message, uintptr_t wordParam, intptr_t longParam)
+{
+    if (message == WM_CREATE) {
+        GlTestContextState& state = State();
+        state.deviceContext = GetPlatformDC(window);
+        PixelFormatDescriptor descriptor{};
+        descriptor.size = sizeof(PixelFormatDescriptor);
+        descriptor.version = 1;
+        // The engine speaks fixed-function GL 1.1, which every WGL context gives.
+        descriptor.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        descriptor.pixelType = PFD_TYPE_RGBA;
+        descriptor.colorBits = 24;
+        descriptor.depthBits = 16;
+        descriptor.layerType = PFD_MAIN_PLANE;
+        const int format = ChoosePlatformPixelFormat(state.deviceContext, &descriptor);
+        if (format == 0 || !SetPlatformPixelFormat(state.deviceContext, format, &descriptor))
+            state.error = "no pixel format";
+        return 0;
+    }
+    return DefaultWindowProc(window, message, wordParam, longParam);
+}
+
 }  // namespace
 
 bool EnsureGlTestContext() { return EnsureGlTestContext(64, 64); }
@@ -39,7 +64,7 @@ bool EnsureGlTestContext(int width, int height)
 
     WindowClassInfo windowClass{};
     windowClass.style = CS_OWNDC;
-    windowClass.procedure = DefaultWindowProc;
+    windowClass.procedure = Procedure;
     windowClass.className = kClassName;
     if (!RegisterWindowClass(&windowClass)) {
         state.error = "no window class";
@@ -50,21 +75,8 @@ bool EnsureGlTestContext(int width, int height)
         state.error = "no window";
         return false;
     }
-    state.deviceContext = GetPlatformDC(state.window);
-    PixelFormatDescriptor descriptor{};
-    descriptor.size = sizeof(PixelFormatDescriptor);
-    descriptor.version = 1;
-    // The engine speaks fixed-function GL 1.1, which every WGL context gives.
-    descriptor.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    descriptor.pixelType = PFD_TYPE_RGBA;
-    descriptor.colorBits = 24;
-    descriptor.depthBits = 16;
-    descriptor.layerType = PFD_MAIN_PLANE;
-    const int format = ChoosePlatformPixelFormat(state.deviceContext, &descriptor);
-    if (format == 0 || !SetPlatformPixelFormat(state.deviceContext, format, &descriptor)) {
-        state.error = "no pixel format";
+    if (!state.error.empty())
         return false;
-    }
     state.context = CreateRenderingContext(state.deviceContext);
     if (!state.context || !MakeRenderingContextCurrent(state.deviceContext, state.context)) {
         state.error = "no GL context";
