@@ -215,7 +215,8 @@ chmod +x "$work/suite.sh"
 started=$(date +%s)
 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/suite.sh" "$root" "$suite" >/dev/null 2>&1
 python3 tools/windows/suite-summary.py build-windows/windows-tests.txt "$suite"
-check "the test suite passes under Wine ($(($(date +%s) - started)) s)" $?
+status=$?
+check "the test suite passes under Wine ($(($(date +%s) - started)) s)" $status
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
