@@ -203,6 +203,10 @@ temp="$(windows "$suite/tmp")"
 for variable in TEMP TMP; do
   wine reg add 'HKCU\Environment' /v "$variable" /t REG_SZ /d "$temp" /f >/dev/null 2>&1
 done
+# Windows draws the overlay in Courier New, which a Wine prefix does not
+# hold: its metric-compatible face stands in, as fontconfig chooses on Linux.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f \
+  >/dev/null 2>&1
 cd "$root/build-windows/tests"
 # Each program's own time limit only keeps a broken one from hanging the run.
 sed -n 's/^test //p' "$root/build-windows/windows-tests.txt" |

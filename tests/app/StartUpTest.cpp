@@ -117,7 +117,7 @@ TEST_F(StartUpTest, WindowCreationFailureShutsDownAndExitsWithTwo)
     EXPECT_EQ(KorvelMain(nullptr, nullptr, "", SW_SHOWDEFAULT), 2);
     EXPECT_EQ(gAppWindow, nullptr);
     EXPECT_EQ(gLogger, nullptr);
-    const std::string log = dir.Read("defaultlog.txt");
+    const std::string log = WithoutCrLf(dir.Read("defaultlog.txt"));
     const size_t failed = log.find("Unable to register CLASS\n");
     const size_t destructing = log.find("Destructing Korvel\n");
     const size_t ended = log.find("Logging ended...\n\n");
@@ -156,6 +156,6 @@ TEST_F(StartUpTest, FailedAllocationIsLoggedShownAndEndsWithOne)
         },
         ::testing::ExitedWithCode(1), "box\\[\\|0\\]: Nedostatek pam");
     UnsetTestEnvironment("KORVEL_TEST_OOM_LOG");
-    const std::string log = ReadWholeFile(logName);
-    EXPECT_NE(log.find(AsLogged(" Nedostatek pam\xecti pro oper\xe1tor new\n")), std::string::npos);
+    const std::string log = WithoutCrLf(ReadWholeFile(logName));
+    EXPECT_NE(log.find(" Nedostatek pam\xecti pro oper\xe1tor new\n"), std::string::npos);
 }

@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "render/RenderTestScene.h"
 #include "scene/Scene.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -200,7 +201,7 @@ TEST(DrawPathEquivalence, TheProgramDrawsTheSamePictureEitherWayAndLogsItsPath)
             ASSERT_EQ(RunCommand(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
             pictures.push_back(ReadWholeFile(png));
             EXPECT_FALSE(pictures.back().empty());
-            const std::string log = dir.Read("defaultlog.txt");
+            const std::string log = WithoutCrLf(dir.Read("defaultlog.txt"));
             const size_t lights = log.find("Number of lights supported by implementation: ");
             const size_t path = log.find(run.logged);
             ASSERT_NE(path, std::string::npos) << log;

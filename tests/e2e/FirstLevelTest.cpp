@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderRun.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -80,7 +81,7 @@ TEST(FirstLevelTest, TheReadmeStepsGiveALevelToWalkIn)
     EXPECT_LT(centre.y, -5.0) << run.json;
     EXPECT_GT(centre.z, 4.5) << run.json;
     EXPECT_LT(centre.z, 5.6) << run.json;
-    const std::string log = ReadWholeFile(dir.File("mylevel/defaultlog.txt"));
+    const std::string log = WithoutCrLf(ReadWholeFile(dir.File("mylevel/defaultlog.txt")));
     EXPECT_NE(log.find("island.sand.tga"), std::string::npos) << "the ground lost its texture:\n" << log;
 }
 

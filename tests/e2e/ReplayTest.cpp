@@ -39,9 +39,14 @@ const std::string kSource = KORVEL_SOURCE_DIR;
 // A copy of an example folder, so the runs' logs stay out of the sources.
 void CopyExample(const std::string& name, const TempDir& dir)
 {
-    std::error_code error;
-    std::filesystem::copy(kSource + "/examples/" + name, dir.Path(), std::filesystem::copy_options::recursive, error);
-    ASSERT_FALSE(error) << error.message();
+    // Entry by entry: a copy of the folder onto the existing one is refused
+    // on Windows.
+    for (const auto& entry : std::filesystem::directory_iterator(kSource + "/examples/" + name)) {
+        std::error_code error;
+        std::filesystem::copy(entry.path(), std::filesystem::path(dir.Path()) / entry.path().filename(),
+                              std::filesystem::copy_options::recursive, error);
+        ASSERT_FALSE(error) << entry.path() << ": " << error.message();
+    }
 }
 
 struct ToolResult {

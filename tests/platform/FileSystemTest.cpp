@@ -58,7 +58,13 @@ TEST(FileSystemTest, BackslashesAndCaseDifferencesFindTheFile)
     TempDir dir;
     dir.Write("Textures/Wall.TGA", "x");
     const std::string asWritten = dir.Path() + "\\textures\\wall.tga";
+#if defined(_WIN32)
+    // Windows's own names ignore case, so the name as written is found; its
+    // folders' separators are turned too.
+    EXPECT_EQ(ResolvePath(asWritten.c_str()), std::filesystem::path(dir.Path()).generic_string() + "/textures/wall.tga");
+#else
     EXPECT_EQ(ResolvePath(asWritten.c_str()), dir.Path() + "/Textures/Wall.TGA");
+#endif
     std::FILE* f = OpenFile(asWritten.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
@@ -209,10 +215,10 @@ TEST(FileSystemTest, WholeFileWritesLandWholeOrNotAtAllAndSayWhy)
         {dir.File("old.bin"), 0, nullptr, bytes},
         {dir.File("stale.bin"), 0, nullptr, bytes},
         {dir.File("missing/new.bin"), 0, "No such file or directory", ""},
+        {dir.File("folder"), 0, "Is a directory", ""},
 #if defined(_WIN32)
-        // The device that swallows every write; a folder cannot be replaced.
+        // The device that swallows every write.
         {"NUL", 0, nullptr, ""},
-        {dir.File("folder"), 0, "Permission denied", ""},
 #else
         // Windows has neither links without a privilege, nor a device that
         // is always full, nor a limit on a file's size.
@@ -221,7 +227,6 @@ TEST(FileSystemTest, WholeFileWritesLandWholeOrNotAtAllAndSayWhy)
         {"/dev/full", 0, "No space left on device", ""},
         {dir.File("full.bin"), 1000, "File too large", "old"},
         {dir.File("cut.bin"), 1000, "File too large", ""},
-        {dir.File("folder"), 0, "Is a directory", ""},
 #endif
     };
     for (const auto& c : cases) {

@@ -133,6 +133,18 @@ std::string AsLogged(const std::string& text)
 #endif
 }
 
+std::string WithoutCrLf(const std::string& logged)
+{
+    std::string out;
+    out.reserve(logged.size());
+    for (std::size_t i = 0; i < logged.size(); ++i) {
+        if (logged[i] == '\r' && i + 1 < logged.size() && logged[i + 1] == '\n')
+            continue;
+        out += logged[i];
+    }
+    return out;
+}
+
 std::vector<std::string> LogEntries(const std::string& logFileName)
 {
     std::ifstream in(logFileName, std::ios::binary);

@@ -16,6 +16,10 @@ std::string ReadWholeFile(const std::string& fileName);
 // did not exit by itself.
 int RunCommand(const std::string& command, const std::string& outputFile);
 
+// Runs the command with standard output going to outputFile and standard
+// error to errorFile; the exit code as RunCommand's.
+int RunCommandSplit(const std::string& command, const std::string& outputFile, const std::string& errorFile);
+
 // RunCommand with standard output thrown away and standard error alone
 // going to errorFile.
 int RunCommandErrorsOnly(const std::string& command, const std::string& errorFile);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -64,11 +65,10 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments)
     TempDir dir;
     for (const ProgramRun& run : runs) {
         const std::string what = run.program.substr(run.program.rfind('/') + 1) + " " + run.args;
-        const std::string command =
-            "{ " + ShellQuoted(run.program) + " " + run.args + " 2>" + ShellQuoted(dir.File("err.txt")) + "; }";
-        EXPECT_EQ(RunCommand(command, dir.File("out.txt")), run.exitCode) << what;
-        const std::string out = dir.Read("out.txt");
-        const std::string err = dir.Read("err.txt");
+        const std::string command = ShellQuoted(run.program) + " " + run.args;
+        EXPECT_EQ(RunCommandSplit(command, dir.File("out.txt"), dir.File("err.txt")), run.exitCode) << what;
+        const std::string out = WithoutCrLf(dir.Read("out.txt"));
+        const std::string err = WithoutCrLf(dir.Read("err.txt"));
         EXPECT_EQ(out.substr(0, run.out.size()), run.out) << what << "\n" << out;
         if (run.out.empty()) {
             EXPECT_EQ(out, "") << what;
@@ -124,7 +124,7 @@ TEST(CommandLineTest, ReadmeSynopsesAreThoseOfTheHelpTexts)
     TempDir dir;
     for (const auto& [name, path] : programs) {
         ASSERT_EQ(RunCommand(ShellQuoted(path) + " --help", dir.File("help.txt")), 0) << name;
-        synopses[name] = HelpSynopses(dir.Read("help.txt"), name);
+        synopses[name] = HelpSynopses(WithoutCrLf(dir.Read("help.txt")), name);
         ASSERT_FALSE(synopses[name].empty()) << name;
     }
 

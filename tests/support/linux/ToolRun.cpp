@@ -34,6 +34,13 @@ int RunCommand(const std::string& command, const std::string& outputFile)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int RunCommandSplit(const std::string& command, const std::string& outputFile, const std::string& errorFile)
+{
+    const int status =
+        std::system((command + " >" + ShellQuoted(outputFile) + " 2>" + ShellQuoted(errorFile)).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int RunCommandErrorsOnly(const std::string& command, const std::string& errorFile)
 {
     const int status = std::system((command + " >/dev/null 2>" + ShellQuoted(errorFile)).c_str());

@@ -43,6 +43,12 @@ int RunCommand(const std::string& command, const std::string& outputFile)
     return std::system(ForCmd(command + " >" + ShellQuoted(outputFile) + " 2>&1").c_str());
 }
 
+int RunCommandSplit(const std::string& command, const std::string& outputFile, const std::string& errorFile)
+{
+    std::fflush(nullptr);
+    return std::system(ForCmd(command + " >" + ShellQuoted(outputFile) + " 2>" + ShellQuoted(errorFile)).c_str());
+}
+
 int RunCommandErrorsOnly(const std::string& command, const std::string& errorFile)
 {
     std::fflush(nullptr);
