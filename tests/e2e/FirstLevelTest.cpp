@@ -56,6 +56,9 @@ TEST(FirstLevelTest, TheReadmeStepsGiveALevelToWalkIn)
 {
     if (!HaveKorvelRender())
         GTEST_SKIP() << "this build has no korvel-render";
+#if defined(_WIN32)
+    GTEST_SKIP() << "Linux only: its steps import a model, and korvel-scene import is not built for Windows";
+#endif
     const std::vector<std::string> steps = ReadmeSteps("Make your first level");
     ASSERT_EQ(steps.size(), 4u) << "the README's steps changed; teach this test the new ones";
     EXPECT_EQ(steps[3], "korvel mylevel");

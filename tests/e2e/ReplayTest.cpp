@@ -14,6 +14,7 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -65,7 +66,7 @@ ToolResult Render(const TempDir& dir, std::string arguments)
     const std::string command = ShellQuoted(kRender) + " " + ShellQuoted(dir.Path()) + " " + arguments;
     ToolResult run;
     run.exitCode = RunCommand(command, dir.File("output.txt"));
-    run.output = dir.Read("output.txt");
+    run.output = WithoutCrLf(dir.Read("output.txt"));
     return run;
 }
 
@@ -123,7 +124,8 @@ TEST(ReplayTest, AFreshRecordingReplaysBitForBitWithAndWithoutADisplay)
                                        "--frames 200 --hold up:5-150 --hold right:40-50 --hold l:100-180 "
                                        "--record @walk.replay --json @recorded.json");
     ASSERT_EQ(0, recorded.exitCode) << recorded.output;
-    const std::string replayFile = dir.Read("walk.replay");
+    // Written in text mode: with CR LF line ends on Windows.
+    const std::string replayFile = WithoutCrLf(dir.Read("walk.replay"));
     // Mostly frames where nothing changed: a line end each.
     EXPECT_LT(replayFile.size(), 200u * 8) << replayFile;
     EXPECT_NE(std::string::npos, replayFile.find("\nend 200\n"));
@@ -238,7 +240,7 @@ TEST(ReplayTest, BothProgramsRefuseAReplayThatIsNoFileAndARecordingTheyCannotWri
             const std::string& arguments = c.arguments;
             const std::string command = ShellQuoted(program) + " " + ShellQuoted(dir.Path()) + " " + arguments;
             const int exitCode = RunCommand(command, dir.File("output.txt"));
-            const std::string output = dir.Read("output.txt");
+            const std::string output = WithoutCrLf(dir.Read("output.txt"));
             EXPECT_NE(0, exitCode) << output;
             EXPECT_NE(std::string::npos, output.find(c.said)) << output;
         }

@@ -2,6 +2,7 @@
 // Running the project's command-line programs from tests, and reading back
 // the files they write.
 
+#include <cstdio>
 #include <string>
 
 // The text as one word of the system's shell, quotes inside kept: single-quoted
@@ -29,6 +30,12 @@ int RunCommandErrorsOnly(const std::string& command, const std::string& errorFil
 // counts it for the child (getrusage through wait4). -1 on Windows, which
 // counts no peak over a tree of processes.
 int RunCommandMeasured(const std::string& command, const std::string& outputFile, long& peakKiB);
+
+// The file's bytes as a pipe gives them, a stream without a length: what
+// cat (type on Windows) writes of it, read in binary. Null when the command
+// cannot be started; closed with ClosePipe.
+std::FILE* OpenFileThroughPipe(const std::string& fileName);
+void ClosePipe(std::FILE* pipe);
 
 // What the command writes on standard output, run through the shell; empty
 // when it cannot be started.

@@ -66,6 +66,10 @@ int RunCommandMeasured(const std::string& command, const std::string& outputFile
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::FILE* OpenFileThroughPipe(const std::string& fileName) { return popen(("cat " + ShellQuoted(fileName)).c_str(), "r"); }
+
+void ClosePipe(std::FILE* pipe) { pclose(pipe); }
+
 std::string CommandOutput(const std::string& command)
 {
     std::string out;

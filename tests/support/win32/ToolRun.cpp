@@ -63,6 +63,14 @@ int RunCommandMeasured(const std::string& command, const std::string& outputFile
     return RunCommand(command, outputFile);
 }
 
+std::FILE* OpenFileThroughPipe(const std::string& fileName)
+{
+    std::fflush(nullptr);
+    return _popen(ForCmd("type " + ShellQuoted(fileName)).c_str(), "rb");
+}
+
+void ClosePipe(std::FILE* pipe) { _pclose(pipe); }
+
 std::string CommandOutput(const std::string& command)
 {
     std::string out;
