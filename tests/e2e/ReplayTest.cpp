@@ -224,8 +224,14 @@ TEST(ReplayTest, BothProgramsRefuseAReplayThatIsNoFileAndARecordingTheyCannotWri
         std::string said;
     } cases[] = {
         {"--replay " + ShellQuoted(pipe.Name()), "the replay is refused: " + pipe.Name() + ": not a regular file"},
+#if defined(_WIN32)
+        // Named from the start folder, under which Windows finds the device
+        // as under every folder.
+        {"--replay " + std::string(kEndlessDevice), std::string(kEndlessDevice) + ": not a regular file"},
+#else
         {"--replay " + std::string(kEndlessDevice),
          "the replay is refused: " + std::string(kEndlessDevice) + ": not a regular file"},
+#endif
         {"--replay " + ShellQuoted(dir.Path()), "the replay is refused: " + dir.Path() + ": not a regular file"},
 #if !defined(_WIN32)
         // Windows has no device that is always full.

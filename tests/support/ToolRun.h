@@ -31,9 +31,9 @@ int RunCommandErrorsOnly(const std::string& command, const std::string& errorFil
 // counts no peak over a tree of processes.
 int RunCommandMeasured(const std::string& command, const std::string& outputFile, long& peakKiB);
 
-// The file's bytes as a pipe gives them, a stream without a length: what
-// cat (type on Windows) writes of it, read in binary. Null when the command
-// cannot be started; closed with ClosePipe.
+// The file's bytes as a pipe gives them, a stream without a length: what cat
+// writes of it on Linux, what a thread of this process writes into a pipe on
+// Windows. Null when no pipe can be made; closed with ClosePipe.
 std::FILE* OpenFileThroughPipe(const std::string& fileName);
 void ClosePipe(std::FILE* pipe);
 

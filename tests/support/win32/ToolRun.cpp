@@ -1,6 +1,15 @@
 #include "support/ToolRun.h"
 
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
 #include <cstdio>  // _popen
+#include <iterator>
+#include <memory>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -63,13 +72,40 @@ int RunCommandMeasured(const std::string& command, const std::string& outputFile
     return RunCommand(command, outputFile);
 }
 
+// cmd's type stops at a Ctrl+Z byte of a binary file: the bytes go through
+// a pipe of the system's own, written by a thread of this process.
 std::FILE* OpenFileThroughPipe(const std::string& fileName)
 {
-    std::fflush(nullptr);
-    return _popen(ForCmd("type " + ShellQuoted(fileName)).c_str(), "rb");
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        return nullptr;
+    auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, nullptr, 0))
+        return nullptr;
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(readEnd), _O_RDONLY | _O_BINARY);
+    std::FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "rb");
+    if (!stream) {
+        CloseHandle(readEnd);
+        CloseHandle(writeEnd);
+        return nullptr;
+    }
+    // Stops when every byte is written or the reader has closed its end.
+    std::thread([bytes, writeEnd] {
+        for (size_t at = 0; at < bytes->size();) {
+            DWORD written = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes->size() - at, 65536));
+            if (!WriteFile(writeEnd, bytes->data() + at, chunk, &written, nullptr))
+                break;
+            at += written;
+        }
+        CloseHandle(writeEnd);
+    }).detach();
+    return stream;
 }
 
-void ClosePipe(std::FILE* pipe) { _pclose(pipe); }
+void ClosePipe(std::FILE* pipe) { std::fclose(pipe); }
 
 std::string CommandOutput(const std::string& command)
 {
