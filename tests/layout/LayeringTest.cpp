@@ -170,3 +170,28 @@ TEST(Layering, OnlyTheBackEndChoiceNamesTheBackEnds)
         }
     }
 }
+
+// The tests reach the system through the engine's platform, as src/ does;
+// what only the system's own calls can make for a test (Windows's pipes) is
+// in tests/support/win32/, the one folder of the tests that includes
+// <windows.h>.
+TEST(Layering, OnlyTheTestsWin32SupportSeesWindowsHeaders)
+{
+    const fs::path testsRoot = fs::path(KORVEL_SOURCE_DIR) / "tests";
+    const std::regex windows(R"(^#include\s*[<"](windows\.h|winuser\.h|wingdi\.h|mmsystem\.h))", std::regex::icase);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(testsRoot)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+            continue;
+        ++files;
+        const std::string relative = fs::relative(entry.path(), testsRoot).generic_string();
+        if (relative.rfind("support/win32/", 0) == 0)
+            continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        for (int n = 1; std::getline(in, text); ++n)
+            EXPECT_FALSE(std::regex_search(text, windows)) << "tests/" << relative << ":" << n << " " << text;
+    }
+    EXPECT_GT(files, 0) << "no test files read under " << testsRoot;
+}
