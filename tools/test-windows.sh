@@ -5,8 +5,12 @@
 # outside the overlay text (whose glyphs each system's font rasteriser draws),
 # the log says the same from the font line on, korvel.exe opens its window,
 # shows its boxes, ends on a held Escape and logs in Windows-1250 what the
-# Linux korvel logs, and the readers reach past 2 GiB. Needs build/korvel and
-# build/tools/korvel-render from the Linux build to compare with.
+# Linux korvel logs, and the readers reach past 2 GiB. Last, the whole test
+# suite built for Windows runs under Wine, and its summary says what passed,
+# what was skipped and why, and which test files are not built and why
+# (KORVEL_WINE_JOBS programs at a time, the cores by default). Needs
+# build/korvel and build/tools/korvel-render from the Linux build to compare
+# with.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
