@@ -267,6 +267,8 @@ TEST_F(ToolRun, SparseFileCostsWhatItsHeadersDescribe)
          "Po\u0161kozen\u00fd soubor sc\u00e9ny: level.bin, objekt 1 (): vrcholy 200000000: soubor je "
          "zkr\u00e1cen\u00fd"},
     };
+    // On Windows the peaks read -1 (RunCommandMeasured: no peak over a tree
+    // of processes there), under every bound: there the outputs are checked.
     const long kBoundKiB = 256 * 1024;
     dir.Write("settings.atr", "*LOADMESH level.bin\n}\n");
     const std::string tool = ShellQuoted(kTools + "/korvel-scene");
@@ -325,7 +327,7 @@ TEST_F(ToolRun, SgiTablesOfChannelsNeverReadCostNothing)
     dir.Write("settings.atr", "*LOADMESH level.bin\n}\n");
     const std::string render = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(dir.Path()) +
                                " --frames 1 --json " + ShellQuoted(dir.File("report.json"));
-    long peak = 0;
+    long peak = 0;  // -1 on Windows, under the bound: there the log is checked
     EXPECT_EQ(RunCommandMeasured(render, dir.File("render.txt"), peak), 0) << WithoutCrLf(dir.Read("render.txt"));
     EXPECT_LT(peak, 256 * 1024) << "KiB";
     EXPECT_NE(dir.Read("defaultlog.txt").find("sparse.rgb"), std::string::npos) << dir.Read("defaultlog.txt");
