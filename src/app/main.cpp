@@ -132,7 +132,7 @@ int ReadKeyCode(const std::string& text)
 
 // Files named on the command line are named from where the program was
 // started, not from the scene folder it changes into. A name that starts at a
-// root is kept, with or without a drive ("C:\\walk.replay", "/walk.replay").
+// root is kept, with or without a drive ("C:\walk.replay", "/walk.replay").
 std::string FromStartFolder(const std::string& name)
 {
     const std::filesystem::path path(name);

@@ -8,9 +8,9 @@
 // KeptFrame writes the picture, RenderReport the JSON and MemoryProbe the
 // memory lines.
 #include <climits>
-#include <filesystem>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -42,7 +42,7 @@ uint32_t DrivenClock() { return ++gDrivenMilliseconds; }
 
 // Output files are named from where the tool was started, not from the
 // scene folder it changes into. A name that starts at a root is kept, with or
-// without a drive ("C:\\out.png", "/out.png").
+// without a drive ("C:\out.png", "/out.png").
 std::string Absolute(const std::string& name, const std::string& startFolder)
 {
     const std::filesystem::path path(name);
