@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs with MinGW-w64 into build-windows/:
 # korvel.exe, korvel-render.exe and korvel-scene.exe (without import: there is
-# no model library for Windows here), each linked statically.
+# no model library for Windows here), each linked statically, and the test
+# suite.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -20,6 +21,11 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/tools/windows/mingw-w64-x86_64.cmake" \
-  -DKORVEL_TESTS=OFF -DKORVEL_STB_INCLUDE="$root/$stb" "${launcher[@]}" >/dev/null
+  -DKORVEL_TESTS=ON -DKORVEL_STB_INCLUDE="$root/$stb" "${launcher[@]}" >/dev/null
 cmake --build build-windows -j "$jobs" --target korvel korvel-render korvel-scene korvel-driver korvel-large-file-check \
   korvel-font-glyphs korvel-window-loop-check
+
+# The test suite (tests/windows/WindowsTests.cmake: GoogleTest from Debian's
+# googletest sources), run under Wine by tools/test-windows.sh from the list
+# build-windows/windows-tests.txt.
+cmake --build build-windows -j "$jobs" --target korvel_windows_tests

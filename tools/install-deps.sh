@@ -23,7 +23,7 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     memcheck) packages+=(valgrind) ;;
     bench) packages+=(libbenchmark-dev libirrlicht-dev libbullet-dev valgrind) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest) ;;
     wine) packages+=(wine64 wine python3) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac

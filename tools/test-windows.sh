@@ -7,7 +7,10 @@
 # font line on, korvel.exe opens its window, shows its boxes, ends on a held
 # Escape and logs in Windows-1250 what the Linux korvel logs, runs full
 # screen, takes held keys as input that Linux replays, the frames go on
-# while a window is moved, and the readers reach past 2 GiB. Needs
+# while a window is moved, and the readers reach past 2 GiB. Last, the whole
+# test suite built for Windows runs under Wine, and its summary says what
+# passed, what was skipped and why, and which test files are not built and
+# why (KORVEL_WINE_JOBS programs at a time, the cores by default). Needs
 # build/korvel, build/tools/korvel-render and build/tests/korvel-font-glyphs
 # from the Linux build to compare with.
 set -euo pipefail
@@ -19,6 +22,8 @@ for exe in korvel korvel-render korvel-driver korvel-large-file-check korvel-fon
   korvel-window-loop-check; do
   [ -x "build-windows/$exe.exe" ] || { tools/build-windows.sh; break; }
 done
+# The test suite's programs (tools/build-windows.sh builds them too).
+[ -f build-windows/windows-tests.txt ] && [ -x build-windows/LayeringTest.exe ] || tools/build-windows.sh
 [ -x build/tools/korvel-render ] && [ -x build/korvel ] && [ -x build/tests/korvel-font-glyphs ] ||
   { echo "test-windows.sh: build the Linux programs first (tools/test.sh)" >&2; exit 2; }
 
@@ -260,6 +265,44 @@ check "frames go on while Windows moves a window in its own loop, and stop with 
 [ "$(cat "$work/large.rc")" = 0 ] && grep -q '^ok: its row is read from there' "$work/large.out"
 check "korvel-large-file-check.exe reads a block, a texture row and big stream reads in pieces past 3 GiB" $?
 [ "$(cat "$work/large.rc")" = 0 ] || tr -d '\r' <"$work/large.out" | grep FAILED
+
+# The whole test suite, built for Windows into build-windows/ (the list and
+# the files left out with their reasons are build-windows/windows-tests.txt),
+# each program run once under Wine in the same prefix, on a virtual display
+# of its own. The temporary folders the tests make are on the prefix's Z:
+# drive, where the tests' folders and programs are, so that a cd there
+# reaches them.
+suite="$work/suite"
+mkdir -p "$suite/tmp"
+cat > "$work/suite.sh" <<'INNER'
+#!/usr/bin/env bash
+set -u
+root="$1"; suite="$2"
+# Wine's Z: drive is /; GoogleTest takes a path without a drive for one in
+# its working folder.
+windows() { printf 'Z:%s' "$1" | tr / '\\'; }
+temp="$(windows "$suite/tmp")"
+for variable in TEMP TMP; do
+  wine reg add 'HKCU\Environment' /v "$variable" /t REG_SZ /d "$temp" /f >/dev/null 2>&1
+done
+# Windows draws the overlay in Courier New, which a Wine prefix does not
+# hold: its metric-compatible face stands in, as fontconfig chooses on Linux.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f \
+  >/dev/null 2>&1
+cd "$root/build-windows/tests"
+# Each program's own time limit only keeps a broken one from hanging the run.
+sed -n 's/^test //p' "$root/build-windows/windows-tests.txt" |
+  xargs -P "${KORVEL_WINE_JOBS:-$(nproc 2>/dev/null || echo 2)}" -I{} sh -c \
+    'timeout 1800 wine ../{}.exe --gtest_output="xml:$1\\{}.xml" >"$0/{}.out" 2>&1; echo $? >"$0/{}.rc"' \
+    "$suite" "$(windows "$suite")"
+wineserver -k 2>/dev/null || true
+INNER
+chmod +x "$work/suite.sh"
+started=$(date +%s)
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/suite.sh" "$root" "$suite" >/dev/null 2>&1
+python3 tools/windows/suite-summary.py build-windows/windows-tests.txt "$suite"
+status=$?
+check "the test suite passes under Wine ($(($(date +%s) - started)) s)" $status
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -131,10 +131,12 @@ int ReadKeyCode(const std::string& text)
 }
 
 // Files named on the command line are named from where the program was
-// started, not from the scene folder it changes into.
+// started, not from the scene folder it changes into. A name that starts at a
+// root is kept, with or without a drive ("C:\walk.replay", "/walk.replay").
 std::string FromStartFolder(const std::string& name)
 {
-    if (name.empty() || name[0] == '/')
+    const std::filesystem::path path(name);
+    if (name.empty() || path.has_root_directory() || path.has_root_name())
         return name;
     std::error_code error;
     return (std::filesystem::current_path(error) / name).string();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
@@ -313,12 +314,18 @@ TEST(AppWindowSettingsTest, SettingsThatCannotBeReadShowTheMissingBoxAndLogTheRe
         const char* note;
     } cases[] = {
         {"missing", [](const std::string&) {}, nullptr},
-        {"folder", [](const std::string& name) { ASSERT_EQ(::mkdir(name.c_str(), 0755), 0); }, " (not a regular file)"},
+        {"folder", [](const std::string& name) { ASSERT_TRUE(std::filesystem::create_directory(name)); },
+         " (not a regular file)"},
+#if !defined(_WIN32)
+        // A pipe or a device has no name in a folder on Windows (its pipes
+        // live under \\.\pipe\, its devices are names of their own) unless a
+        // link, which needs a privilege there, gives it one.
         {"pipe", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }, " (not a regular file)"},
         {"device", [](const std::string& name) { ASSERT_EQ(::symlink("/dev/zero", name.c_str()), 0); },
          " (not a regular file)"},
         {"loop", [](const std::string& name) { ASSERT_EQ(::symlink(name.c_str(), name.c_str()), 0); },
          " (Too many levels of symbolic links)"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

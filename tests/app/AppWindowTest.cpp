@@ -12,7 +12,7 @@
 #include "support/GlTestContext.h"
 #include "support/TempDir.h"
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +35,9 @@ std::vector<std::string> Entries(const std::string& log)
     std::istringstream in(log);
     std::string line;
     while (std::getline(in, line)) {
+        // Windows's log ends its lines with CR LF (it is written in text mode).
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         size_t cut = 0;
         for (int spaces = 0; spaces < 2 && cut != std::string::npos; ++spaces)
             cut = line.find(' ', cut == 0 && spaces == 0 ? 0 : cut + 1);

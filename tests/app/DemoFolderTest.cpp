@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/DemoFolder.h"
+#include "support/Environment.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -18,9 +21,9 @@ public:
     {
         if (const char* old = std::getenv(name))
             saved = old, hadValue = true;
-        value ? setenv(name, value, 1) : unsetenv(name);
+        value ? SetTestEnvironment(name, value) : UnsetTestEnvironment(name);
     }
-    ~ScopedEnv() { hadValue ? setenv(name, saved.c_str(), 1) : unsetenv(name); }
+    ~ScopedEnv() { hadValue ? SetTestEnvironment(name, saved) : UnsetTestEnvironment(name); }
 
 private:
     const char* name;
@@ -28,6 +31,17 @@ private:
     bool hadValue = false;
 };
 
+#if defined(_WIN32)
+TEST(DemoFolderTest, TheCopyLivesInTheLocalApplicationDataFolder)
+{
+    {
+        ScopedEnv local("LOCALAPPDATA", "C:\\Users\\user\\AppData\\Local");
+        EXPECT_EQ(DemoFolder::UserDemo(), "C:\\Users\\user\\AppData\\Local\\korvel\\demo");
+    }
+    ScopedEnv none("LOCALAPPDATA", nullptr);
+    EXPECT_EQ(DemoFolder::UserDemo(), "");
+}
+#else
 TEST(DemoFolderTest, TheCopyLivesInTheDataFolderOfTheXdgRules)
 {
     ScopedEnv home("HOME", "/home/user");
@@ -50,11 +64,12 @@ TEST(DemoFolderTest, TheCopyLivesInTheDataFolderOfTheXdgRules)
     EXPECT_EQ(DemoFolder::UserDemo(), "");
     EXPECT_EQ(DemoFolder::InstalledDemo("/opt/k/bin/korvel"), "/opt/k/share/korvel/examples/demo");
 }
+#endif
 
 TEST(DemoFolderTest, CopiesOnceAndKeepsTheUsersChanges)
 {
     TempDir dir;
-    ASSERT_EQ(RunCommand("mkdir -p " + ShellQuoted(dir.File("installed/sub")), dir.File("out.txt")), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(dir.File("installed/sub")));
     dir.Write("installed/settings.atr", "*PLAYERCOUNT 1\n}\n");
     dir.Write("installed/sub/level.bin", "bytes");
     const std::string to = dir.File("data/korvel/demo");
@@ -67,8 +82,10 @@ TEST(DemoFolderTest, CopiesOnceAndKeepsTheUsersChanges)
     ASSERT_TRUE(DemoFolder::Prepare(dir.File("installed"), to, problem)) << problem;
     EXPECT_EQ(dir.Read("data/korvel/demo/settings.atr"), "*PLAYERCOUNT 2\n}\n");
     // Nothing is left beside the copy.
-    EXPECT_EQ(RunCommand("ls " + ShellQuoted(dir.File("data/korvel")), dir.File("out.txt")), 0);
-    EXPECT_EQ(dir.Read("out.txt"), "demo\n");
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("data/korvel")))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"demo"});
 }
 
 TEST(DemoFolderTest, SaysWhyWhenThereIsNothingToCopyOrNoPlaceForIt)

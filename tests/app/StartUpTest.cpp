@@ -10,7 +10,10 @@
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "scene/Scene.h"
+#include "support/Environment.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +117,7 @@ TEST_F(StartUpTest, WindowCreationFailureShutsDownAndExitsWithTwo)
     EXPECT_EQ(KorvelMain(nullptr, nullptr, "", SW_SHOWDEFAULT), 2);
     EXPECT_EQ(gAppWindow, nullptr);
     EXPECT_EQ(gLogger, nullptr);
-    const std::string log = dir.Read("defaultlog.txt");
+    const std::string log = WithoutCrLf(dir.Read("defaultlog.txt"));
     const size_t failed = log.find("Unable to register CLASS\n");
     const size_t destructing = log.find("Destructing Korvel\n");
     const size_t ended = log.find("Logging ended...\n\n");
@@ -164,7 +167,8 @@ TEST_F(StartUpTest, FailedAllocationIsLoggedShownAndEndsWithOne)
     GTEST_SKIP() << "the sanitizer's operator new aborts instead of calling the new-handler";
 #endif
     ::testing::GTEST_FLAG(death_test_style) = "fast";
-    const std::string logName = dir.File("oom.txt");
+    // On Windows the child runs this test afresh, in a folder of its own.
+    const std::string logName = SharedWithDeathTestChild("KORVEL_TEST_OOM_LOG", dir.File("oom.txt"));
     EXPECT_EXIT(
         {
             gLogger = new Logger(logName.c_str());
@@ -175,6 +179,7 @@ TEST_F(StartUpTest, FailedAllocationIsLoggedShownAndEndsWithOne)
             std::fprintf(stderr, "returned %p\n", static_cast<void*>(p));
         },
         ::testing::ExitedWithCode(1), "box\\[\\|0\\]: Nedostatek pam");
-    const std::string log = dir.Read("oom.txt");
+    UnsetTestEnvironment("KORVEL_TEST_OOM_LOG");
+    const std::string log = WithoutCrLf(ReadWholeFile(logName));
     EXPECT_NE(log.find(" Nedostatek pam\xecti pro oper\xe1tor new\n"), std::string::npos);
 }

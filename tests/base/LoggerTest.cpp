@@ -1,6 +1,7 @@
 #include "base/Logger.h"
 #include "base/Texts.h"
 #include "platform/MessageBox.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,10 @@ TEST_F(LoggerTest, StampHasNoLeadingZerosAndStartAndEndEntriesAreFollowedByEmpty
         EXPECT_TRUE(log.Log("abc"));
         EXPECT_TRUE(log.Log(reinterpret_cast<const unsigned char*>("gl")));
     }
-    EXPECT_EQ(dir.Read("log.txt"),
-              "1.2.2027 9:5:7 Logging started...\n\n"
-              "1.2.2027 9:5:7 abc\n"
-              "1.2.2027 9:5:7 gl\n"
-              "1.2.2027 9:5:7 Logging ended...\n\n");
+    EXPECT_EQ(dir.Read("log.txt"), AsLogged("1.2.2027 9:5:7 Logging started...\n\n"
+                                            "1.2.2027 9:5:7 abc\n"
+                                            "1.2.2027 9:5:7 gl\n"
+                                            "1.2.2027 9:5:7 Logging ended...\n\n"));
     EXPECT_TRUE(CapturedMessages().empty());
 }
 

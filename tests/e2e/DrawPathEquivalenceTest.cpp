@@ -2,7 +2,7 @@
 // the same pictures, frame after frame while the players walk and the lift
 // carries its crate: in one process, two copies of a scene side by side,
 // and through korvel-render, the program's own start-up and frame loop.
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,8 @@
 #include "platform/MessageBox.h"
 #include "render/RenderTestScene.h"
 #include "scene/Scene.h"
+#include "support/Environment.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -179,28 +181,33 @@ TEST(DrawPathEquivalence, TheProgramDrawsTheSamePictureEitherWayAndLogsItsPath)
     CopyExample("demo", dir);
     const std::string settings = dir.Read("settings.atr");
     struct Run {
-        const char* environment;
+        const char* clientArrays;  // KORVEL_CLIENT_ARRAYS for the run; empty: unset
         const char* settingsAdded;
         const char* logged;  // Windows-1250
     };
     const Run runs[] = {
         {"", "", "Kreslen\xed objekt\xf9: z buffer objekt\xf9 OpenGL\n"},
-        {"KORVEL_CLIENT_ARRAYS=1 ", "", "Kreslen\xed objekt\xf9: z pol\xed vrchol\xf9 v pam\xecti programu\n"},
+        {"1", "", "Kreslen\xed objekt\xf9: z pol\xed vrchol\xf9 v pam\xecti programu\n"},
         {"", "*SAFE\n", "Kreslen\xed objekt\xf9: v p\xf8\xedm\xe9m re\x9eimu (*SAFE)\n"},
     };
     for (int frames : {1, 45}) {
         std::vector<std::string> pictures;
         for (const Run& run : runs) {
-            SCOPED_TRACE(std::string(run.environment) + run.settingsAdded + " " + std::to_string(frames));
+            SCOPED_TRACE(std::string(run.clientArrays) + run.settingsAdded + " " + std::to_string(frames));
             dir.Write("settings.atr", run.settingsAdded + settings);
             const std::string png = dir.File("frame.png");
-            const std::string command = std::string(run.environment) + ShellQuoted(KORVEL_RENDER) + " " +
-                                        ShellQuoted(dir.Path()) + " --frames " + std::to_string(frames) +
-                                        " --hold up:2-45 --hold l:1-45 --png " + ShellQuoted(png);
-            ASSERT_EQ(RunCommand(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
+            const std::string command = ShellQuoted(KORVEL_RENDER) + " " + ShellQuoted(dir.Path()) + " --frames " +
+                                        std::to_string(frames) + " --hold up:2-45 --hold l:1-45 --png " +
+                                        ShellQuoted(png);
+            // Set here, for the run, in the same way on every system.
+            if (*run.clientArrays)
+                SetTestEnvironment("KORVEL_CLIENT_ARRAYS", run.clientArrays);
+            const int exitCode = RunCommand(command, dir.File("render.txt"));
+            UnsetTestEnvironment("KORVEL_CLIENT_ARRAYS");
+            ASSERT_EQ(exitCode, 0) << dir.Read("render.txt");
             pictures.push_back(ReadWholeFile(png));
             EXPECT_FALSE(pictures.back().empty());
-            const std::string log = dir.Read("defaultlog.txt");
+            const std::string log = WithoutCrLf(dir.Read("defaultlog.txt"));
             const size_t lights = log.find("Number of lights supported by implementation: ");
             const size_t path = log.find(run.logged);
             ASSERT_NE(path, std::string::npos) << log;

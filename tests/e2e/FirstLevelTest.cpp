@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderRun.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -55,6 +56,9 @@ TEST(FirstLevelTest, TheReadmeStepsGiveALevelToWalkIn)
 {
     if (!HaveKorvelRender())
         GTEST_SKIP() << "this build has no korvel-render";
+#if defined(_WIN32)
+    GTEST_SKIP() << "Linux only: its steps import a model, and korvel-scene import is not built for Windows";
+#endif
     const std::vector<std::string> steps = ReadmeSteps("Make your first level");
     ASSERT_EQ(steps.size(), 4u) << "the README's steps changed; teach this test the new ones";
     EXPECT_EQ(steps[3], "korvel mylevel");
@@ -80,7 +84,7 @@ TEST(FirstLevelTest, TheReadmeStepsGiveALevelToWalkIn)
     EXPECT_LT(centre.y, -5.0) << run.json;
     EXPECT_GT(centre.z, 4.5) << run.json;
     EXPECT_LT(centre.z, 5.6) << run.json;
-    const std::string log = ReadWholeFile(dir.File("mylevel/defaultlog.txt"));
+    const std::string log = WithoutCrLf(ReadWholeFile(dir.File("mylevel/defaultlog.txt")));
     EXPECT_NE(log.find("island.sand.tga"), std::string::npos) << "the ground lost its texture:\n" << log;
 }
 

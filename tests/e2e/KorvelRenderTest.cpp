@@ -162,6 +162,8 @@ TEST(KorvelRenderTest, EscapeEndsTheRunAfterItsFrameWhichIsKept)
 TEST(KorvelRenderTest, AnOutputThatCannotBeWrittenFailsTheRunSayingWhy)
 {
     REQUIRE_TOOL();
+    if (!FileSizeLimit::Supported())
+        GTEST_SKIP() << "Linux only: Windows has neither a device that is always full nor a limit on a file's size";
     TempDir dir;
     WriteWalkScene(dir);
     const struct {

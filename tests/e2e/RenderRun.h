@@ -55,11 +55,9 @@ inline RenderRun RunRender(const std::string& folder, const std::string& argumen
     const std::string json = outputs.File("report.json");
     const std::string errors = outputs.File("stderr.txt");
     const std::string command = std::string(ShellQuoted(KORVEL_RENDER)) + " " + ShellQuoted(folder) + " " + arguments +
-                                " --png " + ShellQuoted(png) + " --json " + ShellQuoted(json) + " >/dev/null 2>" +
-                                ShellQuoted(errors);
+                                " --png " + ShellQuoted(png) + " --json " + ShellQuoted(json);
     RenderRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = RunCommandErrorsOnly(command, errors);
     run.errors = ReadWholeFile(errors);
     run.json = ReadWholeFile(json);
     run.framePresent = ReadPng(png, &run.frame);

@@ -9,9 +9,12 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/FileSizeLimit.h"
+#include "support/NamedPipe.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -37,8 +40,14 @@ const std::string kSource = KORVEL_SOURCE_DIR;
 // A copy of an example folder, so the runs' logs stay out of the sources.
 void CopyExample(const std::string& name, const TempDir& dir)
 {
-    const std::string command = "cp -r " + ShellQuoted(kSource + "/examples/" + name) + "/. " + ShellQuoted(dir.Path());
-    ASSERT_EQ(0, std::system(command.c_str()));
+    // Entry by entry: a copy of the folder onto the existing one is refused
+    // on Windows.
+    for (const auto& entry : std::filesystem::directory_iterator(kSource + "/examples/" + name)) {
+        std::error_code error;
+        std::filesystem::copy(entry.path(), std::filesystem::path(dir.Path()) / entry.path().filename(),
+                              std::filesystem::copy_options::recursive, error);
+        ASSERT_FALSE(error) << entry.path() << ": " << error.message();
+    }
 }
 
 struct ToolResult {
@@ -57,7 +66,7 @@ ToolResult Render(const TempDir& dir, std::string arguments)
     const std::string command = ShellQuoted(kRender) + " " + ShellQuoted(dir.Path()) + " " + arguments;
     ToolResult run;
     run.exitCode = RunCommand(command, dir.File("output.txt"));
-    run.output = dir.Read("output.txt");
+    run.output = WithoutCrLf(dir.Read("output.txt"));
     return run;
 }
 
@@ -115,7 +124,8 @@ TEST(ReplayTest, AFreshRecordingReplaysBitForBitWithAndWithoutADisplay)
                                        "--frames 200 --hold up:5-150 --hold right:40-50 --hold l:100-180 "
                                        "--record @walk.replay --json @recorded.json");
     ASSERT_EQ(0, recorded.exitCode) << recorded.output;
-    const std::string replayFile = dir.Read("walk.replay");
+    // Written in text mode: with CR LF line ends on Windows.
+    const std::string replayFile = WithoutCrLf(dir.Read("walk.replay"));
     // Mostly frames where nothing changed: a line end each.
     EXPECT_LT(replayFile.size(), 200u * 8) << replayFile;
     EXPECT_NE(std::string::npos, replayFile.find("\nend 200\n"));
@@ -207,27 +217,36 @@ TEST(ReplayTest, BothProgramsRefuseAReplayThatIsNoFileAndARecordingTheyCannotWri
     REQUIRE_TOOL();
     TempDir dir;
     CopyExample("demo", dir);
-    ASSERT_EQ(0, ::mkfifo(dir.File("pipe.replay").c_str(), 0644));
+    const NamedPipe pipe(dir.Path(), "pipe.replay");
+    ASSERT_FALSE(pipe.Name().empty());
     const struct {
         std::string arguments;
         std::string said;
     } cases[] = {
-        {"--replay @pipe.replay", "the replay is refused: " + dir.File("pipe.replay") + ": not a regular file"},
-        {"--replay /dev/zero", "the replay is refused: /dev/zero: not a regular file"},
+        {"--replay " + ShellQuoted(pipe.Name()), "the replay is refused: " + pipe.Name() + ": not a regular file"},
+#if defined(_WIN32)
+        // Named from the start folder, under which Windows finds the device
+        // as under every folder.
+        {"--replay " + std::string(kEndlessDevice), std::string(kEndlessDevice) + ": not a regular file"},
+#else
+        {"--replay " + std::string(kEndlessDevice),
+         "the replay is refused: " + std::string(kEndlessDevice) + ": not a regular file"},
+#endif
         {"--replay " + ShellQuoted(dir.Path()), "the replay is refused: " + dir.Path() + ": not a regular file"},
+#if !defined(_WIN32)
+        // Windows has no device that is always full.
         {"--record /dev/full", "cannot record: /dev/full: No space left on device"},
+#endif
     };
     for (const std::string& program : {kRender, kProgram}) {
         if (program.empty())
             continue;
         for (const auto& c : cases) {
             SCOPED_TRACE(program + " " + c.arguments);
-            std::string arguments = c.arguments;
-            if (arguments.compare(0, 9, "--replay ") == 0 && arguments[9] == '@')
-                arguments = "--replay " + ShellQuoted(dir.File(arguments.substr(10)));
+            const std::string& arguments = c.arguments;
             const std::string command = ShellQuoted(program) + " " + ShellQuoted(dir.Path()) + " " + arguments;
             const int exitCode = RunCommand(command, dir.File("output.txt"));
-            const std::string output = dir.Read("output.txt");
+            const std::string output = WithoutCrLf(dir.Read("output.txt"));
             EXPECT_NE(0, exitCode) << output;
             EXPECT_NE(std::string::npos, output.find(c.said)) << output;
         }
@@ -240,6 +259,8 @@ TEST(ReplayTest, BothProgramsRefuseAReplayThatIsNoFileAndARecordingTheyCannotWri
 TEST(ReplayTest, ARecordingThatFailsMidRunSaysSoAndWhatItWroteReplays)
 {
     REQUIRE_TOOL();
+    if (!FileSizeLimit::Supported())
+        GTEST_SKIP() << "Linux only: Windows has no limit on a file's size to stand for a full disk";
     TempDir dir;
     CopyExample("demo", dir);
     // The header and the first digests fit; 600 frames do not.

@@ -72,7 +72,7 @@ std::vector<Include> IncludesIn(const fs::path& file)
     std::string text;
     for (int n = 1; std::getline(in, text); ++n)
         if (text.rfind("#include", 0) == 0)
-            found.push_back({fs::relative(file, kSourceRoot).string(), n, text});
+            found.push_back({fs::relative(file, kSourceRoot).generic_string(), n, text});
     return found;
 }
 
@@ -97,7 +97,7 @@ TEST(Layering, EveryFolderHasItsLineAndEveryLineItsFolder)
     ASSERT_FALSE(layers.empty()) << "no folder lines read from " << (kSourceRoot / "README.md");
     std::set<std::string> folders;
     for (const fs::path& file : SourceFiles()) {
-        const std::string relative = fs::relative(file, kSourceRoot).string();
+        const std::string relative = fs::relative(file, kSourceRoot).generic_string();
         if (relative.find('/') != std::string::npos)
             folders.insert(TopFolder(relative));
     }
@@ -117,7 +117,7 @@ TEST(Layering, NoIncludeCrossesTheListedLayers)
 {
     const auto layers = ReadDeclaredLayers();
     for (const fs::path& file : SourceFiles()) {
-        const std::string relative = fs::relative(file, kSourceRoot).string();
+        const std::string relative = fs::relative(file, kSourceRoot).generic_string();
         if (relative.find('/') == std::string::npos)
             continue;
         const std::set<std::string> allowed = Reachable(layers, TopFolder(relative));
@@ -143,7 +143,7 @@ TEST(Layering, OnlyThePlatformSeesTheSystemLibraries)
         R"(^#include\s*[<"](SDL|ft2build|freetype/|fontconfig/|FT_|windows\.h|winuser\.h|wingdi\.h|mmsystem\.h|GL/gl\.h|GL/glu\.h))",
         std::regex::icase);
     for (const fs::path& file : SourceFiles()) {
-        const std::string relative = fs::relative(file, kSourceRoot).string();
+        const std::string relative = fs::relative(file, kSourceRoot).generic_string();
         if (TopFolder(relative) == "platform")
             continue;
         for (const Include& include : IncludesIn(file))
@@ -159,7 +159,7 @@ TEST(Layering, OnlyTheBackEndChoiceNamesTheBackEnds)
 {
     const std::regex backEnd(R"re(^#include "platform/(sdl|standin|win32|linux)/)re");
     for (const fs::path& file : SourceFiles()) {
-        const std::string relative = fs::relative(file, kSourceRoot).string();
+        const std::string relative = fs::relative(file, kSourceRoot).generic_string();
         if (relative == "platform/WindowBackEndInUse.cpp")
             continue;
         for (const Include& include : IncludesIn(file)) {
@@ -170,4 +170,29 @@ TEST(Layering, OnlyTheBackEndChoiceNamesTheBackEnds)
                 << include.file << ":" << include.line << " " << include.text;
         }
     }
+}
+
+// The tests reach the system through the engine's platform, as src/ does;
+// what only the system's own calls can make for a test (Windows's pipes) is
+// in tests/support/win32/, the one folder of the tests that includes
+// <windows.h>.
+TEST(Layering, OnlyTheTestsWin32SupportSeesWindowsHeaders)
+{
+    const fs::path testsRoot = fs::path(KORVEL_SOURCE_DIR) / "tests";
+    const std::regex windows(R"(^#include\s*[<"](windows\.h|winuser\.h|wingdi\.h|mmsystem\.h))", std::regex::icase);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(testsRoot)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+            continue;
+        ++files;
+        const std::string relative = fs::relative(entry.path(), testsRoot).generic_string();
+        if (relative.rfind("support/win32/", 0) == 0)
+            continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        for (int n = 1; std::getline(in, text); ++n)
+            EXPECT_FALSE(std::regex_search(text, windows)) << "tests/" << relative << ":" << n << " " << text;
+    }
+    EXPECT_GT(files, 0) << "no test files read under " << testsRoot;
 }

@@ -92,7 +92,13 @@ TEST_F(SceneAttributesTest, TexturesThatFailAreLoggedWithTheRefusalNotAsLoaded)
     dir.Write("bits16.tga", TgaFile(4, 2, 16));
     dir.Write("short.rgb", std::string(10, '\0'));
     dir.Write("wall.tga", TgaFile(4, 2, 24));
+#if defined(_WIN32)
+    // A pipe has no name in a folder on Windows; a folder under the name is
+    // refused the same way.
+    dir.Write("pipe.tga/inside", "x");
+#else
     ASSERT_EQ(::mkfifo("pipe.tga", 0644), 0);
+#endif
     const char* const names[] = {"floor.tga", "floor.tga", "bits16.tga", "short.rgb", "pipe.tga", "wall.tga"};
     std::vector<FixtureObject> objects;
     std::string attributes;

@@ -14,6 +14,7 @@
 #include "support/SceneFixture.h"
 #include "support/LoggedSceneTest.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -246,14 +247,14 @@ TEST(GeometryFileReadTest, AStreamIsReadAsFarAsTheHeadersReachWithTheFaultsOfThe
         dir.Write("level.bin", bytes);
         for (const bool pipe : {false, true}) {
             const std::string name = dir.File("level.bin");
-            std::FILE* file = pipe ? popen(("cat " + name).c_str(), "r") : std::fopen(name.c_str(), "rb");
+            std::FILE* file = pipe ? OpenFileThroughPipe(name) : std::fopen(name.c_str(), "rb");
             ASSERT_NE(file, nullptr);
             GeometryFileBytes read;
             GeometryFileLayout layout;
             GeometryFileFault fault;
             EXPECT_EQ(ReadGeometryFile(file, read, layout, fault), sound) << bytes.size();
             if (pipe)
-                pclose(file);
+                ClosePipe(file);
             else
                 std::fclose(file);
             // Without a length, a count too big for the file is found out

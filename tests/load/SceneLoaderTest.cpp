@@ -49,7 +49,7 @@ TEST_F(SceneLoaderTest, EmptyFileAddsNothingButAppliesGlobalsAndLogsZeroTotals)
     EXPECT_EQ(Log(), (Entries{"Nahr\xe1v\xe1 se sc\xe9na: empty.bin", "Textura nejde nahr\xe1t: plain.img",
                               "Sc\xe9na nahr\xe1ha: 0 Objekt\xf9, 0 Polygon\xf9, 0 Vertex\xf9."}));
     const std::string raw = dir.Read("log.txt");
-    EXPECT_NE(raw.find("\n18.12.2026 12:5:7 Sc\xe9na nahr\xe1ha: 0 Objekt\xf9, 0 Polygon\xf9, 0 Vertex\xf9.\n"),
+    EXPECT_NE(raw.find(AsLogged("\n18.12.2026 12:5:7 Sc\xe9na nahr\xe1ha: 0 Objekt\xf9, 0 Polygon\xf9, 0 Vertex\xf9.\n")),
               std::string::npos);
     EXPECT_TRUE(CapturedMessages().empty());
 }
@@ -222,11 +222,15 @@ TEST_F(SceneLoaderTest, GeometryAndAttributeNamesThatCannotBeReadAreReportedWith
         const char* note;
     } cases[] = {
         {"folder", [&](const std::string& name) { dir.Write(name + "/inside", "x"); }, " (not a regular file)"},
+#if !defined(_WIN32)
+        // A pipe or a device has no name in a folder on Windows unless a
+        // link, which needs a privilege there, gives it one.
         {"pipe", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }, " (not a regular file)"},
         {"zero", [](const std::string& name) { ASSERT_EQ(::symlink("/dev/zero", name.c_str()), 0); },
          " (not a regular file)"},
         {"loop", [](const std::string& name) { ASSERT_EQ(::symlink(name.c_str(), name.c_str()), 0); },
          " (Too many levels of symbolic links)"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stem);

@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 #include "support/FileSizeLimit.h"
+#include "support/NamedPipe.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 std::string ReadAll(std::FILE* f)
@@ -55,7 +58,13 @@ TEST(FileSystemTest, BackslashesAndCaseDifferencesFindTheFile)
     TempDir dir;
     dir.Write("Textures/Wall.TGA", "x");
     const std::string asWritten = dir.Path() + "\\textures\\wall.tga";
+#if defined(_WIN32)
+    // Windows's own names ignore case, so the name as written is found; its
+    // folders' separators are turned too.
+    EXPECT_EQ(ResolvePath(asWritten.c_str()), std::filesystem::path(dir.Path()).generic_string() + "/textures/wall.tga");
+#else
     EXPECT_EQ(ResolvePath(asWritten.c_str()), dir.Path() + "/Textures/Wall.TGA");
+#endif
     std::FILE* f = OpenFile(asWritten.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
@@ -115,20 +124,27 @@ TEST(FileSystemTest, ReadingOpensRegularFilesOnlyAndSaysWhyNot)
     TempDir dir;
     dir.Write("folder/inside.atr", "x");
     dir.Write("plain.atr", "x");
-    ASSERT_EQ(::mkfifo(dir.File("pipe.atr").c_str(), 0644), 0);
+    const NamedPipe pipe(dir.Path(), "pipe.atr");
+    ASSERT_FALSE(pipe.Name().empty());
+#if !defined(_WIN32)
+    // Links need a privilege on Windows, and its C library has no text for a
+    // loop of them: the two link cases are Linux's.
     ASSERT_EQ(::symlink(dir.File("plain.atr").c_str(), dir.File("link.atr").c_str()), 0);
     ASSERT_EQ(::symlink("loop.atr", dir.File("loop.atr").c_str()), 0);
+#endif
     const struct {
         std::string name;
         const char* failure;  // null: opens
         const char* note;
     } cases[] = {
         {dir.File("plain.atr"), nullptr, ""},
-        {dir.File("link.atr"), nullptr, ""},
         {dir.File("folder"), "not a regular file", " (not a regular file)"},
-        {dir.File("pipe.atr"), "not a regular file", " (not a regular file)"},
-        {"/dev/zero", "not a regular file", " (not a regular file)"},
+        {pipe.Name(), "not a regular file", " (not a regular file)"},
+        {kEndlessDevice, "not a regular file", " (not a regular file)"},
+#if !defined(_WIN32)
+        {dir.File("link.atr"), nullptr, ""},
         {dir.File("loop.atr"), "Too many levels of symbolic links", " (Too many levels of symbolic links)"},
+#endif
         {dir.File("nothing.atr"), "No such file or directory", ""},  // the program's texts say it is missing
     };
     for (const auto& c : cases) {
@@ -148,6 +164,9 @@ TEST(FileSystemTest, ReadingOpensRegularFilesOnlyAndSaysWhyNot)
 // who may read anything, so the check drops to nobody in a child).
 TEST(FileSystemTest, UnreadableFileIsNotReportedAsMissing)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Linux only: Windows has no fork, and a file's permission bits (chmod 0) do not keep a reader out";
+#else
     TempDir dir;
     dir.Write("secret.atr", "x");
     ASSERT_EQ(::chmod(dir.File("secret.atr").c_str(), 0), 0);
@@ -162,6 +181,7 @@ TEST(FileSystemTest, UnreadableFileIsNotReportedAsMissing)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 // A whole file lands under its name or nothing does: the old file stays when
@@ -171,13 +191,18 @@ TEST(FileSystemTest, WholeFileWritesLandWholeOrNotAtAllAndSayWhy)
     TempDir dir;
     const std::string bytes(3000, 'n');
     dir.Write("old.bin", "old");
-    ASSERT_EQ(::chmod(dir.File("old.bin").c_str(), 0640), 0);
     dir.Write("target.bin", "old");
+    dir.Write("elsewhere.bin", "keep");
+#if defined(_WIN32)
+    // What a killed run left under the temporary name.
+    dir.Write("stale.bin.tmp", "stale");
+#else
+    ASSERT_EQ(::chmod(dir.File("old.bin").c_str(), 0640), 0);
     ASSERT_EQ(::symlink(dir.File("target.bin").c_str(), dir.File("link.bin").c_str()), 0);
     // What a killed run left under the temporary name, here a link that a
     // write through it would follow.
-    dir.Write("elsewhere.bin", "keep");
     ASSERT_EQ(::symlink(dir.File("elsewhere.bin").c_str(), dir.File("stale.bin.tmp").c_str()), 0);
+#endif
     dir.Write("full.bin", "old");
     dir.Write("folder/inside", "x");
     const struct {
@@ -188,14 +213,21 @@ TEST(FileSystemTest, WholeFileWritesLandWholeOrNotAtAllAndSayWhy)
     } cases[] = {
         {dir.File("new.bin"), 0, nullptr, bytes},
         {dir.File("old.bin"), 0, nullptr, bytes},
-        {dir.File("link.bin"), 0, nullptr, bytes},
         {dir.File("stale.bin"), 0, nullptr, bytes},
+        {dir.File("missing/new.bin"), 0, "No such file or directory", ""},
+        {dir.File("folder"), 0, "Is a directory", ""},
+#if defined(_WIN32)
+        // The device that swallows every write.
+        {"NUL", 0, nullptr, ""},
+#else
+        // Windows has neither links without a privilege, nor a device that
+        // is always full, nor a limit on a file's size.
+        {dir.File("link.bin"), 0, nullptr, bytes},
         {"/dev/null", 0, nullptr, ""},
         {"/dev/full", 0, "No space left on device", ""},
         {dir.File("full.bin"), 1000, "File too large", "old"},
         {dir.File("cut.bin"), 1000, "File too large", ""},
-        {dir.File("missing/new.bin"), 0, "No such file or directory", ""},
-        {dir.File("folder"), 0, "Is a directory", ""},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,17 +241,19 @@ TEST(FileSystemTest, WholeFileWritesLandWholeOrNotAtAllAndSayWhy)
         if (c.reason) {
             EXPECT_EQ(reason, c.reason);
         }
-        if (c.name.compare(0, 5, "/dev/") != 0 && c.name != dir.File("folder")) {
+        if (c.name.compare(0, 5, "/dev/") != 0 && c.name != "NUL" && c.name != dir.File("folder")) {
             EXPECT_EQ(dir.Read(c.name.substr(dir.Path().size() + 1)), c.after);
         }
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(c.name + ".tmp")));
     }
+#if !defined(_WIN32)
     struct stat st;
     ASSERT_EQ(::stat(dir.File("old.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
     ASSERT_EQ(::lstat(dir.File("link.bin").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays, its file is replaced";
     EXPECT_EQ(dir.Read("target.bin"), bytes);
+#endif
     EXPECT_EQ(dir.Read("elsewhere.bin"), "keep");
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }

@@ -29,8 +29,14 @@ TEST(FontFace, CourierNewResolvesToMetricCompatibleBoldMonospace)
 {
     FontFace face;
     ASSERT_TRUE(face.Open("Courier New", FontFace::kWeightBold));
+#if defined(_WIN32)
+    // The system's font mapper names the face it gives, but no file; Wine
+    // gives the face its fonts list as Courier New's replacement.
+    EXPECT_TRUE(face.FamilyName() == "Courier New" || face.FamilyName() == "Liberation Mono") << face.FamilyName();
+#else
     EXPECT_EQ(face.FamilyName(), "Liberation Mono");
     EXPECT_NE(face.FileName().find("LiberationMono-Bold"), std::string::npos) << face.FileName();
+#endif
 }
 
 TEST(FontFace, RendersPrintableCodesAtTenPixelCharacterHeight)
@@ -91,11 +97,15 @@ TEST(FontFace, FailsWithoutFontFilesAndBeforeOpeningOrSizing)
     EXPECT_FALSE(face.SetCharacterHeight(10));
     EXPECT_FALSE(face.RenderGlyph('A', &glyph));
 
+#if !defined(_WIN32)
+    // Windows's font mapper always has a face to give: no folder of fonts
+    // stands for a machine without any there.
     TempDir empty;
     SetFontDirectory(empty.Path().c_str());
     EXPECT_FALSE(face.Open("Courier New", FontFace::kWeightBold));
     EXPECT_FALSE(face.IsOpen());
     SetFontDirectory(nullptr);
+#endif
 
     ASSERT_TRUE(face.Open("Courier New", FontFace::kWeightBold));
     EXPECT_FALSE(face.RenderGlyph('A', &glyph));  // no size chosen yet

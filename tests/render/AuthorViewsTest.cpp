@@ -2,7 +2,7 @@
 // context: each view changes the picture where its lines belong, the buffer
 // objects and the client arrays draw them alike, and with everything off
 // the picture is the plain one.
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <memory>

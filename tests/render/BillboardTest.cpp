@@ -1,5 +1,4 @@
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

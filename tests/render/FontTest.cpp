@@ -1,4 +1,4 @@
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "render/RenderTestScene.h"
 #include "render/WindowRasterPos.h"
 #include "scene/Scene.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 
 using namespace render_test;
@@ -35,7 +36,7 @@ protected:
         delete logger;
     }
 
-    std::string Log() const { return dir.Read("log.txt"); }
+    std::string Log() const { return WithoutCrLf(dir.Read("log.txt")); }
 
     // Clears and puts a white, unlit raster position at window pixel (10, 10).
     static void BeginText()
@@ -128,6 +129,9 @@ TEST_F(FontTest, NullFormatAndCodesOutsideTheFontDrawNothing)
 
 TEST_F(FontTest, WithoutFontFilesReportsCreateFontAndGoesOn)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Linux only: Windows's font mapper always has a face to give, and its fonts folder is the system's";
+#endif
     TempDir noFonts;
     SetFontDirectory(noFonts.Path().c_str());
     BeginMessageCapture();

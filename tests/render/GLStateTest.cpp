@@ -1,4 +1,4 @@
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -19,6 +19,9 @@ std::vector<std::string> LogEntries(const std::string& log)
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
+        // Windows's log ends its lines with CR LF (it is written in text mode).
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         const size_t date = line.find(' ');
         const size_t time = date == std::string::npos ? date : line.find(' ', date + 1);
         if (time == std::string::npos)

@@ -1,7 +1,7 @@
 #include "scene/Light.h"
 #include "support/GlTestContext.h"
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <vector>

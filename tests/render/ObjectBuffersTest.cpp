@@ -1,7 +1,8 @@
 // DrawFrame from the buffer copies of the objects' arrays: a copy follows
 // every change of its object, and the variable that asks for client arrays
 // is obeyed.
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
+#include "support/Environment.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -173,14 +174,14 @@ TEST(ObjectBuffersChoice, TheVariableKeepsTheClientArrays)
     for (const Case& c : {Case{nullptr, true}, Case{"", true}, Case{"0", true}, Case{"1", false}, Case{"yes", false}}) {
         SCOPED_TRACE(c.value ? c.value : "unset");
         if (c.value)
-            setenv(ObjectBuffers::kClientArraysVariable, c.value, 1);
+            SetTestEnvironment(ObjectBuffers::kClientArraysVariable, c.value);
         else
-            unsetenv(ObjectBuffers::kClientArraysVariable);
+            UnsetTestEnvironment(ObjectBuffers::kClientArraysVariable);
         Scene scene;
         EXPECT_EQ(scene.objectBuffers.Available(), c.buffers);
         // Asked once: later changes of the variable do not switch a scene's path.
-        setenv(ObjectBuffers::kClientArraysVariable, c.buffers ? "1" : "0", 1);
+        SetTestEnvironment(ObjectBuffers::kClientArraysVariable, c.buffers ? "1" : "0");
         EXPECT_EQ(scene.objectBuffers.Available(), c.buffers);
     }
-    unsetenv(ObjectBuffers::kClientArraysVariable);
+    UnsetTestEnvironment(ObjectBuffers::kClientArraysVariable);
 }

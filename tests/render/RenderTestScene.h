@@ -3,8 +3,7 @@
 // them, worked out from projections, colours and glyph shapes rather than
 // from earlier renderings.
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,8 +2,11 @@
 // run that replaces its scene again and again (a reload) keeps the context's
 // objects flat.
 #define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
+#include "platform/GLContext.h"
+#include "platform/GLHeaders.h"
+#if !defined(_WIN32)
 #include <GL/glext.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,11 +20,22 @@ using namespace render_test;
 namespace {
 
 // The context's live buffer objects among the first names it hands out.
+// glIsBuffer is GL 1.5, which Windows's GL library does not export: there
+// it is asked for as the engine asks for its buffer calls.
 int LiveBuffers()
 {
+#if defined(_WIN32)
+    typedef GLboolean(APIENTRY * IsBufferCall)(GLuint);
+    const IsBufferCall isBuffer = reinterpret_cast<IsBufferCall>(GetGLProcedureAddress("glIsBuffer"));
+    EXPECT_NE(isBuffer, nullptr) << "no glIsBuffer";
+    if (!isBuffer)
+        return 0;
+#else
+    const auto isBuffer = glIsBuffer;
+#endif
     int live = 0;
     for (GLuint name = 1; name <= 4096; ++name)
-        live += glIsBuffer(name) == GL_TRUE;
+        live += isBuffer(name) == GL_TRUE;
     return live;
 }
 

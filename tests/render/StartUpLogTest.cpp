@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 
 // A normal start in an empty folder (no settings: defaults, no scene) with a
@@ -19,7 +20,7 @@ TEST(StartUpLog, HoldsTheCapabilityReportAndTheBuiltFont)
     EndMessageCapture();
     ASSERT_TRUE(started);
 
-    const std::string log = dir.Read("defaultlog.txt");
+    const std::string log = WithoutCrLf(dir.Read("defaultlog.txt"));
     size_t at = 0;
     // In this order, each an entry of its own; the values that depend on the
     // visual are only required to be numbers.

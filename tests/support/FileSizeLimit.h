@@ -11,6 +11,10 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
+    // False where the system has no such limit (Windows): there a limit
+    // changes nothing, and tests of a full disk skip.
+    static bool Supported();
+
 private:
     unsigned long long previousSoft_ = 0;
     unsigned long long previousHard_ = 0;

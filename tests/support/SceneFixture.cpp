@@ -124,12 +124,36 @@ std::string WithCrLf(const std::string& text)
     return out;
 }
 
+std::string AsLogged(const std::string& text)
+{
+#if defined(_WIN32)
+    return WithCrLf(text);
+#else
+    return text;
+#endif
+}
+
+std::string WithoutCrLf(const std::string& logged)
+{
+    std::string out;
+    out.reserve(logged.size());
+    for (std::size_t i = 0; i < logged.size(); ++i) {
+        if (logged[i] == '\r' && i + 1 < logged.size() && logged[i + 1] == '\n')
+            continue;
+        out += logged[i];
+    }
+    return out;
+}
+
 std::vector<std::string> LogEntries(const std::string& logFileName)
 {
     std::ifstream in(logFileName, std::ios::binary);
     std::vector<std::string> entries;
     std::string line;
     while (std::getline(in, line)) {
+        // Windows's log ends its lines with CR LF (it is written in text mode).
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         // "d.m.y h:m:s " comes first: two blanks end it.
         const std::size_t first = line.find(' ');
         const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);

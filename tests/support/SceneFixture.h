@@ -71,6 +71,14 @@ std::string AttributeBlock(const std::string& name, const std::string& entries);
 // The text with every LF turned into CR LF, as a Windows editor saves it.
 std::string WithCrLf(const std::string& text);
 
+// The text as the log writes it: with CR LF line ends on Windows, where the
+// log is opened in text mode, and as it is elsewhere.
+std::string AsLogged(const std::string& text);
+
+// The bytes with each CR LF read as LF: what a log, or a program's output
+// (text mode on Windows), says on either system.
+std::string WithoutCrLf(const std::string& logged);
+
 // The entries of a log file in order, each without its time stamp and line
 // break, leaving out the logger's own start and end entries.
 std::vector<std::string> LogEntries(const std::string& logFileName);

@@ -4,20 +4,33 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
+#include <random>
 
 TempDir::TempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvel-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    // A name no other folder has, taken by its creation: create_directory is
+    // false for a name that exists, as mkdtemp's would be.
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+        std::string name = "korvel-test-";
+        for (int i = 0; i < 8; ++i)
+            name += letters[random() % (sizeof letters - 1)];
+        std::error_code error;
+        if (std::filesystem::create_directory(base / name, error))
+            path = (base / name).string();
+    }
+    if (path.empty())
         std::abort();
-    path = pattern;
 }
 
 TempDir::~TempDir()
 {
-    if (!previousDir.empty() && chdir(previousDir.c_str()) != 0) {}
     std::error_code ignored;
+    if (!previousDir.empty())
+        std::filesystem::current_path(previousDir, ignored);
     std::filesystem::remove_all(path, ignored);
 }
 
@@ -39,6 +52,8 @@ void TempDir::ChangeInto()
 {
     if (previousDir.empty())
         previousDir = std::filesystem::current_path().string();
-    if (chdir(path.c_str()) != 0)
+    std::error_code error;
+    std::filesystem::current_path(path, error);
+    if (error)
         std::abort();
 }

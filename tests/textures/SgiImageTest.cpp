@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "support/ImageRead.h"
+#include "support/NamedPipe.h"
 #include "support/TempDir.h"
 #include "textures/SgiImage.h"
 
@@ -283,17 +285,31 @@ TEST(SgiImageTest, MissingFileEndsTheProcessAfterItsBox)
 {
     TempDir dir;
     const std::string path = dir.File("nothing.rgb");
+#if defined(_WIN32)
+    // GoogleTest's own simple expressions on Windows: no groups, and a dot
+    // that stops at a line end (CR LF there).
+    EXPECT_EXIT(ReadCapturingUntilExit(path), testing::ExitedWithCode(1),
+                "nothing.rgb: No such file or directory\\s+"
+                "\\[box Nenalezen soubor s Texturou\\|:-\\(\\]");
+#else
     EXPECT_EXIT(ReadCapturingUntilExit(path), testing::ExitedWithCode(1),
                 "nothing.rgb: No such file or directory.*"
                 "\\[box Nenalezen soubor s Texturou\\|:-\\(\\]");
+#endif
 }
 
 // The box is really shown here (it falls back to standard error without a
 // display), and showing it must not change the error the line names.
 void ReadShowingBoxesUntilExit(const std::string& path)
 {
+#if defined(_WIN32)
+    // Windows always has a desktop to show a box on, and a shown box waits
+    // for its user: the stand-in, which shows none, is what is left.
+    UseWindowStandIn(true);
+#else
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+#endif
     int32_t width = 0;
     int32_t height = 0;
     int32_t components = 0;
@@ -306,16 +322,22 @@ TEST(SgiImageTest, TheLineAfterTheBoxNamesTheFilesOwnError)
     dir.Write("folder.rgb/inside", "x");
     const struct {
         std::string path;
-        const char* line;
+        std::string line;
     } cases[] = {
         {dir.File("nothing.rgb"), "nothing.rgb: No such file or directory"},
         {dir.File("folder.rgb"), "folder.rgb: not a regular file"},
-        {"/dev/zero", "/dev/zero: not a regular file"},
+        {kEndlessDevice, std::string(kEndlessDevice) + ": not a regular file"},
     };
     for (const auto& c : cases)
+#if defined(_WIN32)
+        EXPECT_EXIT(ReadShowingBoxesUntilExit(c.path), testing::ExitedWithCode(1),
+                    std::string("Nenalezen soubor s Texturou\\s+\\S*") + c.line + "\\s")
+            << c.path;
+#else
         EXPECT_EXIT(ReadShowingBoxesUntilExit(c.path), testing::ExitedWithCode(1),
                     std::string("Nenalezen soubor s Texturou\n(.*\n)?.*") + c.line + "\n")
             << c.path;
+#endif
 }
 
 TEST(SgiImageTest, EveryCutAndCorruptedRunLengthFileIsReadSafely)

@@ -4,7 +4,7 @@
 #include "support/TempDir.h"
 #include "scene/Texture.h"
 
-#include <GL/gl.h>
+#include "platform/GLHeaders.h"
 #include <gtest/gtest.h>
 
 #include <cstring>

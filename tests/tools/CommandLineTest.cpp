@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -44,11 +45,19 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments)
         {korvel, "--screenshot-key f12", 2, "", "--screenshot-key takes a key code from 1 to 255, not f12"},
         {korvel, "--overlay-key f3", 2, "", "--overlay-key takes a key code from 1 to 255, not f3"},
         {korvel, "--debug-view-key 256", 2, "", "--debug-view-key takes a key code from 1 to 255, not 256"},
+#if defined(_WIN32)
+        {korvel, "--replay missing.replay", 2, "", "\\missing.replay: No such file or directory"},
+#else
         {korvel, "--replay missing.replay", 2, "", "/missing.replay: No such file or directory"},
+#endif
         {scene, "--help", 0, "Usage: korvel-scene COMMAND [ARGUMENT]...\n", ""},
         {scene, "--version", 0, "korvel-scene " + version + "\n", ""},
+#if defined(_WIN32)
+        {scene, "import model.obj out.bin", 1, "", "korvel-scene import: this build has no model import library"},
+#else
         {scene, "import model.obj out.bin --up x", 2, "", "korvel-scene import: --up takes y or z"},
         {scene, "import model.obj out.bin --scale -1", 2, "", "--scale takes a number above 0"},
+#endif
         {scene, "info", 2, "", "info takes one geometry file"},
         {scene, "frobnicate", 2, "", "unknown command frobnicate"},
         {render, "--help", 0, "Usage: korvel-render FOLDER [OPTION]...\n", ""},
@@ -64,11 +73,10 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments)
     TempDir dir;
     for (const ProgramRun& run : runs) {
         const std::string what = run.program.substr(run.program.rfind('/') + 1) + " " + run.args;
-        const std::string command =
-            "{ " + ShellQuoted(run.program) + " " + run.args + " 2>" + ShellQuoted(dir.File("err.txt")) + "; }";
-        EXPECT_EQ(RunCommand(command, dir.File("out.txt")), run.exitCode) << what;
-        const std::string out = dir.Read("out.txt");
-        const std::string err = dir.Read("err.txt");
+        const std::string command = ShellQuoted(run.program) + " " + run.args;
+        EXPECT_EQ(RunCommandSplit(command, dir.File("out.txt"), dir.File("err.txt")), run.exitCode) << what;
+        const std::string out = WithoutCrLf(dir.Read("out.txt"));
+        const std::string err = WithoutCrLf(dir.Read("err.txt"));
         EXPECT_EQ(out.substr(0, run.out.size()), run.out) << what << "\n" << out;
         if (run.out.empty()) {
             EXPECT_EQ(out, "") << what;
@@ -124,7 +132,7 @@ TEST(CommandLineTest, ReadmeSynopsesAreThoseOfTheHelpTexts)
     TempDir dir;
     for (const auto& [name, path] : programs) {
         ASSERT_EQ(RunCommand(ShellQuoted(path) + " --help", dir.File("help.txt")), 0) << name;
-        synopses[name] = HelpSynopses(dir.Read("help.txt"), name);
+        synopses[name] = HelpSynopses(WithoutCrLf(dir.Read("help.txt")), name);
         ASSERT_FALSE(synopses[name].empty()) << name;
     }
 
@@ -146,6 +154,11 @@ TEST(CommandLineTest, ReadmeSynopsesAreThoseOfTheHelpTexts)
         std::string synopsis = words;
         while (i + 1 < lines.size() && lines[i + 1].compare(0, 5, "     ") == 0)
             synopsis += " " + Words(lines[++i]);
+#if defined(_WIN32)
+        // The Windows korvel-scene has no import, nor its synopsis.
+        if (synopsis.rfind("korvel-scene import ", 0) == 0)
+            continue;
+#endif
         const std::vector<std::string>& known = synopses[name];
         EXPECT_NE(std::find(known.begin(), known.end(), synopsis), known.end())
             << "README.md: " << synopsis << "\nis not a synopsis of " << name << " --help";

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,7 @@ std::vector<Case> Cases()
         {Check::SettingsMissing,
          [](F f, D d) {
              f.settings.clear();
-             ::mkdir(d.File("settings.atr").c_str(), 0755);
+             std::filesystem::create_directory(d.File("settings.atr"));
          },
          "settings.atr", "", "special file"},
         {Check::UnknownKeyword, [](F f, D) { f.Replace(f.settings, "*RESOLUTION", "*RESOLUTON"); }, "settings.atr",
@@ -215,13 +216,17 @@ std::vector<Case> Cases()
         {Check::NotARegularFile,
          [](F f, D d) {
              f.Replace(f.settings, "level.bin", "scenes.bin");
-             ::mkdir(d.File("scenes.bin").c_str(), 0755);
+             std::filesystem::create_directory(d.File("scenes.bin"));
          },
          "settings.atr", "scenes.bin"},
+#if !defined(_WIN32)
+        // Windows's own names ignore case: there a name that differs from
+        // the file's in case alone finds it as any name does.
         {Check::CaseOnlyMatch, [](F f, D) { f.Replace(f.attributes, "floor.tga", "FLOOR.tga"); }, "level.atr",
          "FLOOR.tga", "`floor.tga`"},
         {Check::CaseOnlyMatch, [](F f, D) { f.Replace(f.settings, "level.bin", "LEVEL.BIN"); }, "settings.atr",
          "LEVEL.BIN", "no attribute file is read", 1},
+#endif
         {Check::NoAttributeFileName,
          [](F f, D) {
              f.Replace(f.settings, "level.bin", "LEVEL.BIN");
@@ -368,6 +373,9 @@ std::vector<Case> Cases()
 TEST(SceneCheckTest, EachMistakeIsFoundAtItsFileAndLine)
 {
     std::set<Check> covered;
+#if defined(_WIN32)
+    covered.insert(Check::CaseOnlyMatch);  // Linux's alone, see its cases
+#endif
     for (const Case& c : Cases()) {
         const char* id = RowOf(c.check).id;
         covered.insert(c.check);
@@ -442,6 +450,9 @@ TEST(SceneCheckTest, CaseFoldersPackAsFuzzInputs)
 // a limit of the address space.
 TEST(SceneCheckTest, RunningOutOfMemoryNamesTheFileBeingLoaded)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Linux only: Windows gives a program no limit on its address space to run out of (ulimit -v)";
+#endif
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit under the limit";
 #endif
@@ -462,7 +473,7 @@ TEST(SceneCheckTest, RunningOutOfMemoryNamesTheFileBeingLoaded)
               0);
     const std::string tool = ShellQuoted(kTools + "/korvel-scene") + " check " + ShellQuoted(dir.Path());
     EXPECT_EQ(RunCommand("ulimit -v 1500000 && " + tool, dir.File("out.txt")), 1);
-    EXPECT_EQ(dir.Read("out.txt"), "korvel-scene: out of memory while loading " + dir.File("level.bin") + "\n");
+    EXPECT_EQ(WithoutCrLf(dir.Read("out.txt")), "korvel-scene: out of memory while loading " + dir.File("level.bin") + "\n");
 }
 
 TEST(SceneCheckTest, ExampleScenesAreClean)
@@ -509,12 +520,12 @@ TEST(SceneCheckTest, ToolPrintsFileLineProblemAndFixAndExitsByErrors)
     folder.WriteTo(dir);
     const std::string tool = ShellQuoted(kTools + "/korvel-scene") + " check ";
     EXPECT_EQ(RunCommand(tool + ShellQuoted(dir.Path()), dir.File("out.txt")), 1);
-    EXPECT_EQ(dir.Read("out.txt"), dir.File("settings.atr") +
+    EXPECT_EQ(WithoutCrLf(dir.Read("out.txt")), dir.File("settings.atr") +
                                        ":1: unknown keyword `*RESOLUTON` (did you mean `*RESOLUTION`?)\n" + dir.Path() +
                                        ": 1 error, 0 warnings in 4 files\n");
 
     EXPECT_EQ(RunCommand("cd " + ShellQuoted(dir.Path()) + " && " + tool + "--json", dir.File("out.json")), 1);
-    const std::string json = dir.Read("out.json");
+    const std::string json = WithoutCrLf(dir.Read("out.json"));
     EXPECT_NE(json.find("\"errors\": 1,"), std::string::npos) << json;
     EXPECT_NE(
         json.find("{\"check\": \"unknown-keyword\", \"severity\": \"error\", \"file\": \"settings.atr\", \"line\": 1,"),
@@ -525,9 +536,9 @@ TEST(SceneCheckTest, ToolPrintsFileLineProblemAndFixAndExitsByErrors)
     TempDir cleanDir;
     clean.WriteTo(cleanDir);
     EXPECT_EQ(RunCommand(tool + ShellQuoted(cleanDir.Path()), dir.File("clean.txt")), 0);
-    EXPECT_EQ(dir.Read("clean.txt"), cleanDir.Path() + ": no problems found in 4 files\n");
+    EXPECT_EQ(WithoutCrLf(dir.Read("clean.txt")), cleanDir.Path() + ": no problems found in 4 files\n");
     EXPECT_EQ(RunCommand(tool + "--jsn", dir.File("bad.txt")), 2);
-    EXPECT_NE(dir.Read("bad.txt").find("not --jsn"), std::string::npos);
+    EXPECT_NE(WithoutCrLf(dir.Read("bad.txt")).find("not --jsn"), std::string::npos);
 }
 
 }  // namespace

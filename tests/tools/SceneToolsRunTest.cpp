@@ -40,7 +40,7 @@ protected:
         const std::string command = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(dir.Path()) +
                                     " --frames " + std::to_string(frames) + " --json " +
                                     ShellQuoted(dir.File("report.json"));
-        EXPECT_EQ(RunCommand(command, dir.File("render.txt")), 0) << dir.Read("render.txt");
+        EXPECT_EQ(RunCommand(command, dir.File("render.txt")), 0) << WithoutCrLf(dir.Read("render.txt"));
         const std::string report = ReadWholeFile(dir.File("report.json"));
         EXPECT_NE(report.find("\"messages\": []"), std::string::npos) << report;
     }
@@ -84,12 +84,20 @@ void WriteGltfModel(const TempDir& dir)
 
 class ImportRun : public ToolRun {
 protected:
+    void SetUp() override
+    {
+        ToolRun::SetUp();
+#if defined(_WIN32)
+        GTEST_SKIP() << "Linux only: korvel-scene import is not built for Windows (no model library)";
+#endif
+    }
+
     // Imports the model, loads the result in the program and returns its log.
     std::vector<std::string> ImportAndLoad(const std::string& model)
     {
         const std::string command = ShellQuoted(kTools + "/korvel-scene") + " import " + ShellQuoted(dir.File(model)) +
                                     " " + ShellQuoted(dir.File("imported.bin"));
-        EXPECT_EQ(RunCommand(command, dir.File("import.txt")), 0) << dir.Read("import.txt");
+        EXPECT_EQ(RunCommand(command, dir.File("import.txt")), 0) << WithoutCrLf(dir.Read("import.txt"));
         dir.Write("settings.atr", "*LOADMESH imported.bin\n}\n");
         Render(1);
         return LogEntries(dir.File("defaultlog.txt"));
@@ -111,7 +119,7 @@ TEST_F(ImportRun, ObjModelLoadsWithItsCountsAndConvertedTexture)
     const std::vector<std::string> log = ImportAndLoad("model.obj");
     // Each object carries its five designated vertices besides its mesh.
     EXPECT_TRUE(Contains(log, "Sc\xe9na nahr\xe1ha: 2 Objekt\xf9, 3 Polygon\xf9, 17 Vertex\xf9."))
-        << dir.Read("import.txt");
+        << WithoutCrLf(dir.Read("import.txt"));
     EXPECT_TRUE(Contains(log, "Nahr\xe1na textura: imported.checkermap.tga"));
     // The 3 x 5 picture becomes a 4 x 4 true-colour TGA.
     const std::string tga = dir.Read("imported.checkermap.tga");
@@ -127,7 +135,7 @@ TEST_F(ImportRun, GltfModelLoadsWithItsCounts)
     WriteGltfModel(dir);
     const std::vector<std::string> log = ImportAndLoad("model.gltf");
     EXPECT_TRUE(Contains(log, "Sc\xe9na nahr\xe1ha: 1 Objekt\xf9, 1 Polygon\xf9, 8 Vertex\xf9."))
-        << dir.Read("import.txt");
+        << WithoutCrLf(dir.Read("import.txt"));
     EXPECT_FALSE(Contains(log,
                           "Tento objekt nem\xe1 \x9e\xe1"
                           "dn\xe9 atributy: Sail"));
@@ -138,7 +146,7 @@ TEST_F(ToolRun, InfoNamesTheDamageAndItsOffset)
     dir.Write("level.bin", ReadWholeFile(kExamples + "demo/level.bin"));
     const std::string info = ShellQuoted(kTools + "/korvel-scene") + " info ";
     EXPECT_EQ(RunCommand(info + ShellQuoted(dir.File("level.bin")), dir.File("info.txt")), 0);
-    EXPECT_NE(dir.Read("info.txt").find("the loader accepts this file"), std::string::npos);
+    EXPECT_NE(WithoutCrLf(dir.Read("info.txt")).find("the loader accepts this file"), std::string::npos);
 
     // The first object's centre vertex index (byte 4 + 58) made to point past its vertices.
     std::string bytes = dir.Read("level.bin");
@@ -146,7 +154,7 @@ TEST_F(ToolRun, InfoNamesTheDamageAndItsOffset)
     bytes[63] = 0x27;  // 9999
     dir.Write("damaged.bin", bytes);
     EXPECT_EQ(RunCommand(info + ShellQuoted(dir.File("damaged.bin")), dir.File("info.txt")), 1);
-    const std::string out = dir.Read("info.txt");
+    const std::string out = WithoutCrLf(dir.Read("info.txt"));
     EXPECT_NE(out.find("centre 9999 is outside"), std::string::npos) << out;
     EXPECT_NE(out.find("at byte 62 (object 1)"), std::string::npos) << out;
     EXPECT_NE(out.find("loader: "), std::string::npos) << out;
@@ -214,7 +222,7 @@ TEST_F(ToolRun, InfoCheckAndLoaderReportTheSameFaultForEachDamagedCorpusFile)
         EXPECT_EQ(boxes[0].text, GeometryDamageText(level.c_str(), fault)) << file.first;
 
         EXPECT_EQ(RunCommand(tool + " info " + ShellQuoted(level), dir.File("info.txt")), 1) << file.first;
-        const std::string info = dir.Read("info.txt");
+        const std::string info = WithoutCrLf(dir.Read("info.txt"));
         EXPECT_NE(info.find("refused: " + english + ", " + at), std::string::npos) << file.first << "\n" << info;
         EXPECT_NE(info.find("loader: " + Cp1250ToUtf8(GeometryFaultText(fault).c_str()) + "\n"), std::string::npos)
             << file.first << "\n"
@@ -224,7 +232,7 @@ TEST_F(ToolRun, InfoCheckAndLoaderReportTheSameFaultForEachDamagedCorpusFile)
         std::string where = at;
         if (fault.objectNumber > 0)
             where += ", object " + std::to_string(fault.objectNumber) + " (" + fault.objectName + ")";
-        const std::string check = dir.Read("check.txt");
+        const std::string check = WithoutCrLf(dir.Read("check.txt"));
         EXPECT_NE(check.find(level + ": the loader refuses the file " + where + ": " + english + " ("),
                   std::string::npos)
             << file.first << "\n"
@@ -239,7 +247,7 @@ TEST_F(ToolRun, InfoCheckAndLoaderReportTheSameFaultForEachDamagedCorpusFile)
 // describe, whether they describe nothing or more than the file holds.
 TEST_F(ToolRun, SparseFileCostsWhatItsHeadersDescribe)
 {
-    const off_t size = off_t(2) << 30;
+    const std::uintmax_t size = std::uintmax_t(2) << 30;
     std::string noObjects;
     AppendGeometryInt(noObjects, 0);
     std::string tooManyVertices;
@@ -259,19 +267,24 @@ TEST_F(ToolRun, SparseFileCostsWhatItsHeadersDescribe)
          "Po\u0161kozen\u00fd soubor sc\u00e9ny: level.bin, objekt 1 (): vrcholy 200000000: soubor je "
          "zkr\u00e1cen\u00fd"},
     };
+    // On Windows the peaks read -1 (RunCommandMeasured: no peak over a tree
+    // of processes there), under every bound: there the outputs are checked.
     const long kBoundKiB = 256 * 1024;
     dir.Write("settings.atr", "*LOADMESH level.bin\n}\n");
     const std::string tool = ShellQuoted(kTools + "/korvel-scene");
     for (const auto& c : cases) {
         dir.Write("level.bin", c.header);
-        ASSERT_EQ(::truncate(dir.File("level.bin").c_str(), size), 0);
+        // resize_file takes 64 bits on every system (truncate's off_t is 32 on Windows).
+        std::error_code error;
+        std::filesystem::resize_file(dir.File("level.bin"), size, error);
+        ASSERT_FALSE(error) << error.message();
         long peak = 0;
         RunCommandMeasured(tool + " info " + ShellQuoted(dir.File("level.bin")), dir.File("info.txt"), peak);
-        EXPECT_NE(dir.Read("info.txt").find(c.info), std::string::npos) << c.what << "\n" << dir.Read("info.txt");
+        EXPECT_NE(WithoutCrLf(dir.Read("info.txt")).find(c.info), std::string::npos) << c.what << "\n" << WithoutCrLf(dir.Read("info.txt"));
         EXPECT_LT(peak, kBoundKiB) << c.what << ": info";
 
         RunCommandMeasured(tool + " check " + ShellQuoted(dir.Path()), dir.File("check.txt"), peak);
-        EXPECT_EQ(dir.Read("check.txt").find("out of memory"), std::string::npos) << c.what;
+        EXPECT_EQ(WithoutCrLf(dir.Read("check.txt")).find("out of memory"), std::string::npos) << c.what;
         EXPECT_LT(peak, kBoundKiB) << c.what << ": check";
 
         const std::string render = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(dir.Path()) +
@@ -314,8 +327,8 @@ TEST_F(ToolRun, SgiTablesOfChannelsNeverReadCostNothing)
     dir.Write("settings.atr", "*LOADMESH level.bin\n}\n");
     const std::string render = ShellQuoted(kTools + "/korvel-render") + " " + ShellQuoted(dir.Path()) +
                                " --frames 1 --json " + ShellQuoted(dir.File("report.json"));
-    long peak = 0;
-    EXPECT_EQ(RunCommandMeasured(render, dir.File("render.txt"), peak), 0) << dir.Read("render.txt");
+    long peak = 0;  // -1 on Windows, under the bound: there the log is checked
+    EXPECT_EQ(RunCommandMeasured(render, dir.File("render.txt"), peak), 0) << WithoutCrLf(dir.Read("render.txt"));
     EXPECT_LT(peak, 256 * 1024) << "KiB";
     EXPECT_NE(dir.Read("defaultlog.txt").find("sparse.rgb"), std::string::npos) << dir.Read("defaultlog.txt");
 }

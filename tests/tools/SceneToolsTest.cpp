@@ -174,6 +174,9 @@ TEST(SceneInfoTest, FindsTheLoadersFaultAndWhereItIs)
 
 TEST(ModelImportTest, UpAxisAndScaleGiveWorldCoordinatesWithZUp)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Linux only: the importer is not built for Windows (no model library)";
+#else
     TempDir dir;
     // One triangle standing in the model's x-y plane, its tip up the y axis
     // and its face towards +z.
@@ -210,6 +213,7 @@ TEST(ModelImportTest, UpAxisAndScaleGiveWorldCoordinatesWithZUp)
         const Vector3 n(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
         EXPECT_GT(n.x * c.normalSign.x + n.y * c.normalSign.y + n.z * c.normalSign.z, 0.0f) << c.up;
     }
+#endif
 }
 
 TEST(ExampleScenesTest, TheRepositoryHoldsWhatTheGeneratorWrites)

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -40,10 +41,12 @@ uint32_t gDrivenMilliseconds = 0;
 uint32_t DrivenClock() { return ++gDrivenMilliseconds; }
 
 // Output files are named from where the tool was started, not from the
-// scene folder it changes into.
+// scene folder it changes into. A name that starts at a root is kept, with or
+// without a drive ("C:\out.png", "/out.png").
 std::string Absolute(const std::string& name, const std::string& startFolder)
 {
-    if (name.empty() || name[0] == '/')
+    const std::filesystem::path path(name);
+    if (name.empty() || path.has_root_directory() || path.has_root_name())
         return name;
     return startFolder + "/" + name;
 }

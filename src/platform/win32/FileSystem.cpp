@@ -137,7 +137,12 @@ std::FILE* OpenRegularForReading(const std::string& path)
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        SetLastOpenError(ErrnoFor(GetLastError()));
+        // Only a pipe is busy: every instance of it has a reader already.
+        const DWORD error = GetLastError();
+        if (error == ERROR_PIPE_BUSY)
+            SetLastOpenError(kNotRegularFile);
+        else
+            SetLastOpenError(ErrnoFor(error));
         return nullptr;
     }
     if (GetFileType(handle) != FILE_TYPE_DISK) {

@@ -34,6 +34,19 @@ int RunCommand(const std::string& command, const std::string& outputFile)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int RunCommandSplit(const std::string& command, const std::string& outputFile, const std::string& errorFile)
+{
+    const int status =
+        std::system((command + " >" + ShellQuoted(outputFile) + " 2>" + ShellQuoted(errorFile)).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunCommandErrorsOnly(const std::string& command, const std::string& errorFile)
+{
+    const int status = std::system((command + " >/dev/null 2>" + ShellQuoted(errorFile)).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int RunCommandMeasured(const std::string& command, const std::string& outputFile, long& peakKiB)
 {
     peakKiB = -1;
@@ -52,6 +65,10 @@ int RunCommandMeasured(const std::string& command, const std::string& outputFile
     peakKiB = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+std::FILE* OpenFileThroughPipe(const std::string& fileName) { return popen(("cat " + ShellQuoted(fileName)).c_str(), "r"); }
+
+void ClosePipe(std::FILE* pipe) { pclose(pipe); }
 
 std::string CommandOutput(const std::string& command)
 {
