@@ -82,6 +82,13 @@ bool MakeSystemLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>& glyp
     // itself, beginning from the plain one.
     PushUnpackedPixelStore();
     const bool made = face.MakeSystemLists(kFirstCharacter, kCharacterCount, base);
+    // Under Wine on Mesa, the system's compile of the blank glyph (the space)
+    // hands over a bitmap of no size, which Mesa flags as out of memory,
+    // while the list is made and advances the pen as it should. The flag
+    // would otherwise stand until the next frame's first look at the errors.
+    // A context holds a few flags at most; without one, the look never clears.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     glPopClientAttrib();
     if (!made) {
         return false;
