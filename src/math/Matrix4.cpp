@@ -86,8 +86,11 @@ void Matrix4::Rotate(float angle, float x, float y, float z)
 {
     if (angle == 0.0f)
         return;
-    const double s = std::sin(static_cast<double>(angle));
-    const double c = std::cos(static_cast<double>(angle));
+    RotateBySineCosine(std::sin(static_cast<double>(angle)), std::cos(static_cast<double>(angle)), x, y, z);
+}
+
+void Matrix4::RotateBySineCosine(double s, double c, float x, float y, float z)
+{
     const double length =
         std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z);
     if (length == 0.0)
