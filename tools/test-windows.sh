@@ -5,8 +5,12 @@
 # outside the overlay text (whose glyphs each system's font rasteriser draws),
 # the log says the same from the font line on, korvel.exe opens its window,
 # shows its boxes, ends on a held Escape and logs in Windows-1250 what the
-# Linux korvel logs, and the readers reach past 2 GiB. Needs build/korvel and
-# build/tools/korvel-render from the Linux build to compare with.
+# Linux korvel logs, and the readers reach past 2 GiB. Then the Windows
+# packages: the zip holds what it should, its korvel-demo.bat and
+# korvel-render.exe replay the committed replays, and the installer installs
+# and uninstalls silently with its Start-menu entries. Needs build/korvel,
+# build/tools/korvel-render and korvel-scene from the Linux build to compare
+# with.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -18,10 +22,18 @@ done
 [ -x build/tools/korvel-render ] && [ -x build/korvel ] ||
   { echo "test-windows.sh: build the Linux programs first (tools/test.sh)" >&2; exit 2; }
 
+# --- The Windows packages (tools/package/WindowsPackage.cmake), made afresh
+# from this build; the zip is unpacked for run.sh and the checks below.
+package="korvel-1.0.0-win64"
+(cd build-windows && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null) ||
+  { echo "test-windows.sh: cpack could not make the Windows packages" >&2; exit 2; }
+# --- end of the Windows packages
+
 work="$(mktemp -d)"; [ -z "${KORVEL_KEEP_WINE_RUN:-}" ] || echo "test-windows.sh: keeping $work"
 cleanup() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; [ -n "${KORVEL_KEEP_WINE_RUN:-}" ] || rm -rf "$work"; }
 trap cleanup EXIT
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unzip -q "build-windows/$package.zip" -d "$work/zip"
 passed=0
 failed=0
 check() {  # NAME CONDITION-STATUS
@@ -76,6 +88,39 @@ done
 mkdir large
 $wine "$root/build-windows/korvel-large-file-check.exe" large >large.out 2>&1
 echo $? >large.rc
+
+# --- The packages, as a user meets them. From the unpacked zip:
+# korvel-demo.bat replays the demo in its copy under %LOCALAPPDATA% (made on
+# this first start from the zip's examples), and korvel-render.exe replays
+# both committed replays on copies of the zip's examples. Then the installer installs
+# and the uninstaller removes, both silently; the uninstaller goes on in a
+# copy of itself after its first process ends, so each step waits for every
+# Wine process to end (wineserver -w).
+zip="$work/zip/korvel-1.0.0-win64"
+bat="$(winepath -w "$zip/korvel-demo.bat")"
+$wine cmd /c "$bat" --replay "$(winepath -w "$root/tests/data/demo-walk.replay")" >zip-bat.out 2>&1
+echo $? >zip-bat.rc
+cp -r "$zip/examples" zip-examples
+for replay in demo:demo-walk splitscreen:splitscreen-mouse; do
+  $wine "$zip/korvel-render.exe" "zip-examples/${replay%%:*}" --replay "$root/tests/data/${replay#*:}.replay" \
+    >"zip-${replay#*:}.out" 2>&1
+done
+wineserver -w
+listed() { (cd "$1" 2>/dev/null && find . -type f -o -type l | LC_ALL=C sort); }
+installed="$WINEPREFIX/drive_c/Program Files/Korvel"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Korvel"
+$wine "$root/build-windows/korvel-1.0.0-win64.exe" /S >nsis-install.out 2>&1
+echo $? >nsis-install.rc
+wineserver -w
+listed "$installed" >nsis-installed.txt
+listed "$menu" >nsis-menu.txt
+$wine "C:\\Program Files\\Korvel\\Uninstall.exe" /S >nsis-uninstall.out 2>&1
+echo $? >nsis-uninstall.rc
+wineserver -w
+[ -e "$installed" ] && echo "$installed" >nsis-left.txt
+[ -e "$menu" ] && echo "$menu" >>nsis-left.txt
+touch nsis-left.txt
+# --- end of the packages
 wineserver -k 2>/dev/null || true
 
 box_windows() { xwininfo -root -children 2>/dev/null | grep -E ' "(:-\(|Error)":' | awk '{print $1}'; }
@@ -181,6 +226,32 @@ check "korvel.exe logs the damaged level.bin's refusal in Windows-1250" $?
 [ "$(cat "$work/large.rc")" = 0 ] && grep -q '^ok: its row is read from there' "$work/large.out"
 check "korvel-large-file-check.exe reads a block and a texture row past 3 GiB" $?
 [ "$(cat "$work/large.rc")" = 0 ] || tr -d '\r' <"$work/large.out" | grep FAILED
+
+# --- The packages. The zip holds the three programs, korvel-demo.bat, the
+# README and exactly the examples the Linux korvel-scene writes.
+zip="$work/zip/$package"
+listed() { (cd "$1" 2>/dev/null && find . -type f -o -type l | LC_ALL=C sort); }
+build/tools/korvel-scene examples "$work/linux-examples" >/dev/null
+[ "$(ls "$work/zip")" = "$package" ] &&
+  [ "$(cd "$zip" && ls | LC_ALL=C sort | tr '\n' ' ')" = "README.md examples korvel-demo.bat korvel-render.exe korvel-scene.exe korvel.exe " ] &&
+  cmp -s README.md "$zip/README.md" && diff -r "$work/linux-examples" "$zip/examples" >/dev/null
+check "the zip holds the programs, korvel-demo.bat, the README and the Linux korvel-scene's examples" $?
+demo_copy="$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local/korvel/demo 2>/dev/null | head -1)"
+[ "$(cat "$work/zip-bat.rc")" = 0 ] && tr -d '\r' <"$work/zip-bat.out" | grep -q "matched, 1150 frames" &&
+  [ -n "$demo_copy" ] && diff -r "$zip/examples/demo" "$demo_copy" -x defaultlog.txt >/dev/null &&
+  [ -s "$demo_copy/defaultlog.txt" ] && [ ! -e "$zip/examples/demo/defaultlog.txt" ]
+check "the zip's korvel-demo.bat replays tests/data/demo-walk.replay in its copy of the demo in %LOCALAPPDATA%" $?
+grep -q "matched, 1150 frames" "$work/zip-demo-walk.out" && grep -q "matched, 240 frames" "$work/zip-splitscreen-mouse.out"
+check "the zip's korvel-render.exe replays both committed replays on the zip's examples" $?
+[ "$(cat "$work/nsis-install.rc")" = 0 ] &&
+  diff <({ listed "$zip"; echo ./Uninstall.exe; } | LC_ALL=C sort) "$work/nsis-installed.txt" >/dev/null
+check "the installer (/S) puts the zip's files and its uninstaller in Program Files\\Korvel" $?
+[ "$(cat "$work/nsis-menu.txt" | tr '\n' ' ')" = "./Korvel Demo.lnk ./Uninstall.lnk " ]
+check "the installer adds the Start-menu entries Korvel Demo and Uninstall" $?
+[ "$(cat "$work/nsis-uninstall.rc")" = 0 ] && [ ! -s "$work/nsis-left.txt" ]
+check "the uninstaller (/S) removes the files and the Start-menu entries" $?
+ls -l "build-windows/$package.zip" "build-windows/$package.exe" | awk '{print "package: " $NF ", " $5 " bytes"}'
+# --- end of the packages
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
