@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/Trigonometry.h"
 #include "physics/Intersection.h"
 
 namespace {
@@ -88,11 +89,11 @@ bool FloorUnder(const std::vector<FitTriangle>& triangles, double x, double y, d
 bool FootprintHeld(const std::vector<FitTriangle>& triangles, double x, double y, double floorZ, Vector3 radii)
 {
     const double radius = std::fmin(radii.x, radii.y);
-    const double pi = std::acos(-1.0);
+    const double pi = Trigonometry::ArcCosine(-1.0);
     for (int k = 0; k < kRimPoints; ++k) {
         const double angle = 2.0 * pi * k / kRimPoints;
         double rim;
-        if (!FloorUnder(triangles, x + radius * std::cos(angle), y + radius * std::sin(angle), floorZ + kLevelTolerance,
+        if (!FloorUnder(triangles, x + radius * Trigonometry::Cosine(angle), y + radius * Trigonometry::Sine(angle), floorZ + kLevelTolerance,
                         rim) ||
             rim < floorZ - kLevelTolerance)
             return false;

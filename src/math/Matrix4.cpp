@@ -1,6 +1,8 @@
 #include "math/Matrix4.h"
 
-#include <cmath>  // sin, cos and sqrt in Rotate
+#include <cmath>  // sqrt in Rotate
+
+#include "math/Trigonometry.h"
 
 namespace {
 
@@ -86,7 +88,10 @@ void Matrix4::Rotate(float angle, float x, float y, float z)
 {
     if (angle == 0.0f)
         return;
-    RotateBySineCosine(std::sin(static_cast<double>(angle)), std::cos(static_cast<double>(angle)), x, y, z);
+    double s;
+    double c;
+    Trigonometry::SineCosine(static_cast<double>(angle), s, c);
+    RotateBySineCosine(s, c, x, y, z);
 }
 
 void Matrix4::RotateBySineCosine(double s, double c, float x, float y, float z)

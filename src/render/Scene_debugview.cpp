@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "math/Trigonometry.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -48,7 +49,9 @@ void Ellipsoid(Vector3 centre, Vector3 radii)
         glBegin(GL_LINE_LOOP);
         for (int s = 0; s < kRingSegments; ++s) {
             const double a = kTwoPi * s / kRingSegments;
-            const double c = std::cos(a), d = std::sin(a);
+            double c;
+            double d;
+            Trigonometry::SineCosine(a, d, c);
             double x = 0.0, y = 0.0, z = 0.0;
             if (plane == 0) {
                 x = c;

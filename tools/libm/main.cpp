@@ -49,10 +49,28 @@
 #endif
 
 #include "math/Matrix4.h"
+#include "math/Trigonometry.h"
 
 namespace {
 
 const double kTwoPi = 6.283185307179586;
+
+// --own: Korvel's Trigonometry in place of the C library's functions.
+bool gOwn = false;
+// --every N: every Nth input of a case only.
+uint64_t gEvery = 1;
+
+void SineCosine(double x, double& s, double& c)
+{
+    if (gOwn) {
+        Trigonometry::SineCosine(x, s, c);
+        return;
+    }
+    s = std::sin(x);
+    c = std::cos(x);
+}
+
+double ArcCosine(double x) { return gOwn ? Trigonometry::ArcCosine(x) : std::acos(x); }
 
 uint32_t FloatBits(float f)
 {
@@ -103,17 +121,13 @@ struct Case {
 const FloatRange kTurnRange{0x47800000u};  // 65536.0f
 const FloatRange kDotRange{0x3f800000u};   // 1.0f
 
-uint64_t TurnCount() { return kTurnRange.Count(); }
-double TurnInput(uint64_t i) { return kTurnRange.At(i); }
-void TurnEvaluate(double x, double* out)
-{
-    out[0] = std::sin(x);
-    out[1] = std::cos(x);
-}
+uint64_t TurnCount() { return (kTurnRange.Count() + gEvery - 1) / gEvery; }
+double TurnInput(uint64_t i) { return kTurnRange.At(i * gEvery); }
+void TurnEvaluate(double x, double* out) { SineCosine(x, out[0], out[1]); }
 
-uint64_t DotCount() { return kDotRange.Count(); }
-double DotInput(uint64_t i) { return kDotRange.At(i); }
-void DotEvaluate(double x, double* out) { out[0] = std::acos(x); }
+uint64_t DotCount() { return (kDotRange.Count() + gEvery - 1) / gEvery; }
+double DotInput(uint64_t i) { return kDotRange.At(i * gEvery); }
+void DotEvaluate(double x, double* out) { out[0] = ArcCosine(x); }
 
 // Input 0 is acos(-1)'s argument; then the checker's 8 rim angles and the
 // debug view's 32 ring angles, computed as the engine computes them.
@@ -125,7 +139,7 @@ double RimInput(uint64_t i)
     if (i == 0)
         return -1.0;
     if (i <= kRimPoints) {
-        const double pi = std::acos(-1.0);
+        const double pi = ArcCosine(-1.0);
         return 2.0 * pi * static_cast<double>(i - 1) / kRimPoints;
     }
     return kTwoPi * static_cast<double>(i - 1 - kRimPoints) / kRingSegments;
@@ -133,12 +147,11 @@ double RimInput(uint64_t i)
 void RimEvaluate(double x, double* out)
 {
     if (x == -1.0) {
-        out[0] = std::acos(x);
+        out[0] = ArcCosine(x);
         out[1] = 0.0;
         return;
     }
-    out[0] = std::sin(x);
-    out[1] = std::cos(x);
+    SineCosine(x, out[0], out[1]);
 }
 
 const Case kCases[] = {
@@ -294,10 +307,10 @@ int Print(const Case& c, uint64_t first, uint64_t count)
 }
 
 const char kUsage[] =
-    "usage: korvel-libm-check cases\n"
-    "       korvel-libm-check write CASE\n"
-    "       korvel-libm-check compare CASE   (reads another system's write CASE)\n"
-    "       korvel-libm-check print CASE [FIRST [COUNT]]\n";
+    "usage: korvel-libm-check [--own] [--every N] cases\n"
+    "       korvel-libm-check [--own] [--every N] write CASE\n"
+    "       korvel-libm-check [--own] [--every N] compare CASE   (reads another system's write CASE)\n"
+    "       korvel-libm-check [--own] [--every N] print CASE [FIRST [COUNT]]\n";
 
 }  // namespace
 
@@ -308,6 +321,21 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    // Options come first.
+    while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+        if (std::strcmp(argv[1], "--own") == 0) {
+            gOwn = true;
+        } else if (std::strcmp(argv[1], "--every") == 0 && argc > 2 && std::strtoull(argv[2], nullptr, 0) > 0) {
+            gEvery = std::strtoull(argv[2], nullptr, 0);
+            --argc;
+            ++argv;
+        } else {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        --argc;
+        ++argv;
+    }
     if (argc == 2 && std::strcmp(argv[1], "cases") == 0) {
         for (const Case& c : kCases)
             std::printf("%s %llu\n", c.name, static_cast<unsigned long long>(c.count()));
