@@ -29,6 +29,13 @@ package="korvel-1.0.0-win64"
   { echo "test-windows.sh: cpack could not make the Windows packages" >&2; exit 2; }
 # --- end of the Windows packages
 
+# --- Korvel's own sine, cosine and arc cosine (math/Trigonometry.h): the
+# measuring tool of tools/libm/ on both systems.
+cmake --build build --target korvel-libm-check >/dev/null &&
+  cmake --build build-windows --target korvel-libm-check >/dev/null ||
+  { echo "test-windows.sh: korvel-libm-check does not build" >&2; exit 2; }
+# --- end of the trigonometry
+
 work="$(mktemp -d)"; [ -z "${KORVEL_KEEP_WINE_RUN:-}" ] || echo "test-windows.sh: keeping $work"
 cleanup() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; [ -n "${KORVEL_KEEP_WINE_RUN:-}" ] || rm -rf "$work"; }
 trap cleanup EXIT
@@ -226,6 +233,25 @@ check "korvel.exe logs the damaged level.bin's refusal in Windows-1250" $?
 [ "$(cat "$work/large.rc")" = 0 ] && grep -q '^ok: its row is read from there' "$work/large.out"
 check "korvel-large-file-check.exe reads a block and a texture row past 3 GiB" $?
 [ "$(cat "$work/large.rc")" = 0 ] || tr -d '\r' <"$work/large.out" | grep FAILED
+
+# --- The trigonometry: every 4099th float angle up to 2^16 radians and
+# every 257th arc cosine argument give the Linux bits, and the Windows
+# programs call none of the C library's sines, cosines and arc cosines.
+own_check() {  # CASE STRIDE
+  build/tools/korvel-libm-check --own --every "$2" write "$1" |
+    wine build-windows/korvel-libm-check.exe --own --every "$2" compare "$1" 2>/dev/null | tr -d '\r' >"$work/own-$1.out"
+  # The comparison names each input whose results differ.
+  grep -q "^$1: [1-9][0-9]* inputs" "$work/own-$1.out" && ! grep -q "differs:" "$work/own-$1.out"
+}
+own_check turn 4099 && own_check dot 257 && own_check rim 1
+check "Korvel's own sine, cosine and arc cosine give the Linux bits under Wine" $?
+called=""
+for exe in korvel korvel-render korvel-scene; do
+  called+="$(x86_64-w64-mingw32-nm "build-windows/$exe.exe" | grep -E ' (T|I) (__imp_)?(sin|cos|sincos|acos)$')"
+done
+[ -z "$called" ]
+check "the Windows programs call none of the C library's sin, cos, sincos and acos" $?
+# --- end of the trigonometry
 
 # --- The packages. The zip holds the three programs, korvel-demo.bat, the
 # README and exactly the examples the Linux korvel-scene writes.

@@ -1,17 +1,27 @@
-// korvel-libm-check: are the C library's sin, cos and acos the same on Linux
-// (glibc) and Windows (MinGW-w64) over the arguments the engine gives them?
+// korvel-libm-check: do sin, cos and acos give the same bits on Linux
+// (glibc) and Windows (MinGW-w64's sincos, the C runtime DLL's acos) over the
+// arguments the engine gives them, and do Korvel's own (math/Trigonometry.h)?
 //
-//   korvel-libm-check cases                 the cases, one a line
-//   korvel-libm-check write CASE            every result of CASE, raw, to standard output
-//   korvel-libm-check compare CASE          reads another system's `write CASE` on standard
-//                                           input and counts what differs from this one's
-//   korvel-libm-check print CASE [FIRST [COUNT]]
-//                                           inputs and results as hex bits, a line each
+//   korvel-libm-check [OPTIONS] cases           the cases and their input counts
+//   korvel-libm-check [OPTIONS] write CASE      every result of CASE, raw, to standard output
+//   korvel-libm-check [OPTIONS] compare CASE    reads another run's `write CASE` on standard
+//                                               input, counts what differs from this run's
+//                                               and shows the first five inputs as hex bits
+//   korvel-libm-check [OPTIONS] print CASE [FIRST [COUNT]]
+//                                               inputs and results (double, then float) as
+//                                               hex bits, a line each, for diff
+//   --own       Korvel's Trigonometry in place of the C library's functions
+//   --every N   every Nth input of the case only
 //
-// tools/libm-check.sh builds it on both systems and pipes the Linux
-// program's results into the Windows one under Wine:
+// tools/libm-check.sh builds it on both systems and pipes the Linux run's
+// results into the Windows one under Wine, for instance
 //
 //   build/tools/korvel-libm-check write turn | wine build-windows/korvel-libm-check.exe compare turn
+//   build/tools/korvel-libm-check write dot | build/tools/korvel-libm-check --own compare dot
+//
+// (the second: Korvel's arc cosine against glibc's, on Linux). Under Wine the
+// DLL's acos is Wine's own, so the Windows side of `dot` is Wine's, not a
+// Windows machine's; MinGW's sincos is linked in and runs the x87 fsincos.
 //
 // A case walks every float of its range (a float's bit pattern counted up,
 // so every value the engine can store, none skipped) and for each input
@@ -29,9 +39,8 @@
 //   rim   the fixed angles 2 pi k / 8 of the level checker's body rim
 //         (BodyFit) and 2 pi k / 32 of the debug view's ellipsoid rings, and
 //         acos(-1). The checker's points stay doubles; the rings are drawn.
-// sqrt is not measured: IEEE 754 rounds it correctly on both systems.
-// Every output line is the same on both systems for equal results, so
-// `print` outputs can be compared with diff too.
+// The engine's other C library calls are exact by definition and not
+// measured: sqrt (IEEE 754 rounds it correctly), floor, fabs, fmin and fmax.
 
 #include <algorithm>
 #include <cerrno>
@@ -173,17 +182,24 @@ const Case* FindCase(const char* name)
 const float kAxes[][3] = {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {0.6f, 0.8f, 0.0f},
                           {0.28f, -0.96f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.3f, -2.0f}};
 
-bool SameMatrices(const double* mine, const double* theirs)
+const size_t kAxisCount = sizeof kAxes / sizeof kAxes[0];
+
+// Counts, per axis, the matrices that differ; false when any does.
+bool SameMatrices(const double* mine, const double* theirs, uint64_t* perAxis)
 {
-    for (const float* axis : kAxes) {
+    bool same = true;
+    for (size_t i = 0; i < kAxisCount; ++i) {
+        const float* axis = kAxes[i];
         Matrix4 a;
         Matrix4 b;
         a.RotateBySineCosine(mine[0], mine[1], axis[0], axis[1], axis[2]);
         b.RotateBySineCosine(theirs[0], theirs[1], axis[0], axis[1], axis[2]);
-        if (std::memcmp(a.m, b.m, sizeof a.m) != 0)
-            return false;
+        if (std::memcmp(a.m, b.m, sizeof a.m) != 0) {
+            perAxis[i] += 1;
+            same = false;
+        }
     }
-    return true;
+    return same;
 }
 
 // Partial sums of PointInTriangle's angle sum that a near full turn passes.
@@ -224,6 +240,7 @@ struct Tally {
     uint64_t doubles[2] = {0, 0};
     uint64_t floats[2] = {0, 0};
     uint64_t engine = 0;
+    uint64_t perAxis[kAxisCount] = {};
     uint64_t shown = 0;
 };
 
@@ -257,7 +274,7 @@ int Compare(const Case& c)
             }
             if (!differs)
                 continue;
-            if (dot ? !SameAngleSums(a[0], b[0]) : (!rim && !SameMatrices(a, b)))
+            if (dot ? !SameAngleSums(a[0], b[0]) : (!rim && !SameMatrices(a, b, tally.perAxis)))
                 tally.engine += 1;
             if (tally.shown < 5) {
                 tally.shown += 1;
@@ -285,9 +302,13 @@ int Compare(const Case& c)
     if (dot)
         std::printf("  angle sums (float(sum + acos)) that differ: %llu\n",
                     static_cast<unsigned long long>(tally.engine));
-    else if (!rim)
-        std::printf("  inputs whose Rotate matrices differ, over %zu axes: %llu\n", sizeof kAxes / sizeof kAxes[0],
+    else if (!rim) {
+        std::printf("  inputs whose Rotate matrices differ, over %zu axes: %llu\n", kAxisCount,
                     static_cast<unsigned long long>(tally.engine));
+        for (size_t i = 0; i < kAxisCount; ++i)
+            std::printf("    about (%g, %g, %g): %llu\n", kAxes[i][0], kAxes[i][1], kAxes[i][2],
+                        static_cast<unsigned long long>(tally.perAxis[i]));
+    }
     return 0;
 }
 
