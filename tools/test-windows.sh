@@ -112,18 +112,18 @@ for replay in demo:demo-walk splitscreen:splitscreen-mouse; do
   $wine "$zip/korvel-render.exe" "zip-examples/${replay%%:*}" --replay "$root/tests/data/${replay#*:}.replay" \
     >"zip-${replay#*:}.out" 2>&1
 done
-wineserver -w
+timeout 600 wineserver -w  # the limit only keeps a broken run from hanging
 listed() { (cd "$1" 2>/dev/null && find . -type f -o -type l | LC_ALL=C sort); }
 installed="$WINEPREFIX/drive_c/Program Files/Korvel"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Korvel"
 $wine "$root/build-windows/korvel-1.0.0-win64.exe" /S >nsis-install.out 2>&1
 echo $? >nsis-install.rc
-wineserver -w
+timeout 600 wineserver -w  # the limit only keeps a broken run from hanging
 listed "$installed" >nsis-installed.txt
 listed "$menu" >nsis-menu.txt
 $wine "C:\\Program Files\\Korvel\\Uninstall.exe" /S >nsis-uninstall.out 2>&1
 echo $? >nsis-uninstall.rc
-wineserver -w
+timeout 600 wineserver -w  # the limit only keeps a broken run from hanging
 [ -e "$installed" ] && echo "$installed" >nsis-left.txt
 [ -e "$menu" ] && echo "$menu" >>nsis-left.txt
 touch nsis-left.txt
