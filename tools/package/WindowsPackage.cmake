@@ -21,8 +21,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time 3D scene runtime on fixed-function OpenGL")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Korvel)
 set(CPACK_STRIP_FILES ON)
-# The installer's licence page: none has been chosen, and the file says so.
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_LIST_DIR}/copyright)
+# The installer's licence page: none has been chosen, and the copyright file
+# says so; its first line names the Linux package, this one the program.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/copyright KORVEL_COPYRIGHT)
+string(FIND "${KORVEL_COPYRIGHT}" "\n" KORVEL_FIRST_LINE_END)
+string(SUBSTRING "${KORVEL_COPYRIGHT}" ${KORVEL_FIRST_LINE_END} -1 KORVEL_COPYRIGHT)
+file(WRITE ${CMAKE_BINARY_DIR}/package/licence.txt "Korvel${KORVEL_COPYRIGHT}")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_BINARY_DIR}/package/licence.txt)
 
 set(CPACK_NSIS_PACKAGE_NAME Korvel)
 set(CPACK_NSIS_DISPLAY_NAME "Korvel ${PROJECT_VERSION}")
