@@ -15,7 +15,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-tools/install-deps.sh wine
+tools/install-deps.sh windows wine  # the cross compiler and nsis for the packages, wine to run them
 for exe in korvel korvel-render korvel-driver korvel-large-file-check; do
   [ -x "build-windows/$exe.exe" ] || { tools/build-windows.sh; break; }
 done
