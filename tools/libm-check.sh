@@ -6,7 +6,7 @@
 # build's korvel-libm-check.exe, which counts what differs. The C library's
 # cases walk every input (2.4 and 2.1 billion); Korvel's sine and cosine,
 # in double-double arithmetic, every 7th angle unless STRIDE says otherwise.
-# About ten minutes. Needs build/ and build-windows/ configured (tools/test.sh,
+# About thirteen minutes here. Needs build/ and build-windows/ configured (tools/test.sh,
 # tools/build-windows.sh).
 #
 #   tools/libm-check.sh [STRIDE]
