@@ -17,14 +17,15 @@ packages=(
 
 # Extra groups, named on the command line: "fuzz" for the fuzz and sanitizer runs,
 # "memcheck" for tools/memcheck.sh, "bench" for tools/bench.sh, "windows" for
-# the cross build (tools/build-windows.sh), "wine" to run it (tools/test-windows.sh).
+# the cross build and its packages (tools/build-windows.sh), "wine" to run it
+# (tools/test-windows.sh).
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     memcheck) packages+=(valgrind) ;;
     bench) packages+=(libbenchmark-dev libirrlicht-dev libbullet-dev valgrind) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix googletest) ;;
-    wine) packages+=(wine64 wine python3) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest nsis) ;;
+    wine) packages+=(wine64 wine python3 unzip) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

@@ -7,17 +7,21 @@
 # font line on, korvel.exe opens its window, shows its boxes, ends on a held
 # Escape and logs in Windows-1250 what the Linux korvel logs, runs full
 # screen, takes held keys as input that Linux replays, the frames go on
-# while a window is moved, and the readers reach past 2 GiB. Last, the whole
+# while a window is moved, and the readers reach past 2 GiB. Then the whole
 # test suite built for Windows runs under Wine, and its summary says what
 # passed, what was skipped and why, and which test files are not built and
-# why (KORVEL_WINE_JOBS programs at a time, the cores by default). Needs
-# build/korvel, build/tools/korvel-render and build/tests/korvel-font-glyphs
+# why (KORVEL_WINE_JOBS programs at a time, the cores by default). Last, the
+# engine's own trigonometry gives the Linux bits, and the Windows packages:
+# the zip holds what it should, its korvel-demo.bat and korvel-render.exe
+# replay the committed replays, and the installer installs and uninstalls
+# silently with its Start-menu entries. Needs build/korvel,
+# build/tools/korvel-render, korvel-scene and build/tests/korvel-font-glyphs
 # from the Linux build to compare with.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-tools/install-deps.sh wine
+tools/install-deps.sh windows wine  # the cross compiler and nsis for the packages, wine to run them
 for exe in korvel korvel-render korvel-driver korvel-large-file-check korvel-font-glyphs \
   korvel-window-loop-check; do
   [ -x "build-windows/$exe.exe" ] || { tools/build-windows.sh; break; }
@@ -27,10 +31,25 @@ done
 [ -x build/tools/korvel-render ] && [ -x build/korvel ] && [ -x build/tests/korvel-font-glyphs ] ||
   { echo "test-windows.sh: build the Linux programs first (tools/test.sh)" >&2; exit 2; }
 
+# --- The Windows packages (tools/package/WindowsPackage.cmake), made afresh
+# from this build; the zip is unpacked for run.sh and the checks below.
+package="korvel-1.0.0-win64"
+(cd build-windows && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null) ||
+  { echo "test-windows.sh: cpack could not make the Windows packages" >&2; exit 2; }
+# --- end of the Windows packages
+
+# --- Korvel's own sine, cosine and arc cosine (math/Trigonometry.h): the
+# measuring tool of tools/libm/ on both systems.
+cmake --build build --target korvel-libm-check >/dev/null &&
+  cmake --build build-windows --target korvel-libm-check >/dev/null ||
+  { echo "test-windows.sh: korvel-libm-check does not build" >&2; exit 2; }
+# --- end of the trigonometry
+
 work="$(mktemp -d)"; [ -z "${KORVEL_KEEP_WINE_RUN:-}" ] || echo "test-windows.sh: keeping $work"
 cleanup() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; [ -n "${KORVEL_KEEP_WINE_RUN:-}" ] || rm -rf "$work"; }
 trap cleanup EXIT
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unzip -q "build-windows/$package.zip" -d "$work/zip"
 passed=0
 failed=0
 check() {  # NAME CONDITION-STATUS
@@ -123,6 +142,39 @@ echo $? >loop.rc
 mkdir large
 $wine "$root/build-windows/korvel-large-file-check.exe" large >large.out 2>&1
 echo $? >large.rc
+
+# --- The packages, as a user meets them. From the unpacked zip:
+# korvel-demo.bat replays the demo in its copy under %LOCALAPPDATA% (made on
+# this first start from the zip's examples), and korvel-render.exe replays
+# both committed replays on copies of the zip's examples. Then the installer installs
+# and the uninstaller removes, both silently; the uninstaller goes on in a
+# copy of itself after its first process ends, so each step waits for every
+# Wine process to end (wineserver -w).
+zip="$work/zip/korvel-1.0.0-win64"
+bat="$(winepath -w "$zip/korvel-demo.bat")"
+$wine cmd /c "$bat" --replay "$(winepath -w "$root/tests/data/demo-walk.replay")" >zip-bat.out 2>&1
+echo $? >zip-bat.rc
+cp -r "$zip/examples" zip-examples
+for replay in demo:demo-walk splitscreen:splitscreen-mouse; do
+  $wine "$zip/korvel-render.exe" "zip-examples/${replay%%:*}" --replay "$root/tests/data/${replay#*:}.replay" \
+    >"zip-${replay#*:}.out" 2>&1
+done
+timeout 600 wineserver -w  # the limit only keeps a broken run from hanging
+listed() { (cd "$1" 2>/dev/null && find . -type f -o -type l | LC_ALL=C sort); }
+installed="$WINEPREFIX/drive_c/Program Files/Korvel"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Korvel"
+$wine "$root/build-windows/korvel-1.0.0-win64.exe" /S >nsis-install.out 2>&1
+echo $? >nsis-install.rc
+timeout 600 wineserver -w  # the limit only keeps a broken run from hanging
+listed "$installed" >nsis-installed.txt
+listed "$menu" >nsis-menu.txt
+$wine "C:\\Program Files\\Korvel\\Uninstall.exe" /S >nsis-uninstall.out 2>&1
+echo $? >nsis-uninstall.rc
+timeout 600 wineserver -w  # the limit only keeps a broken run from hanging
+[ -e "$installed" ] && echo "$installed" >nsis-left.txt
+[ -e "$menu" ] && echo "$menu" >>nsis-left.txt
+touch nsis-left.txt
+# --- end of the packages
 wineserver -k 2>/dev/null || true
 
 box_windows() { xwininfo -root -children 2>/dev/null | grep -E ' "(:-\(|Error)":' | awk '{print $1}'; }
@@ -303,6 +355,51 @@ xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$work/suite.sh" "$root" "$suit
 python3 tools/windows/suite-summary.py build-windows/windows-tests.txt "$suite"
 status=$?
 check "the test suite passes under Wine ($(($(date +%s) - started)) s)" $status
+
+# --- The trigonometry: every 4099th float angle up to 2^16 radians and
+# every 257th arc cosine argument give the Linux bits, and the Windows
+# programs call none of the C library's sines, cosines and arc cosines.
+own_check() {  # CASE STRIDE
+  build/tools/korvel-libm-check --own --every "$2" write "$1" |
+    wine build-windows/korvel-libm-check.exe --own --every "$2" compare "$1" 2>/dev/null | tr -d '\r' >"$work/own-$1.out"
+  # The comparison names each input whose results differ.
+  grep -q "^$1: [1-9][0-9]* inputs" "$work/own-$1.out" && ! grep -q "differs:" "$work/own-$1.out"
+}
+own_check turn 4099 && own_check dot 257 && own_check rim 1
+check "Korvel's own sine, cosine and arc cosine give the Linux bits under Wine" $?
+called=""
+for exe in korvel korvel-render korvel-scene; do
+  called+="$(x86_64-w64-mingw32-nm "build-windows/$exe.exe" | grep -E ' (T|I) (__imp_)?(sin|cos|sincos|acos)$')"
+done
+[ -z "$called" ]
+check "the Windows programs call none of the C library's sin, cos, sincos and acos" $?
+# --- end of the trigonometry
+
+# --- The packages. The zip holds the three programs, korvel-demo.bat, the
+# README and exactly the examples the Linux korvel-scene writes.
+zip="$work/zip/$package"
+listed() { (cd "$1" 2>/dev/null && find . -type f -o -type l | LC_ALL=C sort); }
+build/tools/korvel-scene examples "$work/linux-examples" >/dev/null
+[ "$(ls "$work/zip")" = "$package" ] &&
+  [ "$(cd "$zip" && ls | LC_ALL=C sort | tr '\n' ' ')" = "README.md examples korvel-demo.bat korvel-render.exe korvel-scene.exe korvel.exe " ] &&
+  cmp -s README.md "$zip/README.md" && diff -r "$work/linux-examples" "$zip/examples" >/dev/null
+check "the zip holds the programs, korvel-demo.bat, the README and the Linux korvel-scene's examples" $?
+demo_copy="$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local/korvel/demo 2>/dev/null | head -1)"
+[ "$(cat "$work/zip-bat.rc")" = 0 ] && tr -d '\r' <"$work/zip-bat.out" | grep -q "matched, 1150 frames" &&
+  [ -n "$demo_copy" ] && diff -r "$zip/examples/demo" "$demo_copy" -x defaultlog.txt >/dev/null &&
+  [ -s "$demo_copy/defaultlog.txt" ] && [ ! -e "$zip/examples/demo/defaultlog.txt" ]
+check "the zip's korvel-demo.bat replays tests/data/demo-walk.replay in its copy of the demo in %LOCALAPPDATA%" $?
+grep -q "matched, 1150 frames" "$work/zip-demo-walk.out" && grep -q "matched, 240 frames" "$work/zip-splitscreen-mouse.out"
+check "the zip's korvel-render.exe replays both committed replays on the zip's examples" $?
+[ "$(cat "$work/nsis-install.rc")" = 0 ] &&
+  diff <({ listed "$zip"; echo ./Uninstall.exe; } | LC_ALL=C sort) "$work/nsis-installed.txt" >/dev/null
+check "the installer (/S) puts the zip's files and its uninstaller in Program Files\\Korvel" $?
+[ "$(cat "$work/nsis-menu.txt" | tr '\n' ' ')" = "./Korvel Demo.lnk ./Uninstall.lnk " ]
+check "the installer adds the Start-menu entries Korvel Demo and Uninstall" $?
+[ "$(cat "$work/nsis-uninstall.rc")" = 0 ] && [ ! -s "$work/nsis-left.txt" ]
+check "the uninstaller (/S) removes the files and the Start-menu entries" $?
+ls -l "build-windows/$package.zip" "build-windows/$package.exe" | awk '{print "package: " $NF ", " $5 " bytes"}'
+# --- end of the packages
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/Trigonometry.h"
 #include "physics/Intersection.h"
 
 namespace {
@@ -85,15 +86,28 @@ bool FloorUnder(const std::vector<FitTriangle>& triangles, double x, double y, d
     return found;
 }
 
+// The rim's directions, made once: the placement search asks for thousands of
+// footprints, and each sine costs a double-double series.
+struct RimDirections {
+    double cosine[kRimPoints];
+    double sine[kRimPoints];
+
+    RimDirections()
+    {
+        const double pi = Trigonometry::ArcCosine(-1.0);
+        for (int k = 0; k < kRimPoints; ++k)
+            Trigonometry::SineCosine(2.0 * pi * k / kRimPoints, sine[k], cosine[k]);
+    }
+};
+
 bool FootprintHeld(const std::vector<FitTriangle>& triangles, double x, double y, double floorZ, Vector3 radii)
 {
+    static const RimDirections directions;
     const double radius = std::fmin(radii.x, radii.y);
-    const double pi = std::acos(-1.0);
     for (int k = 0; k < kRimPoints; ++k) {
-        const double angle = 2.0 * pi * k / kRimPoints;
         double rim;
-        if (!FloorUnder(triangles, x + radius * std::cos(angle), y + radius * std::sin(angle), floorZ + kLevelTolerance,
-                        rim) ||
+        if (!FloorUnder(triangles, x + radius * directions.cosine[k], y + radius * directions.sine[k],
+                        floorZ + kLevelTolerance, rim) ||
             rim < floorZ - kLevelTolerance)
             return false;
     }

@@ -1,6 +1,8 @@
 #include "math/Matrix4.h"
 
-#include <cmath>  // sin, cos and sqrt in Rotate
+#include <cmath>  // sqrt in Rotate
+
+#include "math/Trigonometry.h"
 
 namespace {
 
@@ -86,8 +88,14 @@ void Matrix4::Rotate(float angle, float x, float y, float z)
 {
     if (angle == 0.0f)
         return;
-    const double s = std::sin(static_cast<double>(angle));
-    const double c = std::cos(static_cast<double>(angle));
+    double s;
+    double c;
+    Trigonometry::SineCosine(static_cast<double>(angle), s, c);
+    RotateBySineCosine(s, c, x, y, z);
+}
+
+void Matrix4::RotateBySineCosine(double s, double c, float x, float y, float z)
+{
     const double length =
         std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z);
     if (length == 0.0)

@@ -52,6 +52,10 @@ public:
     // M <- R * M about the axis (x, y, z), which need not be of unit length.
     // An angle of exactly 0.0 or a zero axis leaves M untouched.
     void Rotate(float angle, float x, float y, float z);
+    // Rotate's matrix from the sine and cosine of its angle, which Rotate
+    // takes from Trigonometry; the rest is plain IEEE arithmetic, so two
+    // systems whose sine and cosine agree give the same bits.
+    void RotateBySineCosine(double s, double c, float x, float y, float z);
     // M <- S * M.
     void Scale(float x, float y, float z);
 

@@ -1,7 +1,9 @@
 #include "physics/Intersection.h"
 
-#include <cmath>   // acos, sqrt, fabs
+#include <cmath>   // sqrt, fabs
 #include <limits>  // infinite span of a ray along the cylinder axis
+
+#include "math/Trigonometry.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ double ClampedAngle(double dot)
         clamped = 1.0;
     if (clamped < -1.0)
         clamped = -1.0;
-    return std::acos(clamped);
+    return Trigonometry::ArcCosine(clamped);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "math/Trigonometry.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -41,14 +42,28 @@ void TriangleEdges(const SceneObject& object, int32_t t)
     }
 }
 
+// A ring's points on the unit circle, made once rather than for every
+// collider in every frame.
+struct RingDirections {
+    double cosine[kRingSegments];
+    double sine[kRingSegments];
+
+    RingDirections()
+    {
+        for (int s = 0; s < kRingSegments; ++s)
+            Trigonometry::SineCosine(kTwoPi * s / kRingSegments, sine[s], cosine[s]);
+    }
+};
+
 // The ellipsoid's three principal rings about its centre.
 void Ellipsoid(Vector3 centre, Vector3 radii)
 {
+    static const RingDirections ring;
     for (int plane = 0; plane < 3; ++plane) {
         glBegin(GL_LINE_LOOP);
         for (int s = 0; s < kRingSegments; ++s) {
-            const double a = kTwoPi * s / kRingSegments;
-            const double c = std::cos(a), d = std::sin(a);
+            const double c = ring.cosine[s];
+            const double d = ring.sine[s];
             double x = 0.0, y = 0.0, z = 0.0;
             if (plane == 0) {
                 x = c;
