@@ -317,6 +317,8 @@ TEST_F(SceneRun, TexturesArriveFromWhereverTheModelLooksForThem)
     EXPECT_NE(output.find("texture gone.png not found"), std::string::npos) << output;
     EXPECT_NE(output.find("1 textures named by the model were not found"), std::string::npos) << output;
     EXPECT_TRUE(Exists("level/model.grass.tga") && Exists("level/model.rock.tga")) << output;
+    // Pictures named with escapes are named after the file they are.
+    EXPECT_TRUE(Exists("level/model.mywall.tga") && Exists("level/model.bluetile.tga")) << output;
 
     dir.Write("level/settings.atr", "*LOADMESH model.bin\n}\n");
     const std::vector<std::string> log = Load("level");
