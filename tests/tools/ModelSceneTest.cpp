@@ -194,8 +194,8 @@ TEST_F(ModelSceneTest, AGlowOnBlackIsTheSurfacesPictureAndPicturesNotDrawnAreNam
         dir.Write(std::string(name) + ".tga", EncodeTga(grey));
     options.geometryFileName = dir.File("level/model.bin");
     std::filesystem::create_directories(dir.File("level"));
-    const auto material = [](const char* name, aiColor4D diffuse, std::vector<std::pair<aiTextureType, const char*>> maps,
-                             aiColor4D glow) {
+    const auto material = [](const char* name, aiColor4D diffuse,
+                             std::vector<std::pair<aiTextureType, const char*>> maps, aiColor4D glow) {
         aiMaterial* m = new aiMaterial;
         const aiString materialName(name);
         m->AddProperty(&materialName, AI_MATKEY_NAME);

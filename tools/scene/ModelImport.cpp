@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@
 #include "LevelWriter.h"
 #include "OutputFolder.h"
 #include "SceneWriter.h"
+#include "ShaderScripts.h"
 #include "TextureProjection.h"
 #include "TextureSearch.h"
 #include "WrittenStamp.h"
@@ -87,6 +89,18 @@ std::string ReadFileText(const std::string& fileName)
         std::fclose(in);
     }
     return text;
+}
+
+// One picture reached by two paths (beside the model and from the content's
+// root) is one texture.
+std::string RealPath(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return path;
+    const std::string out = real;
+    std::free(real);
+    return out;
 }
 
 std::string BaseNameOf(const std::string& path)
@@ -219,6 +233,13 @@ private:
     bool Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std::string& nodeName);
     std::string Texture(const aiMaterial* material, const std::string& meshName, aiTextureType& type);
     bool Search(const std::string& written, std::string& file);
+    bool ScriptPicture(const std::string& written, std::string& picture)
+    {
+        if (!scriptsRead)
+            scripts.Read(FolderOf(options.modelFileName));
+        scriptsRead = true;
+        return scripts.Picture(written, picture);
+    }
     void ReadSkinFiles();
     std::string SkinPicture(const aiMaterial* material, const std::string& meshName) const;
     bool Refuse(const std::string& why)
@@ -239,6 +260,8 @@ private:
     std::set<const aiNode*> visited;
     std::set<std::string> reportedMissing;
     std::map<std::string, std::string> searched;  // a name as written -> the file found, or "" for none
+    ShaderScripts scripts;
+    bool scriptsRead = false;
     // What the skin files beside the model give each surface: its name in
     // lower case and the picture's path.
     std::vector<std::pair<std::string, std::string>> skinPictures;
@@ -459,20 +482,25 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
 
     std::string source;
     std::string file;
+    std::string scripted;  // the picture a game's material script gives the name
     if (embedded != nullptr) {
         source = "embedded:" + written;
     } else if (Search(written, file)) {
-        source = "file:" + file;
+        source = "file:" + RealPath(file);
     } else if (!skin.empty() && Search(skin, file)) {
-        source = "file:" + file;
+        source = "file:" + RealPath(file);
         named = false;  // the picture is the skin's, and named after it
+    } else if ((ScriptPicture(written, scripted) || (!skin.empty() && ScriptPicture(skin, scripted))) &&
+               Search(scripted, file)) {
+        source = "file:" + RealPath(file);
     } else {
         if (reportedMissing.insert(written).second) {
             std::fprintf(stderr,
                          "%s: texture %s not found (looked as written, beside the model, ignoring letter case, "
                          "under the model's folder, against the %d folders above it and in the folders beside "
-                         "them, also with each picture format's extension)%s\n",
+                         "them, also with each picture format's extension)%s%s%s\n",
                          options.modelFileName.c_str(), written.c_str(), kAncestorLevels,
+                         scripted.empty() ? "" : "; the game's material script gives it the picture ", scripted.c_str(),
                          givenTexture.empty() ? "" : "; the --texture picture is used instead");
             missing.push_back(written);
         }
@@ -508,11 +536,11 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
     }
     // Named after the picture as its file is called: escapes decoded, so
     // `my%20wall.png` gives `mywall`, not `my20wall`.
-    std::string base =
-        BaseNameOf(NormalisedPicturePath(embedded != nullptr && embedded->mFilename.length > 0
-                                             ? embedded->mFilename.C_Str()
-                                             : named ? written
-                                                     : skin));
+    std::string base = BaseNameOf(NormalisedPicturePath(embedded != nullptr && embedded->mFilename.length > 0
+                                                            ? embedded->mFilename.C_Str()
+                                                        : !scripted.empty() ? scripted
+                                                        : named             ? written
+                                                                            : skin));
     if (embedded != nullptr && (base.empty() || base[0] == '*'))
         base = "embedded" + written.substr(1);
     return Keep(source, base, std::move(picture));
@@ -777,8 +805,8 @@ void NameUnusedPictures(const aiScene* scene, const ImportOptions& options, cons
         const PictureUse& use = named[key];
         std::string file;
         // A colour picture of a drawn surface was looked for, and said missing, already.
-        if (use.drawnColour || used.count(key) > 0 || key == given || !FindTextureFile(use.written, modelFolder, file) ||
-            used.count(Lower(FileNameOf(file))) > 0)
+        if (use.drawnColour || used.count(key) > 0 || key == given ||
+            !FindTextureFile(use.written, modelFolder, file) || used.count(Lower(FileNameOf(file))) > 0)
             continue;
         for (std::size_t at = file.find("/./"); at != std::string::npos; at = file.find("/./", at))
             file.erase(at, 2);
@@ -808,8 +836,8 @@ void NameUnusedPictures(const aiScene* scene, const ImportOptions& options, cons
     for (const std::string& name : ListFolder(modelFolder)) {
         const std::string lower = Lower(name);
         const std::size_t dot = lower.find_last_of('.');
-        if (dot == std::string::npos || dot == 0 || used.count(lower) > 0 || lower == given ||
-            named.count(lower) > 0 || inside.count(lower) > 0)
+        if (dot == std::string::npos || dot == 0 || used.count(lower) > 0 || lower == given || named.count(lower) > 0 ||
+            inside.count(lower) > 0)
             continue;
         bool picture = false;
         for (int i = 0; i < kPictureExtensionCount; ++i)
