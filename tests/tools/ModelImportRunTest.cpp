@@ -269,6 +269,8 @@ TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten
          "</COLLADA>",
          "holds no meshes"},
         {"wide.ase", Utf16(kTriangleAse), "the file is UTF-16 text"},
+        // A game's hand model: a tag to hold a weapon by, no surface.
+        {"hand.md3", Md3({}, {{"tag_weapon", {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}}}), "holds no surfaces"},
         {"missing.obj", "", "cannot be opened"},
     };
     dir.Write("fine.obj", "o Tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");

@@ -873,6 +873,8 @@ std::string ReadFailure(const std::string& libraryText, std::size_t limit)
         return "it holds only points and lines, no triangles";
     if (libraryText.find("contains no faces") != std::string::npos)
         return "it holds only points, no triangles";
+    if (libraryText.find("NUM_SURFACES is 0") != std::string::npos)
+        return "it holds no surfaces, only attachment points (tags) if anything: nothing to draw";
     if (libraryText.find("Validation failed") != std::string::npos)
         return "the model library found the file inconsistent: " + libraryText;
     return "the model library could not read it: " + libraryText;
