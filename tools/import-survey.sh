@@ -88,7 +88,13 @@ one() {
       path="$name"
       name="$(basename "$name")"
     else
-      path="$(find "$folder" -maxdepth 4 -iname "$name" -print -quit 2>/dev/null)"
+      # A name with blanks may have caught the words before it on its line
+      # (`map_Kd -bm 1 wall.png`): the shortest ends are tried after it.
+      while :; do
+        path="$(find "$folder" -maxdepth 4 -iname "$name" -print -quit 2>/dev/null)"
+        [ -z "$path" ] && [[ "$name" == *" "* ]] || break
+        name="${name#* }"
+      done
     fi
     if [ -n "$path" ]; then
       if grep -qiF -e " $name is named only as" -e "/$name is named only as" "$out/stderr"; then

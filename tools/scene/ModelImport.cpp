@@ -818,8 +818,8 @@ void NameUnusedPictures(const aiScene* scene, const ImportOptions& options, cons
         else
             std::fprintf(stderr,
                          "%s: the picture %s is named only by the material \"%s\", which no surface of the model "
-                         "uses; it is left out\n",
-                         options.modelFileName.c_str(), file.c_str(), use.unusedMaterial.c_str());
+                         "uses; it is left out (give it with --texture %s if it belongs on the model)\n",
+                         options.modelFileName.c_str(), file.c_str(), use.unusedMaterial.c_str(), file.c_str());
     }
 
     // Pictures beside the model that its file names but no material hands over.
