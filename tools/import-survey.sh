@@ -6,10 +6,16 @@
 # crash, a usage error, a hang). Of the imports whose model names a picture
 # that exists under its folder (or that brought a picture stored inside it),
 # it counts those whose objects kept a texture, and the pictures kept of the
-# pictures that exist. Then the same over game content it writes in the
-# layouts games keep (pictures named without their extension, by a path from
-# the content's root, in a textures folder beside the models, by skin files,
-# players in three parts), where the pictures that exist are known.
+# pictures that exist. A model's pictures are those its file, its OBJ
+# material files, its skin file and (for an MD3 model) a game's material
+# scripts name; one the tool says is named only in a slot it does not draw (a
+# normal or specular map) or only by a material no surface uses is counted
+# apart. FOLDER may be a game's content: its zip archives (pk3, pk4, zip) are
+# unpacked and read with the loose files. Then the same over game content it
+# writes in the layouts games keep (pictures named without their extension,
+# by a path from the content's root, in a textures folder beside the models,
+# by skin files, players in three parts), where the pictures that exist are
+# known.
 #   tools/import-survey.sh [FOLDER] [REPORT]
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,9 +34,20 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Files that are pictures, text or the parts of another model, not models.
-skip='\.(png|jpe?g|bmp|tga|dds|gif|tiff?|pcx|ppm|txt|md|mtl|glsl|vert|frag|bin|material|skeleton|uc|py|sh|html?|mat)$'
-find "$models" -type f | grep -viE "$skip" | sort > "$work/list"
+# Files that are pictures, text, sounds, fonts, videos, source code or the
+# parts of another model, not models; a game's skins, material scripts,
+# settings, bot navigation files and recorded demos; archives, which are
+# unpacked.
+skip='\.(png|jpe?g|bmp|tga|dds|gif|tiff?|pcx|ppm|txt|md|mtl|glsl|vert|frag|bin|material|skeleton|uc|py|sh|html?|mat|wav|ogg|mp3|flac|ttf|otf|roq|ogv|c|h|skin|shader|cfg|aas|dm_[0-9]+|pk3|pk4|zip)$'
+# Game content keeps its files in zip archives (pk3, pk4, zip), read as one
+# tree with the loose files: each is unpacked where it lies, the later in
+# name order over the earlier, as games read them.
+unpacked="$work/unpacked"
+find "$models" -type f | grep -iE '\.(pk3|pk4|zip)$' | sort | while IFS= read -r archive; do
+  place="$unpacked/$(dirname "${archive#$models}")"
+  mkdir -p "$place" && unzip -qo "$archive" -d "$place" >/dev/null 2>&1 || echo "$archive: not unpacked" >&2
+done
+{ find "$models" -type f; [ -d "$unpacked" ] && find "$unpacked" -type f; } | grep -viE "$skip" | sort > "$work/list"
 
 one() {
   local model="$1" n="$2" out="$work/$2"
@@ -42,19 +59,59 @@ one() {
   folder="$(dirname "$model")"
   # Picture names in the model (and an OBJ's material files), looked for by
   # name anywhere under its folder, ignoring case.
+  # The skin file the tool reads first: MODEL_default.skin, MODEL.skin, then
+  # the other MODEL_*.skin in name order.
+  local stem skin=""
+  stem="$(basename "$model" | sed 's/\.[^.]*$//')"
+  for candidate in "$folder/${stem}_default.skin" "$folder/$stem.skin" "$folder/${stem}"_*.skin; do
+    [ -f "$candidate" ] && { skin="$candidate"; break; }
+  done
   local names
   names="$( { cat "$model"; grep -aoiE '^mtllib .*' "$model" | cut -d' ' -f2- | tr -d '\r' |
-               while read -r m; do cat "$folder/$m" 2>/dev/null; done; } |
+               while read -r m; do cat "$folder/$m" 2>/dev/null; done;
+               [ -n "$skin" ] && cut -s -d, -f2- "$skin"; } |
              grep -aoiE '[A-Za-z0-9_ ./\\-]+\.(png|jpe?g|bmp|tga|dds|gif|tiff?|pcx|ppm)' | sed 's#.*[/\\]##' | sort -u)"
-  local exist=0 keptPictures=0 base
+  # A game model's surfaces name their pictures without an extension too,
+  # or by a material script of the game (scripts/*.shader above it): the
+  # pictures those give that exist, as paths.
+  if [[ "$model" =~ \.[mM][dD]3$ ]]; then
+    names="$(printf '%s\n%s' "$names" "$(md3_pictures "$model")" | sort -u)"
+  fi
+  # Pictures the tool says are named only in a slot it does not draw (a
+  # normal or specular map) or only by a material no surface uses are no
+  # colour picture of the model: counted apart, not among those that exist.
+  local exist=0 keptPictures=0 otherMaps=0 unusedMaterials=0 base
   while IFS= read -r name; do
     [ -n "$name" ] || continue
-    if [ -n "$(find "$folder" -maxdepth 4 -iname "$name" -print -quit 2>/dev/null)" ]; then
+    local path=""
+    if [ "${name:0:1}" = / ]; then
+      path="$name"
+      name="$(basename "$name")"
+    else
+      # A name with blanks may have caught the words before it on its line
+      # (`map_Kd -bm 1 wall.png`): the shortest ends are tried after it.
+      while :; do
+        path="$(find "$folder" -maxdepth 4 -iname "$name" -print -quit 2>/dev/null)"
+        [ -z "$path" ] && [[ "$name" == *" "* ]] || break
+        name="${name#* }"
+      done
+    fi
+    if [ -n "$path" ]; then
+      if grep -qiF -e " $name is named only as" -e "/$name is named only as" "$out/stderr"; then
+        otherMaps=$((otherMaps + 1))
+        continue
+      fi
+      if grep -qiF -e " $name is named only by the material" -e "/$name is named only by the material" "$out/stderr"; then
+        unusedMaterials=$((unusedMaterials + 1))
+        continue
+      fi
       named=yes
       exist=$((exist + 1))
-      # The tool names a picture's TGA after it: letters and digits, lower case.
+      # The tool names a picture's TGA after it: letters and digits, lower
+      # case, a number added when two pictures would share a name.
       base="$(sed 's/\.[^.]*$//' <<<"$name" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9' | cut -c1-40)"
-      ls "$out"/model."$base"*.tga >/dev/null 2>&1 && keptPictures=$((keptPictures + 1))
+      { [ -f "$out/model.$base.tga" ] || compgen -G "$out/model.$base[0-9]*.tga" >/dev/null; } &&
+        keptPictures=$((keptPictures + 1))
     fi
   done <<<"$names"
   grep -q "embedded" "$out/stdout" "$out/stderr" 2>/dev/null && named=yes
@@ -98,11 +155,121 @@ one() {
     [ "$keptPictures" -gt "$exist" ] && keptPictures=$exist
     [ "$exist" -gt 0 ] && named=yes
   fi
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$code" "$named" "$kept" "${model#$models/}" "$reason" \
-    "$exist" "$keptPictures" "$level" "$clean" "$warnings" "$onModel" "$why"
+  local shown="${model#$models/}"
+  shown="${shown#$work/unpacked/}"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$code" "$named" "$kept" "$shown" "$reason" \
+    "$exist" "$keptPictures" "$level" "$clean" "$warnings" "$onModel" "$why" "$otherMaps" "$unusedMaterials"
   rm -rf "$out"
 }
 export -f one
+# The pictures that exist for an MD3 model's surfaces named without an
+# extension or by a material script, one path a line: the name with a
+# picture format's extension under the model's folder, else the picture of
+# the script's first stage laid on by the surface's own coordinates (else
+# of its first stage) under the content's root.
+md3_pictures() {
+  python3 - "$1" <<'PY'
+import os, re, struct, sys
+model = os.path.abspath(sys.argv[1])
+data = open(model, 'rb').read()
+if len(data) < 108 or data[:4] != b'IDP3':
+    sys.exit()
+names = []
+count, at = struct.unpack_from('<i', data, 84)[0], struct.unpack_from('<i', data, 100)[0]
+for _ in range(max(0, min(count, 4096))):
+    if at < 0 or at + 108 > len(data):
+        break
+    shaders, ofs, end = (struct.unpack_from('<i', data, at + k)[0] for k in (76, 92, 104))
+    for k in range(max(0, min(shaders, 256))):
+        o = at + ofs + 68 * k
+        if 0 <= o and o + 64 <= len(data):
+            name = data[o:o + 64].split(b'\0')[0].decode('latin-1').strip().replace('\\', '/')
+            if name:
+                names.append(name)
+    if end <= 0:
+        break
+    at += end
+exts = ('tga', 'jpg', 'jpeg', 'png', 'bmp', 'pcx', 'dds')
+def stem(name):
+    m = re.match(r'(.*)\.(%s)$' % '|'.join(exts), name, re.I)
+    return m.group(1) if m else name
+def files_under(folder, depth):
+    out = {}
+    for d, dirs, fs in os.walk(folder):
+        if d[len(folder):].count(os.sep) >= depth:
+            dirs[:] = []
+        for f in fs:
+            out.setdefault(f.lower(), os.path.join(d, f))
+    return out
+folder = os.path.dirname(model)
+here = files_under(folder, 4)
+root, up = None, folder
+for _ in range(5):
+    if os.path.isdir(os.path.join(up, 'scripts')):
+        root = up
+        break
+    up = os.path.dirname(up)
+scripts = {}
+if root:
+    for f in sorted(os.listdir(os.path.join(root, 'scripts'))):
+        if not f.lower().endswith('.shader'):
+            continue
+        text = re.sub(r'//[^\n]*', '', open(os.path.join(root, 'scripts', f), errors='replace').read())
+        depth, name, first, own, stage, env, prev = 0, None, None, None, None, False, ''
+        tokens = re.findall(r'[{}]|[^\s{}]+', text)
+        for i, t in enumerate(tokens):
+            if t == '{':
+                depth += 1
+                if depth == 2:
+                    stage, env = None, False
+            elif t == '}':
+                if depth == 2 and stage and stage[0] not in '$*':
+                    first = first or stage
+                    own = own or (None if env else stage)
+                if depth == 1 and name:
+                    if (own or first):
+                        scripts.setdefault(stem(name.lower()), own or first)
+                    name = None
+                depth = max(0, depth - 1)
+            elif depth == 0:
+                name, first, own = t, None, None
+            elif depth == 2 and i + 1 < len(tokens):
+                k = t.lower()
+                if k in ('map', 'clampmap') and not stage:
+                    stage = tokens[i + 1]
+                elif k == 'animmap' and i + 2 < len(tokens) and not stage:
+                    stage = tokens[i + 2]
+                elif k == 'tcgen' and tokens[i + 1].lower() == 'environment':
+                    env = True
+    relative = os.path.relpath(folder, root).lower()
+def existing(path):
+    d, b = os.path.split(path)
+    if not os.path.isdir(d):
+        return None
+    listing = {f.lower(): f for f in os.listdir(d)}
+    for candidate in [b] + [stem(b) + '.' + e for e in exts]:
+        if candidate.lower() in listing:
+            return os.path.join(d, listing[candidate.lower()])
+    return None
+for name in names:
+    last = name.split('/')[-1]
+    if last.lower() in here:
+        continue  # named with its extension: counted from the file's text
+    found = next((here[(stem(last) + '.' + e).lower()] for e in exts if (stem(last) + '.' + e).lower() in here), None)
+    if not found and root:
+        key = stem(name.lower())
+        picture = scripts.get(key)
+        if picture is None:
+            same = [k for k in scripts if k.split('/')[-1] == key.split('/')[-1]]
+            picture = scripts.get(relative + '/' + key.split('/')[-1]) if relative + '/' + key.split('/')[-1] in scripts \
+                else (scripts[same[0]] if same and '/' not in key else None)
+        if picture:
+            found = existing(os.path.join(root, picture))
+    if found:
+        print(found)
+PY
+}
+export -f md3_pictures
 render="${KORVEL_RENDER:-$(dirname "$tool")/korvel-render}"
 export tool render work models
 
@@ -130,6 +297,9 @@ survey() {  # FOLDER REPORT
     echo "imports naming a picture that exists: $withPicture, of which keep a texture: $keptPicture"
     echo "pictures named that exist: $exist, of which kept: $keptPictures" \
          "($(awk -v k="$keptPictures" -v e="$exist" 'BEGIN {printf "%.1f", e ? 100 * k / e : 100}') %)"
+    echo "not counted among them: pictures named only in a slot not drawn (normal, specular, ... maps):" \
+         "$(awk -F'\t' '$1==0 {s+=$13} END {print s+0}' "$report.rows")," \
+         "only by a material no surface uses: $(awk -F'\t' '$1==0 {s+=$14} END {print s+0}' "$report.rows")"
     echo "levels made: $(awk -F'\t' '$8=="made"' "$report.rows" | wc -l)," \
          "refused with a reason: $(awk -F'\t' '$8=="refused"' "$report.rows" | wc -l)"
     echo "levels that check clean: $(awk -F'\t' '$9=="yes"' "$report.rows" | wc -l)," \
@@ -144,6 +314,12 @@ survey() {  # FOLDER REPORT
     echo
     echo "naming a picture but keeping no texture:"
     awk -F'\t' '$1==0 && $2=="yes" && $3=="no" {print $4}' "$report.rows"
+    echo
+    echo "keeping fewer pictures than exist (kept of existing):"
+    awk -F'\t' '$1==0 && $7<$6 {print $4"\t"$7" of "$6}' "$report.rows"
+    echo
+    echo "naming pictures not counted (maps not drawn, pictures of materials no surface uses):"
+    awk -F'\t' '$1==0 && $13+$14>0 {print $4"\t"$13", "$14}' "$report.rows"
     echo
     echo "levels refused, by reason:"
     awk -F'\t' '$8=="refused" {print $12}' "$report.rows" | sort | uniq -c | sort -rn

@@ -269,6 +269,8 @@ TEST_F(SceneRun, UselessOrHostileModelsAreRefusedInPlainWordsAndNothingIsWritten
          "</COLLADA>",
          "holds no meshes"},
         {"wide.ase", Utf16(kTriangleAse), "the file is UTF-16 text"},
+        // A game's hand model: a tag to hold a weapon by, no surface.
+        {"hand.md3", Md3({}, {{"tag_weapon", {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}}}), "holds no surfaces"},
         {"missing.obj", "", "cannot be opened"},
     };
     dir.Write("fine.obj", "o Tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
@@ -317,6 +319,8 @@ TEST_F(SceneRun, TexturesArriveFromWhereverTheModelLooksForThem)
     EXPECT_NE(output.find("texture gone.png not found"), std::string::npos) << output;
     EXPECT_NE(output.find("1 textures named by the model were not found"), std::string::npos) << output;
     EXPECT_TRUE(Exists("level/model.grass.tga") && Exists("level/model.rock.tga")) << output;
+    // Pictures named with escapes are named after the file they are.
+    EXPECT_TRUE(Exists("level/model.mywall.tga") && Exists("level/model.bluetile.tga")) << output;
 
     dir.Write("level/settings.atr", "*LOADMESH model.bin\n}\n");
     const std::vector<std::string> log = Load("level");
@@ -418,6 +422,38 @@ TEST_F(SceneRun, APartOfAMultiPartModelImportsAsThatPartWithItsSkin)
     EXPECT_NE(output.find("size 2 x 2 x 15,"), std::string::npos) << output;
     EXPECT_EQ(Scene("import --help"), 2);
     EXPECT_NE(output.find("--all-parts"), std::string::npos) << output;
+}
+
+TEST_F(SceneRun, AGameMaterialScriptGivesASurfaceItsPicture)
+{
+    // Surfaces named by material scripts under the content's root: the
+    // crate's first stage is a reflection, its own picture (planks) the second; the
+    // lamp's first stage is a lightmap. A script of another folder defines
+    // a "crate" too (white), earlier in name order.
+    dir.Write("game/scripts/a.shader", "models/other/crate\n{\n\t{\n\t\tmap models/other/white.tga\n\t}\n}\n");
+    dir.Write("game/scripts/items.shader",
+              "// items\nmodels/items/crate\n{\n\tsurfaceparm metalsteps\n\t{\n\t\tmap models/items/chrome.tga\n"
+              "\t\ttcGen environment\n\t}\n\t{\n\t\tmap models/items/planks.tga\n\t\tblendFunc filter\n\t}\n}\n"
+              "models/items/lamp\n{\n\t{ map $lightmap }\n\t{ animMap 2 textures/lamp.tga textures/lamp2.tga }\n}\n");
+    dir.Write("game/models/items/box.md3",
+              Md3({{"crate", "models/items/crate"}, {"lamp", "models/items/lamp"}, {"wire", "models/items/wire"}}, {}));
+    dir.Write("game/models/items/planks.jpg", Picture("jpg", 200, 0, 0));
+    dir.Write("game/models/items/chrome.tga", Picture("tga", 255, 255, 255));
+    dir.Write("game/models/other/white.tga", Picture("tga", 255, 255, 255));
+    dir.Write("game/textures/lamp.tga", Picture("tga", 0, 200, 0));
+    ASSERT_EQ(Scene("import game/models/items/box.md3 box.bin"), 0) << output;
+    EXPECT_NE(output.find("texture wire not found"), std::string::npos) << output;
+    const struct {
+        const char* file;
+        int red, green;
+    } kept[] = {{"box.planks.tga", 200, 0}, {"box.lamp.tga", 0, 200}};
+    for (const auto& k : kept) {
+        EXPECT_NE(dir.Read("box.atr").find(std::string("*TEXTURE ") + k.file), std::string::npos) << output;
+        const std::vector<int> texel = FirstTexel(dir.Read(k.file));
+        ASSERT_EQ(texel.size(), 3u) << k.file << ": " << output;
+        EXPECT_NEAR(texel[0], k.red, 8) << k.file;
+        EXPECT_NEAR(texel[1], k.green, 8) << k.file;
+    }
 }
 
 TEST_F(SceneRun, EmbeddedAndGivenTexturesArrive)

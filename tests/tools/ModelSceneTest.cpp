@@ -7,10 +7,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
+#include "ImageFiles.h"
 #include "ModelImport.h"
 #include "OutputFolder.h"
 #include "SceneInfo.h"
@@ -175,6 +180,71 @@ TEST_F(ModelSceneTest, UncompressedEmbeddedPictureBecomesATexture)
     const std::string tga = dir.Read("model.embedded0.tga");
     ASSERT_EQ(tga.size(), 18u + 2 * 2 * 3);
     EXPECT_EQ(tga.substr(18, 3), std::string("\x0a\x14\x1e", 3));
+}
+
+TEST_F(ModelSceneTest, AGlowOnBlackIsTheSurfacesPictureAndPicturesNotDrawnAreNamed)
+{
+    // Sign: black with a glow picture, all it shows. Wall: grey with a
+    // specular and a normal map. Lamp: red, its glow lighting a colour of
+    // its own. Spare: a colour picture no surface uses.
+    Picture grey;
+    grey.width = grey.height = 2;
+    grey.pixels.assign(12, 0x80);
+    for (const char* name : {"sign", "shine", "bumps", "lamp", "spare"})
+        dir.Write(std::string(name) + ".tga", EncodeTga(grey));
+    options.geometryFileName = dir.File("level/model.bin");
+    std::filesystem::create_directories(dir.File("level"));
+    const auto material = [](const char* name, aiColor4D diffuse,
+                             std::vector<std::pair<aiTextureType, const char*>> maps, aiColor4D glow) {
+        aiMaterial* m = new aiMaterial;
+        const aiString materialName(name);
+        m->AddProperty(&materialName, AI_MATKEY_NAME);
+        m->AddProperty(&diffuse, 1, AI_MATKEY_COLOR_DIFFUSE);
+        m->AddProperty(&glow, 1, AI_MATKEY_COLOR_EMISSIVE);
+        for (const auto& map : maps) {
+            const aiString path(map.second);
+            m->AddProperty(&path, AI_MATKEY_TEXTURE(map.first, 0));
+        }
+        return m;
+    };
+    const aiColor4D black(0, 0, 0, 1), tint(1.0f, 0.5f, 0.25f, 1.0f);
+    aiScene scene;
+    scene.mRootNode = new aiNode("root");
+    scene.mRootNode->mNumMeshes = 3;
+    scene.mRootNode->mMeshes = new unsigned[3]{0, 1, 2};
+    scene.mNumMeshes = 3;
+    scene.mMeshes = new aiMesh* [3] { Quad("Sign", true), Quad("Wall", true), Quad("Lamp", true) };
+    for (unsigned m = 0; m < 3; ++m)
+        scene.mMeshes[m]->mMaterialIndex = m;
+    scene.mNumMaterials = 4;
+    scene.mMaterials = new aiMaterial* [4] {
+        material("sign", black, {{aiTextureType_EMISSIVE, "sign.tga"}}, tint),
+            material("wall", aiColor4D(0.5f, 0.5f, 0.5f, 1),
+                     {{aiTextureType_SPECULAR, "shine.tga"}, {aiTextureType_NORMALS, "bumps.tga"}}, black),
+            material("lamp", aiColor4D(0.8f, 0, 0, 1), {{aiTextureType_EMISSIVE, "lamp.tga"}}, tint),
+            material("spare", black, {{aiTextureType_DIFFUSE, "spare.tga"}}, black)
+    };
+    ::testing::internal::CaptureStderr();
+    const bool imported = Import(scene);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(imported) << said;
+
+    const std::string atr = dir.Read("level/model.atr");
+    EXPECT_NE(atr.find("*TEXTURE model.sign.tga"), std::string::npos) << atr;
+    EXPECT_EQ(atr.find("*TEXTURE ", atr.find("*TEXTURE ") + 1), std::string::npos) << "only the sign is textured";
+    const std::string bytes = dir.Read("level/model.bin");
+    const InfoReport report = InspectGeometry(bytes);
+    ASSERT_EQ(report.objects.size(), 3u);
+    for (const Vector3& c : ReadMesh(bytes, report.objects[0]).colours)
+        EXPECT_TRUE(c.x == 1.0f && c.y == 0.5f && c.z == 0.25f) << "the sign is tinted by its glow, not black";
+    for (const Vector3& c : ReadMesh(bytes, report.objects[2]).colours)
+        EXPECT_FLOAT_EQ(c.x, 0.8f) << "the lamp keeps its own colour";
+
+    for (const char* line : {"shine.tga is named only as a specular map", "bumps.tga is named only as a normal map",
+                             "lamp.tga is named only as a glow map",
+                             "spare.tga is named only by the material \"spare\", which no surface of the model uses"})
+        EXPECT_NE(said.find(line), std::string::npos) << line << " is not in\n" << said;
+    EXPECT_EQ(said.find("sign.tga is named"), std::string::npos) << said;
 }
 
 TEST_F(ModelSceneTest, ProjectionMappingGivesEachTriangleOnePieceOfThePicture)

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -24,6 +25,7 @@
 #include "LevelWriter.h"
 #include "OutputFolder.h"
 #include "SceneWriter.h"
+#include "ShaderScripts.h"
 #include "TextureProjection.h"
 #include "TextureSearch.h"
 #include "WrittenStamp.h"
@@ -46,6 +48,8 @@ constexpr unsigned long long kMemoryPerFileByte = 48;
 constexpr std::size_t kLongestNamePart = 40;
 
 constexpr double kPi = 3.14159265358979323846;
+// A colour channel below this is taken for black.
+constexpr float kBlack = 1.0f / 64.0f;
 
 std::string Lower(std::string text)
 {
@@ -87,6 +91,18 @@ std::string ReadFileText(const std::string& fileName)
         std::fclose(in);
     }
     return text;
+}
+
+// One picture reached by two paths (beside the model and from the content's
+// root) is one texture.
+std::string RealPath(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return path;
+    const std::string out = real;
+    std::free(real);
+    return out;
 }
 
 std::string BaseNameOf(const std::string& path)
@@ -219,6 +235,13 @@ private:
     bool Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std::string& nodeName);
     std::string Texture(const aiMaterial* material, const std::string& meshName, aiTextureType& type);
     bool Search(const std::string& written, std::string& file);
+    bool ScriptPicture(const std::string& written, std::string& picture)
+    {
+        if (!scriptsRead)
+            scripts.Read(FolderOf(options.modelFileName));
+        scriptsRead = true;
+        return scripts.Picture(written, picture);
+    }
     void ReadSkinFiles();
     std::string SkinPicture(const aiMaterial* material, const std::string& meshName) const;
     bool Refuse(const std::string& why)
@@ -239,6 +262,8 @@ private:
     std::set<const aiNode*> visited;
     std::set<std::string> reportedMissing;
     std::map<std::string, std::string> searched;  // a name as written -> the file found, or "" for none
+    ShaderScripts scripts;
+    bool scriptsRead = false;
     // What the skin files beside the model give each surface: its name in
     // lower case and the picture's path.
     std::vector<std::pair<std::string, std::string>> skinPictures;
@@ -424,6 +449,20 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
         }
     }
     const std::string skin = SkinPicture(material, meshName);
+    // A black surface with a glow picture and no colour picture shows only
+    // its glow (labels, screens, signs drawn unlit): the glow is its picture.
+    aiColor4D diffuse(1.0f, 1.0f, 1.0f, 1.0f);
+    material->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse);
+    const bool black = Channel(diffuse.r) < kBlack && Channel(diffuse.g) < kBlack && Channel(diffuse.b) < kBlack;
+    for (aiTextureType candidate : {aiTextureType_EMISSIVE, aiTextureType_EMISSION_COLOR}) {
+        if (named || !skin.empty() || !black)
+            break;
+        if (material->GetTextureCount(candidate) > 0 && material->GetTexture(candidate, 0, &path) == AI_SUCCESS &&
+            path.length > 0) {
+            type = candidate;
+            named = true;
+        }
+    }
     if (!named && skin.empty())
         return givenTexture;
     const std::string written = named ? path.C_Str() : skin;
@@ -445,20 +484,25 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
 
     std::string source;
     std::string file;
+    std::string scripted;  // the picture a game's material script gives the name
     if (embedded != nullptr) {
         source = "embedded:" + written;
     } else if (Search(written, file)) {
-        source = "file:" + file;
+        source = "file:" + RealPath(file);
     } else if (!skin.empty() && Search(skin, file)) {
-        source = "file:" + file;
+        source = "file:" + RealPath(file);
         named = false;  // the picture is the skin's, and named after it
+    } else if ((ScriptPicture(written, scripted) || (!skin.empty() && ScriptPicture(skin, scripted))) &&
+               Search(scripted, file)) {
+        source = "file:" + RealPath(file);
     } else {
         if (reportedMissing.insert(written).second) {
             std::fprintf(stderr,
                          "%s: texture %s not found (looked as written, beside the model, ignoring letter case, "
                          "under the model's folder, against the %d folders above it and in the folders beside "
-                         "them, also with each picture format's extension)%s\n",
+                         "them, also with each picture format's extension)%s%s%s\n",
                          options.modelFileName.c_str(), written.c_str(), kAncestorLevels,
+                         scripted.empty() ? "" : "; the game's material script gives it the picture ", scripted.c_str(),
                          givenTexture.empty() ? "" : "; the --texture picture is used instead");
             missing.push_back(written);
         }
@@ -492,9 +536,13 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
         textureNames[source] = givenTexture;
         return givenTexture;
     }
-    std::string base = BaseNameOf(embedded != nullptr && embedded->mFilename.length > 0 ? embedded->mFilename.C_Str()
-                                  : named                                               ? written
-                                                                                        : skin);
+    // Named after the picture as its file is called: escapes decoded, so
+    // `my%20wall.png` gives `mywall`, not `my20wall`.
+    std::string base = BaseNameOf(NormalisedPicturePath(embedded != nullptr && embedded->mFilename.length > 0
+                                                            ? embedded->mFilename.C_Str()
+                                                        : !scripted.empty() ? scripted
+                                                        : named             ? written
+                                                                            : skin));
     if (embedded != nullptr && (base.empty() || base[0] == '*'))
         base = "embedded" + written.substr(1);
     return Keep(source, base, std::move(picture));
@@ -529,6 +577,14 @@ bool Importer::Mesh(unsigned meshIndex, const aiMatrix4x4& transform, const std:
     if (material != nullptr) {
         material->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse);
         texture = Texture(material, meshName, textureType);
+        if ((textureType == aiTextureType_EMISSIVE || textureType == aiTextureType_EMISSION_COLOR) &&
+            !texture.empty() && texture != givenTexture) {
+            // The glow's own colour tints its picture; a glow given no colour shows the picture as it is.
+            aiColor4D glow(1.0f, 1.0f, 1.0f, 1.0f);
+            material->Get(AI_MATKEY_COLOR_EMISSIVE, glow);
+            const bool dark = Channel(glow.r) < kBlack && Channel(glow.g) < kBlack && Channel(glow.b) < kBlack;
+            diffuse = dark ? aiColor4D(1.0f, 1.0f, 1.0f, 1.0f) : glow;
+        }
     }
 
     // Which coordinates the texture reads, or which projection lays it on.
@@ -647,23 +703,36 @@ bool IsUtf16Text(const std::string& fileName)
     return n >= 16 && zeros * 2 >= n - 1 && zeros * 2 <= n + 1;
 }
 
-const char* TextureSlotName(aiTextureType type)
+// What a slot other than the colour's holds, as said of a picture named
+// only there; empty for the colour slots.
+const char* TextureSlotPhrase(aiTextureType type)
 {
     switch (type) {
-    case aiTextureType_SPECULAR: return "specular";
-    case aiTextureType_EMISSIVE: return "glow";
-    case aiTextureType_HEIGHT: return "height";
-    case aiTextureType_NORMALS: return "normal";
-    case aiTextureType_SHININESS: return "shininess";
-    case aiTextureType_OPACITY: return "opacity";
-    case aiTextureType_DISPLACEMENT: return "displacement";
-    case aiTextureType_LIGHTMAP: return "light";
-    case aiTextureType_REFLECTION: return "reflection";
-    case aiTextureType_METALNESS: return "metalness";
-    case aiTextureType_DIFFUSE_ROUGHNESS: return "roughness";
-    case aiTextureType_AMBIENT_OCCLUSION: return "ambient occlusion";
+    case aiTextureType_SPECULAR: return "a specular map";
+    case aiTextureType_EMISSIVE:
+    case aiTextureType_EMISSION_COLOR: return "a glow map";
+    case aiTextureType_HEIGHT: return "a height map";
+    case aiTextureType_NORMALS:
+    case aiTextureType_NORMAL_CAMERA: return "a normal map";
+    case aiTextureType_SHININESS: return "a shininess map";
+    case aiTextureType_OPACITY: return "an opacity map";
+    case aiTextureType_DISPLACEMENT: return "a displacement map";
+    case aiTextureType_LIGHTMAP: return "a light map";
+    case aiTextureType_REFLECTION: return "a reflection map";
+    case aiTextureType_METALNESS: return "a metalness map";
+    case aiTextureType_DIFFUSE_ROUGHNESS: return "a roughness map";
+    case aiTextureType_AMBIENT_OCCLUSION: return "an ambient occlusion map";
+    case aiTextureType_SHEEN: return "a sheen map";
+    case aiTextureType_CLEARCOAT: return "a clear-coat map";
+    case aiTextureType_TRANSMISSION: return "a transmission map";
+    case aiTextureType_UNKNOWN: return "a map of a kind the model library does not name";
     default: return "";
     }
+}
+
+bool IsColourSlot(aiTextureType type)
+{
+    return type == aiTextureType_DIFFUSE || type == aiTextureType_BASE_COLOR || type == aiTextureType_AMBIENT;
 }
 
 // The file name at `at` in the text, on its own: no letter, digit or
@@ -676,55 +745,111 @@ bool NamedAlone(const std::string& lowerText, std::size_t at)
     return !(std::isalnum(before) || before == '_' || before == '-' || before == '.');
 }
 
-// A picture beside the model that the model's file names but that no
-// colour texture the library handed over uses is said, so it is not lost
-// without a word: named only in a slot the program does not draw (a
-// specular or normal map), or not handed over at all (a material the
-// library does not read).
+// How the materials the library handed over name one picture file.
+struct PictureUse {
+    std::string written;         // as the first material naming it writes it
+    std::string otherSlot;       // the first slot other than the colour's naming it on a drawn surface
+    std::string unusedMaterial;  // the first material no surface uses naming it
+    bool drawnColour = false;    // a colour slot of a material some surface uses names it
+};
+
+// A picture that exists and that the model names but that no colour
+// texture uses is said, so it is not lost without a word: named only in a
+// slot the program does not draw (a specular or normal map), only by a
+// material no surface uses, or not handed over at all (a material the
+// library does not read, found by its name in the file beside the model).
 void NameUnusedPictures(const aiScene* scene, const ImportOptions& options, const std::set<std::string>& used)
 {
+    std::set<unsigned> drawnMaterials;
+    for (unsigned m = 0; scene->mMeshes != nullptr && m < scene->mNumMeshes; ++m) {
+        if (scene->mMeshes[m] != nullptr && scene->mMeshes[m]->mNumFaces > 0)
+            drawnMaterials.insert(scene->mMeshes[m]->mMaterialIndex);
+    }
+    std::map<std::string, PictureUse> named;  // picture file name in lower case -> its use
+    std::vector<std::string> order;
+    for (unsigned m = 0; scene->mMaterials != nullptr && m < scene->mNumMaterials; ++m) {
+        const aiMaterial* material = scene->mMaterials[m];
+        if (material == nullptr)
+            continue;
+        const bool drawn = drawnMaterials.count(m) > 0;
+        aiString materialName;
+        material->Get(AI_MATKEY_NAME, materialName);
+        for (int t = aiTextureType_NONE + 1; t <= AI_TEXTURE_TYPE_MAX; ++t) {
+            const aiTextureType type = static_cast<aiTextureType>(t);
+            if (!IsColourSlot(type) && *TextureSlotPhrase(type) == '\0')
+                continue;
+            for (unsigned i = 0; i < material->GetTextureCount(type); ++i) {
+                aiString path;
+                if (material->GetTexture(type, i, &path) != AI_SUCCESS || path.length == 0 || path.data[0] == '*' ||
+                    (scene->mTextures != nullptr && scene->GetEmbeddedTexture(path.C_Str()) != nullptr))
+                    continue;
+                const std::string key = Lower(FileNameOf(NormalisedPicturePath(path.C_Str())));
+                if (key.empty())
+                    continue;
+                PictureUse& use = named[key];
+                if (use.written.empty()) {
+                    use.written = path.C_Str();
+                    order.push_back(key);
+                }
+                if (!drawn && use.unusedMaterial.empty())
+                    use.unusedMaterial = materialName.length > 0 ? materialName.C_Str() : "#" + std::to_string(m);
+                else if (drawn && IsColourSlot(type) && i == 0)
+                    use.drawnColour = true;
+                else if (drawn && use.otherSlot.empty())
+                    // A surface draws one colour picture: the first layer.
+                    use.otherSlot = IsColourSlot(type) ? "a further colour layer" : TextureSlotPhrase(type);
+            }
+        }
+    }
+    const std::string given = Lower(FileNameOf(options.textureFileName));
+    const std::string modelFolder = FolderOf(options.modelFileName);
+    for (const std::string& key : order) {
+        const PictureUse& use = named[key];
+        std::string file;
+        // A colour picture of a drawn surface was looked for, and said missing, already.
+        if (use.drawnColour || used.count(key) > 0 || key == given ||
+            !FindTextureFile(use.written, modelFolder, file) || used.count(Lower(FileNameOf(file))) > 0)
+            continue;
+        for (std::size_t at = file.find("/./"); at != std::string::npos; at = file.find("/./", at))
+            file.erase(at, 2);
+        if (!use.otherSlot.empty())
+            std::fprintf(stderr,
+                         "%s: the picture %s is named only as %s, which the program does not draw; it is left out "
+                         "(give it with --texture %s to draw it as the colour)\n",
+                         options.modelFileName.c_str(), file.c_str(), use.otherSlot.c_str(), file.c_str());
+        else
+            std::fprintf(stderr,
+                         "%s: the picture %s is named only by the material \"%s\", which no surface of the model "
+                         "uses; it is left out (give it with --texture %s if it belongs on the model)\n",
+                         options.modelFileName.c_str(), file.c_str(), use.unusedMaterial.c_str(), file.c_str());
+    }
+
+    // Pictures beside the model that its file names but no material hands over.
     constexpr long long kLargestScannedFile = 64LL << 20;
     struct stat info;
     if (stat(options.modelFileName.c_str(), &info) != 0 || info.st_size > kLargestScannedFile)
         return;
     const std::string text = Lower(ReadFileText(options.modelFileName));
-    std::map<std::string, std::string> otherSlots;  // picture file name -> the slot naming it
-    for (unsigned m = 0; scene->mMaterials != nullptr && m < scene->mNumMaterials; ++m) {
-        const aiMaterial* material = scene->mMaterials[m];
-        for (int t = aiTextureType_NONE + 1; material != nullptr && t <= aiTextureType_UNKNOWN; ++t) {
-            const aiTextureType type = static_cast<aiTextureType>(t);
-            aiString path;
-            if (*TextureSlotName(type) != '\0' && material->GetTexture(type, 0, &path) == AI_SUCCESS)
-                otherSlots.emplace(Lower(FileNameOf(NormalisedPicturePath(path.C_Str()))), TextureSlotName(type));
-        }
-    }
+    std::set<std::string> inside;  // pictures stored in the model
     for (unsigned t = 0; scene->mTextures != nullptr && t < scene->mNumTextures; ++t) {
         if (scene->mTextures[t] != nullptr)
-            otherSlots.erase(Lower(FileNameOf(NormalisedPicturePath(scene->mTextures[t]->mFilename.C_Str()))));
+            inside.insert(Lower(FileNameOf(NormalisedPicturePath(scene->mTextures[t]->mFilename.C_Str()))));
     }
-    const std::string given = Lower(FileNameOf(options.textureFileName));
-    for (const std::string& name : ListFolder(FolderOf(options.modelFileName))) {
+    for (const std::string& name : ListFolder(modelFolder)) {
         const std::string lower = Lower(name);
         const std::size_t dot = lower.find_last_of('.');
-        if (dot == std::string::npos || dot == 0 || used.count(lower) > 0 || lower == given)
+        if (dot == std::string::npos || dot == 0 || used.count(lower) > 0 || lower == given || named.count(lower) > 0 ||
+            inside.count(lower) > 0)
             continue;
         bool picture = false;
         for (int i = 0; i < kPictureExtensionCount; ++i)
             picture = picture || lower.compare(dot + 1, std::string::npos, kPictureExtensions[i]) == 0;
         if (!picture)
             continue;
-        bool named = false;
-        for (std::size_t at = text.find(lower); !named && at != std::string::npos; at = text.find(lower, at + 1))
-            named = NamedAlone(text, at);
-        if (!named)
-            continue;
-        const auto slot = otherSlots.find(lower);
-        if (slot != otherSlots.end())
-            std::fprintf(stderr,
-                         "%s: the picture %s beside it is named only as a %s map, which the program does not "
-                         "draw; it is left out (give it with --texture %s to draw it as the colour)\n",
-                         options.modelFileName.c_str(), name.c_str(), slot->second.c_str(), name.c_str());
-        else
+        bool mentioned = false;
+        for (std::size_t at = text.find(lower); !mentioned && at != std::string::npos; at = text.find(lower, at + 1))
+            mentioned = NamedAlone(text, at);
+        if (mentioned)
             std::fprintf(stderr,
                          "%s: the picture %s beside it is named in the file, but the model library hands over "
                          "no material that uses it (its reader does not read that part of the file); it is "
@@ -750,6 +875,8 @@ std::string ReadFailure(const std::string& libraryText, std::size_t limit)
         return "it holds only points and lines, no triangles";
     if (libraryText.find("contains no faces") != std::string::npos)
         return "it holds only points, no triangles";
+    if (libraryText.find("NUM_SURFACES is 0") != std::string::npos)
+        return "it holds no surfaces, only attachment points (tags) if anything: nothing to draw";
     if (libraryText.find("Validation failed") != std::string::npos)
         return "the model library found the file inconsistent: " + libraryText;
     return "the model library could not read it: " + libraryText;
