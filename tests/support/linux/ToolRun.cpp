@@ -2,8 +2,6 @@
 
 #include <cstdio>  // popen
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,14 +16,6 @@ std::string ShellQuoted(const std::string& text)
             out += c;
     }
     return out + "'";
-}
-
-std::string ReadWholeFile(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 int RunCommand(const std::string& command, const std::string& outputFile)

@@ -37,14 +37,6 @@ std::string ShellQuoted(const std::string& text)
     return out + "\"";
 }
 
-std::string ReadWholeFile(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 int RunCommand(const std::string& command, const std::string& outputFile)
 {
     // std::system gives cmd's exit code, which is the last command's.
