@@ -1,5 +1,6 @@
 #pragma once
-// The cursor, the display modes, joystick 1 (winmm) and message boxes of Windows.
+// The cursor, the count of display modes (the list is Win32DisplayModes.h),
+// joystick 1 (winmm) and message boxes of Windows.
 
 #include <cstdint>
 
@@ -13,12 +14,6 @@ void ShowWin32Cursor(bool shown);
 void ClipWin32CursorIn(PlatformWindow* window, const Rect* screenRect);
 
 int Win32DisplayModeCount();
-bool Win32DisplayModeAt(int index, DisplayModeInfo* mode);
-// The depth the display offers the size at for the bits asked: those bits
-// when it has them, else the other of 24 and 32, which both mean 8 bits a
-// channel and pass the shared check of a mode as one; the bits asked when
-// it has neither. Windows changes to a depth it lists only.
-int Win32OfferedBits(int width, int height, int bits);
 
 bool Win32JoystickPresent();
 bool DescribeWin32Joystick(char* name, int nameBytes, uint32_t* buttons, uint32_t* axes);

@@ -4,7 +4,7 @@
 
 #include "platform/Keys.h"
 #include "platform/Window_internal.h"
-#include "platform/win32/Win32Devices.h"
+#include "platform/win32/Win32DisplayModes.h"
 #include "platform/win32/Win32PixelFormat.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32WindowBackEnd.h"
 
 #include "platform/win32/Win32Devices.h"
+#include "platform/win32/Win32DisplayModes.h"
 #include "platform/win32/Win32GLContext.h"
 #include "platform/win32/Win32Window.h"
 
