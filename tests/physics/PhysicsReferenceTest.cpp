@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "PhysicsScene.h"
+#include "math/Trigonometry.h"
 
 namespace {
 
@@ -111,8 +112,10 @@ const RecordedDirection kRecordedDirections[] = {
 Vector3 CourseDirection(int frame)
 {
     const float angle = 0.002f * static_cast<float>(frame);
-    float sine = static_cast<float>(std::sin(static_cast<double>(angle)));
-    float cosine = static_cast<float>(std::cos(static_cast<double>(angle)));
+    double sineOfAngle, cosineOfAngle;
+    Trigonometry::SineCosine(static_cast<double>(angle), sineOfAngle, cosineOfAngle);
+    float sine = static_cast<float>(sineOfAngle);
+    float cosine = static_cast<float>(cosineOfAngle);
     for (const RecordedDirection& recorded : kRecordedDirections) {
         if (recorded.frame == frame) {
             std::memcpy(&sine, &recorded.sine, sizeof sine);
