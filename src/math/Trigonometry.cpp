@@ -1,6 +1,6 @@
 #include "math/Trigonometry.h"
 
-#include <cmath>    // sqrt and floor, exact on every IEEE 754 system
+#include <cmath>  // sqrt and floor, exact on every IEEE 754 system
 #include <cstdint>
 #include <cstring>  // memcpy of a double's bits
 

@@ -87,8 +87,7 @@ bool MakeSystemLists(FontFace& face, GLuint base, std::vector<GlyphBitmap>& glyp
     // while the list is made and advances the pen as it should. The flag
     // would otherwise stand until the next frame's first look at the errors.
     // A context holds a few flags at most; without one, the look never clears.
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
     glPopClientAttrib();
     if (!made) {
         return false;

@@ -39,8 +39,8 @@ void ReferenceRecord(CollisionPacket& packet, double t, double sweepLength, Vect
     packet.inAir = false;
 }
 
-void ReferenceTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vector3 s, Vector3 v, Vector3 direction,
-                       double sweepLength)
+void ReferenceTriangle(CollisionPacket& packet, Vector3 a, Vector3 b, Vector3 c, Vector3 s, Vector3 v,
+                       Vector3 direction, double sweepLength)
 {
     const Vector3 e1 = b - a;
     const Vector3 e2 = c - a;
@@ -307,8 +307,7 @@ TEST(TriangleSkipEquivalence, GridSweepsAndTheLastTrianglesEdgeFlagAreKept)
                 const Vector3 low(4.0f * x + 1.0f, 4.0f * y + 1.0f, 0.0f);
                 const Vector3 high = low + Vector3(2.0f, 2.0f, h);
                 for (int i = 0; i < 8; ++i)
-                    vertices.push_back(
-                        Vector3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z));
+                    vertices.push_back(Vector3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z));
                 const int32_t b = base + 4;
                 const int quads[6][4] = {{4, 5, 7, 6}, {0, 2, 3, 1}, {0, 1, 5, 4},
                                          {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};

@@ -61,7 +61,8 @@ TEST(FileSystemTest, BackslashesAndCaseDifferencesFindTheFile)
 #if defined(_WIN32)
     // Windows's own names ignore case, so the name as written is found; its
     // folders' separators are turned too.
-    EXPECT_EQ(ResolvePath(asWritten.c_str()), std::filesystem::path(dir.Path()).generic_string() + "/textures/wall.tga");
+    EXPECT_EQ(ResolvePath(asWritten.c_str()),
+              std::filesystem::path(dir.Path()).generic_string() + "/textures/wall.tga");
 #else
     EXPECT_EQ(ResolvePath(asWritten.c_str()), dir.Path() + "/Textures/Wall.TGA");
 #endif

@@ -473,7 +473,8 @@ TEST(SceneCheckTest, RunningOutOfMemoryNamesTheFileBeingLoaded)
               0);
     const std::string tool = ShellQuoted(kTools + "/korvel-scene") + " check " + ShellQuoted(dir.Path());
     EXPECT_EQ(RunCommand("ulimit -v 1500000 && " + tool, dir.File("out.txt")), 1);
-    EXPECT_EQ(WithoutCrLf(dir.Read("out.txt")), "korvel-scene: out of memory while loading " + dir.File("level.bin") + "\n");
+    EXPECT_EQ(WithoutCrLf(dir.Read("out.txt")),
+              "korvel-scene: out of memory while loading " + dir.File("level.bin") + "\n");
 }
 
 TEST(SceneCheckTest, ExampleScenesAreClean)
@@ -521,8 +522,8 @@ TEST(SceneCheckTest, ToolPrintsFileLineProblemAndFixAndExitsByErrors)
     const std::string tool = ShellQuoted(kTools + "/korvel-scene") + " check ";
     EXPECT_EQ(RunCommand(tool + ShellQuoted(dir.Path()), dir.File("out.txt")), 1);
     EXPECT_EQ(WithoutCrLf(dir.Read("out.txt")), dir.File("settings.atr") +
-                                       ":1: unknown keyword `*RESOLUTON` (did you mean `*RESOLUTION`?)\n" + dir.Path() +
-                                       ": 1 error, 0 warnings in 4 files\n");
+                                                    ":1: unknown keyword `*RESOLUTON` (did you mean `*RESOLUTION`?)\n" +
+                                                    dir.Path() + ": 1 error, 0 warnings in 4 files\n");
 
     EXPECT_EQ(RunCommand("cd " + ShellQuoted(dir.Path()) + " && " + tool + "--json", dir.File("out.json")), 1);
     const std::string json = WithoutCrLf(dir.Read("out.json"));

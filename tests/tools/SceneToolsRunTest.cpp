@@ -280,7 +280,9 @@ TEST_F(ToolRun, SparseFileCostsWhatItsHeadersDescribe)
         ASSERT_FALSE(error) << error.message();
         long peak = 0;
         RunCommandMeasured(tool + " info " + ShellQuoted(dir.File("level.bin")), dir.File("info.txt"), peak);
-        EXPECT_NE(WithoutCrLf(dir.Read("info.txt")).find(c.info), std::string::npos) << c.what << "\n" << WithoutCrLf(dir.Read("info.txt"));
+        EXPECT_NE(WithoutCrLf(dir.Read("info.txt")).find(c.info), std::string::npos)
+            << c.what << "\n"
+            << WithoutCrLf(dir.Read("info.txt"));
         EXPECT_LT(peak, kBoundKiB) << c.what << ": info";
 
         RunCommandMeasured(tool + " check " + ShellQuoted(dir.Path()), dir.File("check.txt"), peak);

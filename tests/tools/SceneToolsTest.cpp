@@ -280,8 +280,7 @@ TEST(KeywordEntryTest, ReadersReadBackEachValueAsWritten)
         {&kKeywordPlayerHeadLimit, KeywordEntry(kKeywordPlayerHeadLimit, {2, 0.3f}), "*PLAYERHEADLIMIT 2 0.3"},
         {&kKeywordFarClippingPlane, KeywordEntry(kKeywordFarClippingPlane, {1250.0}), "*FARCLIPPINGPLANE 1250"},
         // Numbers %g would write with an exponent, which the readers would read twice.
-        {&kKeywordFarClippingPlane, KeywordEntry(kKeywordFarClippingPlane, {2500000.5}),
-         "*FARCLIPPINGPLANE 2500000.5"},
+        {&kKeywordFarClippingPlane, KeywordEntry(kKeywordFarClippingPlane, {2500000.5}), "*FARCLIPPINGPLANE 2500000.5"},
         {&kKeywordPhysics, KeywordEntry(kKeywordPhysics, {1, 0, 0.00001}), "*PHYSICS 1 0 0.00001"},
         {&kKeywordPlayerKeyboardControls,
          KeywordEntry(kKeywordPlayerKeyboardControls, {1, 37, 39, 38, 40, 65, 83, 68, 0}),

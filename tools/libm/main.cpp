@@ -102,7 +102,6 @@ uint64_t DoubleBits(double d)
     return b;
 }
 
-
 // The inputs of a case: every float from -limit to limit, walked as
 // non-negative bit patterns 0..limit, each then with its sign (0 once).
 struct FloatRange {
@@ -179,7 +178,7 @@ const Case* FindCase(const char* name)
 
 // The axes the engine turns about: the body's z, a camera's pitch axis (its x
 // marker, horizontal) at a few headings, and slanted track axes.
-const float kAxes[][3] = {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {0.6f, 0.8f, 0.0f},
+const float kAxes[][3] = {{0.0f, 0.0f, 1.0f},    {1.0f, 0.0f, 0.0f}, {0.6f, 0.8f, 0.0f},
                           {0.28f, -0.96f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.3f, -2.0f}};
 
 const size_t kAxisCount = sizeof kAxes / sizeof kAxes[0];

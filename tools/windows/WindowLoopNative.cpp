@@ -35,7 +35,8 @@ DWORD WINAPI PressWhenDue(void* data)
 
 void PressReturnLater(NativeWindow window, unsigned milliseconds)
 {
-    HANDLE thread = CreateThread(nullptr, 0, PressWhenDue, new Later{static_cast<HWND>(window), milliseconds}, 0, nullptr);
+    HANDLE thread =
+        CreateThread(nullptr, 0, PressWhenDue, new Later{static_cast<HWND>(window), milliseconds}, 0, nullptr);
     if (thread)
         CloseHandle(thread);
 }

@@ -26,8 +26,7 @@ int RunCommand(const std::string& command, const std::string& outputFile)
 
 int RunCommandSplit(const std::string& command, const std::string& outputFile, const std::string& errorFile)
 {
-    const int status =
-        std::system((command + " >" + ShellQuoted(outputFile) + " 2>" + ShellQuoted(errorFile)).c_str());
+    const int status = std::system((command + " >" + ShellQuoted(outputFile) + " 2>" + ShellQuoted(errorFile)).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -56,7 +55,10 @@ int RunCommandMeasured(const std::string& command, const std::string& outputFile
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::FILE* OpenFileThroughPipe(const std::string& fileName) { return popen(("cat " + ShellQuoted(fileName)).c_str(), "r"); }
+std::FILE* OpenFileThroughPipe(const std::string& fileName)
+{
+    return popen(("cat " + ShellQuoted(fileName)).c_str(), "r");
+}
 
 void ClosePipe(std::FILE* pipe) { pclose(pipe); }
 
