@@ -424,6 +424,20 @@ TEST_F(SceneRun, APartOfAMultiPartModelImportsAsThatPartWithItsSkin)
     EXPECT_NE(output.find("--all-parts"), std::string::npos) << output;
 }
 
+TEST_F(SceneRun, APictureInAnotherFolderOfTheTemporaryFolderIsNotTaken)
+{
+    // The search climbs from the model and looks beside the folders above
+    // it, but not through the system's temporary folder, where this test's
+    // folder and another program's lie side by side.
+    TempDir elsewhere;
+    elsewhere.Write("pictures/stray.tga", Picture("tga", 200, 0, 0));
+    dir.Write("near/box.obj", SquareObj("Box", "box", 1.0f));
+    dir.Write("near/box.mtl", "newmtl box\nmap_Kd stray.tga\n");
+    ASSERT_EQ(Scene("import near/box.obj box.bin"), 0) << output;
+    EXPECT_NE(output.find("texture stray.tga not found"), std::string::npos) << output;
+    EXPECT_EQ(dir.Read("box.atr").find("*TEXTURE "), std::string::npos) << dir.Read("box.atr");
+}
+
 TEST_F(SceneRun, AGameMaterialScriptGivesASurfaceItsPicture)
 {
     // Surfaces named by material scripts under the content's root: the

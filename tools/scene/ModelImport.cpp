@@ -485,15 +485,18 @@ std::string Importer::Texture(const aiMaterial* material, const std::string& mes
     std::string source;
     std::string file;
     std::string scripted;  // the picture a game's material script gives the name
+    // A name a game's material script defines is that block's, as the game
+    // reads it, before any picture of the same name.
     if (embedded != nullptr) {
         source = "embedded:" + written;
+    } else if (ScriptPicture(written, scripted) && Search(scripted, file)) {
+        source = "file:" + RealPath(file);
     } else if (Search(written, file)) {
         source = "file:" + RealPath(file);
     } else if (!skin.empty() && Search(skin, file)) {
         source = "file:" + RealPath(file);
         named = false;  // the picture is the skin's, and named after it
-    } else if ((ScriptPicture(written, scripted) || (!skin.empty() && ScriptPicture(skin, scripted))) &&
-               Search(scripted, file)) {
+    } else if (!skin.empty() && ScriptPicture(skin, scripted) && Search(scripted, file)) {
         source = "file:" + RealPath(file);
     } else {
         if (reportedMissing.insert(written).second) {

@@ -228,16 +228,20 @@ std::vector<Ancestor> AncestorsOf(const fs::path& modelFolder)
     return out;
 }
 
-// The home folder and the filesystem root hold far more than one model's
-// content; they are never listed.
+// The home folder, the system's temporary folder and the filesystem root
+// hold far more than one model's content, much of it other people's or other
+// programs'; they are never listed.
 bool TooWideToList(const fs::path& folder)
 {
     if (!folder.has_relative_path())
         return true;
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (!error && fs::equivalent(folder, temporary, error) && !error)
+        return true;
     const char* home = std::getenv("HOME");
     if (home == nullptr || *home == '\0')
         return false;
-    std::error_code error;
     return fs::equivalent(folder, fs::path(home), error) && !error;
 }
 
