@@ -45,6 +45,7 @@ BodyFitIndex::BodyFitIndex(std::vector<FitTriangle> given) : triangles(std::move
     const int32_t count = static_cast<int32_t>(triangles.size());
     std::vector<int32_t> floorsInCells, obstaclesInCells;
     std::vector<Span> floorSpans, obstacleSpans;
+    heights.resize(triangles.size());
     for (int32_t i = 0; i < count; ++i) {
         const FitTriangle& t = triangles[i];
         const bool finite = Finite(t);
@@ -56,6 +57,7 @@ BodyFitIndex::BodyFitIndex(std::vector<FitTriangle> given) : triangles(std::move
         if (finite) {
             obstaclesInCells.push_back(i);
             obstacleSpans.push_back({lowX, highX, lowY, highY});
+            heights[i] = {std::fmin(t.a.z, std::fmin(t.b.z, t.c.z)), std::fmax(t.a.z, std::fmax(t.b.z, t.c.z))};
         } else {
             obstacleGrid.everywhere.push_back(i);
         }
@@ -227,7 +229,14 @@ bool BodyFitIndex::Obstructed(Vector3 centre, Vector3 radii) const
     const double reach = ObstacleReach(radii);
     const double lowX = centre.x - reach, highX = centre.x + reach;
     const double lowY = centre.y - reach, highY = centre.y + reach;
+    const double lowZ = centre.z - reach, highZ = centre.z + reach;
     const auto obstructs = [&](int32_t t) { return Obstructs(triangles[t], centre, radii, reach); };
+    // Obstructs' own test of the corners' heights first, on the few bytes
+    // kept for it: most triangles near a body along x and y are above or
+    // below it.
+    const auto inCellObstructs = [&](int32_t t) {
+        return !(heights[t].low > highZ || heights[t].high < lowZ) && obstructs(t);
+    };
     if (!std::isfinite(lowX) || !std::isfinite(highX) || !std::isfinite(lowY) || !std::isfinite(highY)) {
         for (std::size_t t = 0; t < triangles.size(); ++t)
             if (obstructs(static_cast<int32_t>(t)))
@@ -244,7 +253,7 @@ bool BodyFitIndex::Obstructed(Vector3 centre, Vector3 radii) const
         // them once is quicker.
         if (int64_t(column1 - column0 + 1) * (row1 - row0 + 1) >= static_cast<int64_t>(level.members.size())) {
             for (const int32_t t : level.members)
-                if (obstructs(t))
+                if (inCellObstructs(t))
                     return true;
             continue;
         }
@@ -254,7 +263,7 @@ bool BodyFitIndex::Obstructed(Vector3 centre, Vector3 radii) const
                 for (int32_t e = level.cellStart[cell]; e < level.cellStart[cell + 1]; ++e) {
                     const Entry& entry = level.cellEntries[e];
                     if ((entry.firstColumn || c == column0) && (entry.firstRow || r == row0) &&
-                        obstructs(entry.triangle))
+                        inCellObstructs(entry.triangle))
                         return true;
                 }
             }

@@ -79,8 +79,15 @@ private:
         int32_t Row(const Level& level, double y) const;
     };
 
+    // The least and greatest height of a triangle's corners, for the
+    // triangles in the obstacles' cells.
+    struct Heights {
+        float low, high;
+    };
+
     std::vector<FitTriangle> triangles;
-    std::vector<int32_t> floors;  // the triangles FloorUnder may stand on, ascending
+    std::vector<Heights> heights;  // by triangle
+    std::vector<int32_t> floors;   // the triangles FloorUnder may stand on, ascending
     Grid floorGrid;
     Grid obstacleGrid;
 };
