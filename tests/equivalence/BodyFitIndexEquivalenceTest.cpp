@@ -255,6 +255,10 @@ TEST_P(BodyFitIndexEquivalence, ObstructedAsThePlainTest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BodyFitIndexEquivalence,
-                         testing::Values(Case{1, false}, Case{2, false}, Case{3, true}, Case{4, false}, Case{5, true}));
+                         testing::Values(Case{1, false}, Case{2, false}, Case{3, true}, Case{4, false}, Case{5, true}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return "Level" + std::to_string(info.param.seed) +
+                                    (info.param.notANumber ? "NotANumber" : "");
+                         });
 
 }  // namespace
