@@ -8,7 +8,7 @@
 
 namespace {
 
-// Cells a triangle may cover each way in the level it sits in.
+// Cells a triangle may cover each way in the tier it sits in.
 constexpr int32_t kMostCellsSpanned = 2;
 
 // HeightAt weighs a point about corner c. Outside the span of the corners by
@@ -80,25 +80,25 @@ BodyFitIndex::BodyFitIndex(std::vector<FitTriangle> given) : triangles(std::move
     obstacleGrid.Build(obstaclesInCells, obstacleSpans);
 }
 
-// A cell of a level is found by one rounding of the same expression for a
+// A cell of a tier is found by one rounding of the same expression for a
 // triangle's span and for a query, which only grows with x (or y); so every
-// point of a span falls in the span's cells, clamped to the level like the
+// point of a span falls in the span's cells, clamped to the tier like the
 // span.
-int32_t BodyFitIndex::Grid::Column(const Level& level, double x) const
+int32_t BodyFitIndex::Grid::Column(const Tier& tier, double x) const
 {
-    const double q = std::floor((x - originX) / level.cellSize);
-    return !(q > 0.0) ? 0 : q >= level.columns - 1 ? level.columns - 1 : static_cast<int32_t>(q);
+    const double q = std::floor((x - originX) / tier.cellSize);
+    return !(q > 0.0) ? 0 : q >= tier.columns - 1 ? tier.columns - 1 : static_cast<int32_t>(q);
 }
 
-int32_t BodyFitIndex::Grid::Row(const Level& level, double y) const
+int32_t BodyFitIndex::Grid::Row(const Tier& tier, double y) const
 {
-    const double q = std::floor((y - originY) / level.cellSize);
-    return !(q > 0.0) ? 0 : q >= level.rows - 1 ? level.rows - 1 : static_cast<int32_t>(q);
+    const double q = std::floor((y - originY) / tier.cellSize);
+    return !(q > 0.0) ? 0 : q >= tier.rows - 1 ? tier.rows - 1 : static_cast<int32_t>(q);
 }
 
 void BodyFitIndex::Grid::Build(const std::vector<int32_t>& sorted, const std::vector<Span>& spans)
 {
-    levels.clear();
+    tiers.clear();
     if (sorted.empty())
         return;
     double lowX = spans[0].lowX, highX = spans[0].highX, lowY = spans[0].lowY, highY = spans[0].highY;
@@ -119,58 +119,58 @@ void BodyFitIndex::Grid::Build(const std::vector<int32_t>& sorted, const std::ve
                             std::fmax(width, depth) / std::min<double>(count, kMostCellsAcross));
     if (!(size > 0.0) || !std::isfinite(size))
         size = 1.0;
-    Level base;
+    Tier base;
     base.cellSize = size;
     base.columns = static_cast<int32_t>(std::min<double>(std::floor(width / size) + 1.0, kMostCellsAcross));
     base.rows = static_cast<int32_t>(std::min<double>(std::floor(depth / size) + 1.0, kMostCellsAcross));
-    levels.push_back(std::move(base));
-    while (levels.back().columns > 1 || levels.back().rows > 1) {
-        Level coarser;
-        coarser.cellSize = 2.0 * levels.back().cellSize;
-        coarser.columns = (levels.back().columns + 1) / 2;
-        coarser.rows = (levels.back().rows + 1) / 2;
-        levels.push_back(std::move(coarser));
+    tiers.push_back(std::move(base));
+    while (tiers.back().columns > 1 || tiers.back().rows > 1) {
+        Tier coarser;
+        coarser.cellSize = 2.0 * tiers.back().cellSize;
+        coarser.columns = (tiers.back().columns + 1) / 2;
+        coarser.rows = (tiers.back().rows + 1) / 2;
+        tiers.push_back(std::move(coarser));
     }
 
-    // Each triangle's level and cells, then a counting sort by cell that
+    // Each triangle's tier and cells, then a counting sort by cell that
     // keeps triangle order within each.
     struct Placed {
-        int32_t level, column0, column1, row0, row1;
+        int32_t tier, column0, column1, row0, row1;
     };
     std::vector<Placed> placed(sorted.size());
-    for (Level& level : levels)
-        level.cellStart.assign(static_cast<std::size_t>(level.columns) * level.rows + 1, 0);
+    for (Tier& tier : tiers)
+        tier.cellStart.assign(static_cast<std::size_t>(tier.columns) * tier.rows + 1, 0);
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         Placed& p = placed[i];
-        for (p.level = 0;; ++p.level) {
-            const Level& level = levels[p.level];
-            p.column0 = Column(level, spans[i].lowX);
-            p.column1 = Column(level, spans[i].highX);
-            p.row0 = Row(level, spans[i].lowY);
-            p.row1 = Row(level, spans[i].highY);
+        for (p.tier = 0;; ++p.tier) {
+            const Tier& tier = tiers[p.tier];
+            p.column0 = Column(tier, spans[i].lowX);
+            p.column1 = Column(tier, spans[i].highX);
+            p.row0 = Row(tier, spans[i].lowY);
+            p.row1 = Row(tier, spans[i].highY);
             if (p.column1 - p.column0 < kMostCellsSpanned && p.row1 - p.row0 < kMostCellsSpanned)
                 break;
         }
-        Level& level = levels[p.level];
+        Tier& tier = tiers[p.tier];
         for (int32_t r = p.row0; r <= p.row1; ++r)
             for (int32_t c = p.column0; c <= p.column1; ++c)
-                ++level.cellStart[static_cast<std::size_t>(r) * level.columns + c + 1];
+                ++tier.cellStart[static_cast<std::size_t>(r) * tier.columns + c + 1];
     }
-    for (Level& level : levels) {
-        for (std::size_t c = 1; c < level.cellStart.size(); ++c)
-            level.cellStart[c] += level.cellStart[c - 1];
-        level.cellEntries.resize(static_cast<std::size_t>(level.cellStart.back()));
+    for (Tier& tier : tiers) {
+        for (std::size_t c = 1; c < tier.cellStart.size(); ++c)
+            tier.cellStart[c] += tier.cellStart[c - 1];
+        tier.cellEntries.resize(static_cast<std::size_t>(tier.cellStart.back()));
     }
-    std::vector<std::vector<int32_t>> next(levels.size());
-    for (std::size_t l = 0; l < levels.size(); ++l)
-        next[l].assign(levels[l].cellStart.begin(), levels[l].cellStart.end() - 1);
+    std::vector<std::vector<int32_t>> next(tiers.size());
+    for (std::size_t l = 0; l < tiers.size(); ++l)
+        next[l].assign(tiers[l].cellStart.begin(), tiers[l].cellStart.end() - 1);
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         const Placed& p = placed[i];
-        Level& level = levels[p.level];
-        level.members.push_back(sorted[i]);
+        Tier& tier = tiers[p.tier];
+        tier.members.push_back(sorted[i]);
         for (int32_t r = p.row0; r <= p.row1; ++r)
             for (int32_t c = p.column0; c <= p.column1; ++c)
-                level.cellEntries[next[p.level][static_cast<std::size_t>(r) * level.columns + c]++] = {
+                tier.cellEntries[next[p.tier][static_cast<std::size_t>(r) * tier.columns + c]++] = {
                     sorted[i], c == p.column0, r == p.row0};
     }
 }
@@ -194,11 +194,11 @@ bool BodyFitIndex::FloorUnder(double x, double y, double below, double& z) const
     } else {
         for (const int32_t t : floorGrid.everywhere)
             consider(t);
-        for (const Level& level : floorGrid.levels) {
+        for (const Tier& tier : floorGrid.tiers) {
             const std::size_t cell =
-                static_cast<std::size_t>(floorGrid.Row(level, y)) * level.columns + floorGrid.Column(level, x);
-            for (int32_t e = level.cellStart[cell]; e < level.cellStart[cell + 1]; ++e)
-                consider(level.cellEntries[e].triangle);
+                static_cast<std::size_t>(floorGrid.Row(tier, y)) * tier.columns + floorGrid.Column(tier, x);
+            for (int32_t e = tier.cellStart[cell]; e < tier.cellStart[cell + 1]; ++e)
+                consider(tier.cellEntries[e].triangle);
         }
         // The plain loop keeps the first of equal heights (0 and -0) and
         // the first height when it is not a number.
@@ -246,22 +246,22 @@ bool BodyFitIndex::Obstructed(Vector3 centre, Vector3 radii) const
     for (const int32_t t : obstacleGrid.everywhere)
         if (obstructs(t))
             return true;
-    for (const Level& level : obstacleGrid.levels) {
-        const int32_t column0 = obstacleGrid.Column(level, lowX), column1 = obstacleGrid.Column(level, highX);
-        const int32_t row0 = obstacleGrid.Row(level, lowY), row1 = obstacleGrid.Row(level, highY);
-        // A reach over more cells than the level holds triangles: each of
+    for (const Tier& tier : obstacleGrid.tiers) {
+        const int32_t column0 = obstacleGrid.Column(tier, lowX), column1 = obstacleGrid.Column(tier, highX);
+        const int32_t row0 = obstacleGrid.Row(tier, lowY), row1 = obstacleGrid.Row(tier, highY);
+        // A reach over more cells than the tier holds triangles: each of
         // them once is quicker.
-        if (int64_t(column1 - column0 + 1) * (row1 - row0 + 1) >= static_cast<int64_t>(level.members.size())) {
-            for (const int32_t t : level.members)
+        if (int64_t(column1 - column0 + 1) * (row1 - row0 + 1) >= static_cast<int64_t>(tier.members.size())) {
+            for (const int32_t t : tier.members)
                 if (inCellObstructs(t))
                     return true;
             continue;
         }
         for (int32_t r = row0; r <= row1; ++r)
             for (int32_t c = column0; c <= column1; ++c) {
-                const std::size_t cell = static_cast<std::size_t>(r) * level.columns + c;
-                for (int32_t e = level.cellStart[cell]; e < level.cellStart[cell + 1]; ++e) {
-                    const Entry& entry = level.cellEntries[e];
+                const std::size_t cell = static_cast<std::size_t>(r) * tier.columns + c;
+                for (int32_t e = tier.cellStart[cell]; e < tier.cellStart[cell + 1]; ++e) {
+                    const Entry& entry = tier.cellEntries[e];
                     if ((entry.firstColumn || c == column0) && (entry.firstRow || r == row0) &&
                         inCellObstructs(entry.triangle))
                         return true;

@@ -4,7 +4,7 @@
 // one: the same answers as FloorUnder, FootprintHeld and FitBody of
 // BodyFit.h over the same triangles, bit for bit.
 //
-// Two grids over x and y, each a pyramid of uniform levels, every level
+// Two grids over x and y, each a pyramid of uniform tiers, every tier
 // twice as coarse as the one below it, up to one cell over everything:
 //  - floors: the triangles FloorUnder may stand on (facing up, not on edge),
 //    each over the span of its corners widened by more than HeightAt's
@@ -12,9 +12,9 @@
 //    tested everywhere);
 //  - obstacles: every triangle, over the span of its corners, which is what
 //    the quick test of Obstructs compares.
-// A triangle sits in the finest level where it covers at most two cells
+// A triangle sits in the finest tier where it covers at most two cells
 // each way, so a level's floor or a wall across it takes a few cells of a
-// coarse level and not thousands of a fine one. A triangle with a corner
+// coarse tier and not thousands of a fine one. A triangle with a corner
 // that is not finite lies in no cell and is tested by every query, as is
 // every triangle for a query that is not finite. The triangles a query
 // reaches are tested by the plain functions' own per-triangle code, and the
@@ -29,7 +29,7 @@
 
 class BodyFitIndex {
 public:
-    // Most cells along x or y of one level of a grid.
+    // Most cells along x or y of one tier of a grid.
     static constexpr int32_t kMostCellsAcross = 512;
 
     // Keeps the triangles, in their order, and sorts them into the grids.
@@ -59,24 +59,24 @@ private:
         bool firstColumn;
         bool firstRow;
     };
-    struct Level {
+    struct Tier {
         double cellSize = 1.0;
         int32_t columns = 1;
         int32_t rows = 1;
         std::vector<int32_t> cellStart;  // columns * rows + 1 offsets into cellEntries
         std::vector<Entry> cellEntries;  // by cell, ascending within one
-        std::vector<int32_t> members;    // every triangle in this level's cells, ascending
+        std::vector<int32_t> members;    // every triangle in this tier's cells, ascending
     };
     struct Grid {
         double originX = 0.0;
         double originY = 0.0;
-        std::vector<Level> levels;
+        std::vector<Tier> tiers;
         std::vector<int32_t> everywhere;  // in no cell: tested by every query, ascending
 
         // Sorts the triangles given, ascending, with their spans.
         void Build(const std::vector<int32_t>& sorted, const std::vector<Span>& spans);
-        int32_t Column(const Level& level, double x) const;
-        int32_t Row(const Level& level, double y) const;
+        int32_t Column(const Tier& tier, double x) const;
+        int32_t Row(const Tier& tier, double y) const;
     };
 
     // The least and greatest height of a triangle's corners, for the
