@@ -7,11 +7,6 @@
 
 namespace {
 
-// Points of the footprint's rim looked at, evenly round it.
-const int kRimPoints = 8;
-// How far the floor under the rim may lie above or below the floor under the
-// centre: a slope a body stands on, not a step or an edge it slides off.
-const double kLevelTolerance = 0.5;
 // The least gap, in scaled space, between the ellipsoid and any triangle:
 // more than the rounding of surfaces that meet, so the body starts free.
 const double kLeastClearance = 1e-5;
@@ -29,18 +24,21 @@ double NormalZ(const FitTriangle& t)
     return length > 0.0 ? nz / length : 0.0;
 }
 
+double SeenFromAbove(const FitTriangle& t)
+{
+    return (double(t.b.y) - t.c.y) * (double(t.a.x) - t.c.x) + (double(t.c.x) - t.b.x) * (double(t.a.y) - t.c.y);
+}
+
 bool HeightAt(const FitTriangle& t, double x, double y, double& z)
 {
     // Inside by barycentric weights, edges included.
-    const double tolerance = 1e-9;
-    const double d =
-        (double(t.b.y) - t.c.y) * (double(t.a.x) - t.c.x) + (double(t.c.x) - t.b.x) * (double(t.a.y) - t.c.y);
-    if (std::fabs(d) < 1e-12)
+    const double d = SeenFromAbove(t);
+    if (std::fabs(d) < kLeastSeenArea)
         return false;
     const double l1 = ((double(t.b.y) - t.c.y) * (x - t.c.x) + (double(t.c.x) - t.b.x) * (y - t.c.y)) / d;
     const double l2 = ((double(t.c.y) - t.a.y) * (x - t.c.x) + (double(t.a.x) - t.c.x) * (y - t.c.y)) / d;
     const double l3 = 1.0 - l1 - l2;
-    if (l1 < -tolerance || l2 < -tolerance || l3 < -tolerance)
+    if (l1 < -kEdgeTolerance || l2 < -kEdgeTolerance || l3 < -kEdgeTolerance)
         return false;
     z = l1 * t.a.z + l2 * t.b.z + l3 * t.c.z;
     return true;
@@ -100,18 +98,40 @@ struct RimDirections {
     }
 };
 
-bool FootprintHeld(const std::vector<FitTriangle>& triangles, double x, double y, double floorZ, Vector3 radii)
+void RimPoint(double x, double y, Vector3 radii, int k, double& rimX, double& rimY)
 {
     static const RimDirections directions;
     const double radius = std::fmin(radii.x, radii.y);
+    rimX = x + radius * directions.cosine[k];
+    rimY = y + radius * directions.sine[k];
+}
+
+bool FootprintHeld(const std::vector<FitTriangle>& triangles, double x, double y, double floorZ, Vector3 radii)
+{
     for (int k = 0; k < kRimPoints; ++k) {
-        double rim;
-        if (!FloorUnder(triangles, x + radius * directions.cosine[k], y + radius * directions.sine[k],
-                        floorZ + kLevelTolerance, rim) ||
-            rim < floorZ - kLevelTolerance)
+        double rimX, rimY, rim;
+        RimPoint(x, y, radii, k, rimX, rimY);
+        if (!FloorUnder(triangles, rimX, rimY, floorZ + kLevelTolerance, rim) || rim < floorZ - kLevelTolerance)
             return false;
     }
     return true;
+}
+
+double ObstacleReach(Vector3 radii) { return std::fmax(radii.x, std::fmax(radii.y, radii.z)) + kNear; }
+
+bool Obstructs(const FitTriangle& t, Vector3 centre, Vector3 radii, double reach)
+{
+    // Far triangles first, cheaply: every point of one lies within its
+    // corners' span.
+    const double lowX = std::fmin(t.a.x, std::fmin(t.b.x, t.c.x)), highX = std::fmax(t.a.x, std::fmax(t.b.x, t.c.x));
+    const double lowY = std::fmin(t.a.y, std::fmin(t.b.y, t.c.y)), highY = std::fmax(t.a.y, std::fmax(t.b.y, t.c.y));
+    const double lowZ = std::fmin(t.a.z, std::fmin(t.b.z, t.c.z)), highZ = std::fmax(t.a.z, std::fmax(t.b.z, t.c.z));
+    if (lowX > centre.x + reach || highX < centre.x - reach || lowY > centre.y + reach || highY < centre.y - reach ||
+        lowZ > centre.z + reach || highZ < centre.z - reach)
+        return false;
+    bool valid;
+    const double g = SphereGap(centre / radii, t.a / radii, t.b / radii, t.c / radii, valid);
+    return valid && g <= kLeastClearance;
 }
 
 BodyFit FitBody(const std::vector<FitTriangle>& triangles, double x, double y, double below, Vector3 radii, double gap,
@@ -123,24 +143,9 @@ BodyFit FitBody(const std::vector<FitTriangle>& triangles, double x, double y, d
     centre = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(floor + radii.z + gap));
     if (!FootprintHeld(triangles, x, y, floor, radii))
         return BodyFit::TooNarrow;
-    const Vector3 s = centre / radii;
-    const double reach = std::fmax(radii.x, std::fmax(radii.y, radii.z)) + kNear;
-    for (const FitTriangle& t : triangles) {
-        // Far triangles first, cheaply: every point of one lies within its
-        // corners' span.
-        const double lowX = std::fmin(t.a.x, std::fmin(t.b.x, t.c.x)),
-                     highX = std::fmax(t.a.x, std::fmax(t.b.x, t.c.x));
-        const double lowY = std::fmin(t.a.y, std::fmin(t.b.y, t.c.y)),
-                     highY = std::fmax(t.a.y, std::fmax(t.b.y, t.c.y));
-        const double lowZ = std::fmin(t.a.z, std::fmin(t.b.z, t.c.z)),
-                     highZ = std::fmax(t.a.z, std::fmax(t.b.z, t.c.z));
-        if (lowX > centre.x + reach || highX < centre.x - reach || lowY > centre.y + reach ||
-            highY < centre.y - reach || lowZ > centre.z + reach || highZ < centre.z - reach)
-            continue;
-        bool valid;
-        const double g = SphereGap(s, t.a / radii, t.b / radii, t.c / radii, valid);
-        if (valid && g <= kLeastClearance)
+    const double reach = ObstacleReach(radii);
+    for (const FitTriangle& t : triangles)
+        if (Obstructs(t, centre, radii, reach))
             return BodyFit::Obstructed;
-    }
     return BodyFit::Fits;
 }

@@ -18,6 +18,13 @@ inline constexpr double kFloorNormalZ = 0.5;
 
 // The z of the triangle's unit normal; 0 for one of no area.
 double NormalZ(const FitTriangle& t);
+// Twice the signed area of the triangle seen from above; HeightAt takes one
+// whose magnitude is below kLeastSeenArea as standing on edge.
+double SeenFromAbove(const FitTriangle& t);
+inline constexpr double kLeastSeenArea = 1e-12;
+// How far out of the triangle, in its barycentric weights, HeightAt still
+// takes a point as on it: the edges' rounding.
+inline constexpr double kEdgeTolerance = 1e-9;
 // The triangle's height over (x, y), edges included; false outside it or
 // for one standing on edge.
 bool HeightAt(const FitTriangle& t, double x, double y, double& z);
@@ -33,6 +40,22 @@ enum class BodyFit {
     TooNarrow,   // the floor under it is smaller than the body's footprint, or not level there
     Obstructed,  // its ellipsoid touches or reaches into a triangle
 };
+
+// Points of the footprint's rim looked at, evenly round it.
+inline constexpr int kRimPoints = 8;
+// How far the floor under the rim may lie above or below the floor under the
+// centre: a slope a body stands on, not a step or an edge it slides off.
+inline constexpr double kLevelTolerance = 0.5;
+// Rim point k of the footprint of a body of the given radii about (x, y).
+void RimPoint(double x, double y, Vector3 radii, int k, double& rimX, double& rimY);
+
+// How far about a body's centre, along each axis, a triangle may lie and
+// still reach its ellipsoid, with room to spare.
+double ObstacleReach(Vector3 radii);
+// Whether triangle t touches or reaches into the ellipsoid of the given radii
+// about centre; reach is ObstacleReach(radii), for the quick test of the
+// triangle's corners' span first.
+bool Obstructs(const FitTriangle& t, Vector3 centre, Vector3 radii, double reach);
 
 // The highest surface facing up under (x, y) that lies at or below `below`.
 bool FloorUnder(const std::vector<FitTriangle>& triangles, double x, double y, double below, double& z);

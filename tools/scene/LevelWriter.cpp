@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/BodyFit.h"
+#include "check/BodyFitIndex.h"
 #include "KeywordEntry.h"
 #include "OutputFolder.h"
 #include "PlayerObjects.h"
@@ -377,7 +378,8 @@ void MiddleOfLargestFloor(const std::vector<Surface>& surfaces, const Floors& fl
 bool PlaceBodies(const LevelOptions& options, const std::vector<Surface>& surfaces, const Floors& floors, double spotX,
                  double spotY, std::vector<Vector3>& centres, std::string& why)
 {
-    const std::vector<FitTriangle> triangles(surfaces.begin(), surfaces.end());
+    // Sorted once for every spot tried.
+    const BodyFitIndex index(std::vector<FitTriangle>(surfaces.begin(), surfaces.end()));
     const Vector3 radii(kLevelBodyRadius, kLevelBodyRadius, kLevelBodyHalfHeight);
     const double anyHeight = HUGE_VAL;
     std::vector<std::pair<double, double>> spots;
@@ -388,7 +390,7 @@ bool PlaceBodies(const LevelOptions& options, const std::vector<Surface>& surfac
     };
     centres.assign(static_cast<std::size_t>(options.players), Vector3());
     const auto fits = [&](double x, double y, int p) {
-        return FitBody(triangles, x, y, anyHeight, radii, kLevelSpawnGap, centres[p]);
+        return index.FitBody(x, y, anyHeight, radii, kLevelSpawnGap, centres[p]);
     };
     const auto rowFits = [&](double middleX, double middleY) {
         for (int p = 0; p < options.players; ++p)
