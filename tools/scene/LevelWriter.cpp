@@ -197,7 +197,10 @@ std::vector<std::pair<double, double>> OtherSpots(const std::vector<Surface>& su
     std::stable_sort(up.begin(), up.end(), [](const Surface* a, const Surface* b) { return Area(*a) > Area(*b); });
     std::vector<std::pair<double, double>> spots;
     const std::size_t gridded = std::min(kFloorsGridded, floors.area.size());
-    const std::size_t middles = kSpotsTried - gridded * kGridSide * kGridSide;
+    // The grids of two or more floors alone pass the spots tried; then every
+    // surface that faces up has its middle tried as well.
+    const std::size_t gridSpots = gridded * kGridSide * kGridSide;
+    const std::size_t middles = gridSpots < kSpotsTried ? kSpotsTried - gridSpots : up.size();
     for (std::size_t k = 0; k < up.size() && k < middles; ++k)
         spots.emplace_back((double(up[k]->a.x) + up[k]->b.x + up[k]->c.x) / 3.0,
                            (double(up[k]->a.y) + up[k]->b.y + up[k]->c.y) / 3.0);
