@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/FileSystem_internal.h"
-#include "platform/ParallelFor.h"
 
 bool PathExists(const std::string& path)
 {
@@ -153,22 +152,14 @@ bool SeekFile(std::FILE* file, int64_t offset, int whence)
 
 std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
 {
-    // Pieces of at least this many bytes; a smaller read is not worth a thread.
-    const int64_t grain = 4 << 20;
-    const int descriptor = length >= 2 * static_cast<std::size_t>(grain) ? ::fileno(file) : -1;
+    const int descriptor = length >= 2 * static_cast<std::size_t>(kReadPieceBytes) ? ::fileno(file) : -1;
     struct stat st;
     const int64_t start = descriptor >= 0 ? TellFile(file) : -1;
     if (descriptor < 0 || start < 0 || ::fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode))
         return std::fread(into, 1, length, file);
 
-    // Each piece records how much of it arrived; what counts is the run of
-    // whole pieces from the start, as one read would have stopped at the
-    // first gap.
     unsigned char* const bytes = static_cast<unsigned char*>(into);
-    int64_t arrived[kMostRanges];
-    bool whole[kMostRanges];
-    int pieces = 0;
-    ParallelForRanges(static_cast<int64_t>(length), grain, [&](int range, int64_t begin, int64_t end) {
+    const std::size_t total = ReadInPieces(length, [&](int64_t begin, int64_t end) {
         int64_t at = begin;
         while (at < end) {
             const ssize_t got = ::pread(descriptor, bytes + at, static_cast<std::size_t>(end - at), start + at);
@@ -176,17 +167,8 @@ std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
                 break;
             at += got;
         }
-        arrived[range] = at;
-        whole[range] = at == end;
-        if (end == static_cast<int64_t>(length))
-            pieces = range + 1;
+        return at;
     });
-    std::size_t total = 0;
-    for (int i = 0; i < pieces; ++i) {
-        total = static_cast<std::size_t>(arrived[i]);
-        if (!whole[i])
-            break;
-    }
     SeekFile(file, start + static_cast<int64_t>(total), SEEK_SET);
     return total;
 }

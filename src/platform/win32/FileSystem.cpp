@@ -10,7 +10,6 @@
 
 #include "platform/FileSystem.h"
 #include "platform/FileSystem_internal.h"
-#include "platform/ParallelFor.h"
 
 namespace {
 
@@ -224,34 +223,16 @@ int64_t ReadPiece(HANDLE stream, unsigned char* bytes, int64_t start, int64_t be
 
 std::size_t ReadStream(std::FILE* file, void* into, std::size_t length)
 {
-    // Pieces of at least this many bytes; a smaller read is not worth a thread.
-    const int64_t grain = 4 << 20;
-    const int descriptor = length >= 2 * static_cast<std::size_t>(grain) ? _fileno(file) : -1;
+    const int descriptor = length >= 2 * static_cast<std::size_t>(kReadPieceBytes) ? _fileno(file) : -1;
     const HANDLE stream = descriptor >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)) : INVALID_HANDLE_VALUE;
     const int64_t start = stream != INVALID_HANDLE_VALUE ? TellFile(file) : -1;
     if (stream == INVALID_HANDLE_VALUE || start < 0 || GetFileType(stream) != FILE_TYPE_DISK ||
         !ReadsBinary(descriptor))
         return std::fread(into, 1, length, file);
 
-    // Each piece records how much of it arrived; what counts is the run of
-    // whole pieces from the start, as one read would have stopped at the
-    // first gap.
     unsigned char* const bytes = static_cast<unsigned char*>(into);
-    int64_t arrived[kMostRanges];
-    bool whole[kMostRanges];
-    int pieces = 0;
-    ParallelForRanges(static_cast<int64_t>(length), grain, [&](int range, int64_t begin, int64_t end) {
-        arrived[range] = ReadPiece(stream, bytes, start, begin, end);
-        whole[range] = arrived[range] == end;
-        if (end == static_cast<int64_t>(length))
-            pieces = range + 1;
-    });
-    std::size_t total = 0;
-    for (int i = 0; i < pieces; ++i) {
-        total = static_cast<std::size_t>(arrived[i]);
-        if (!whole[i])
-            break;
-    }
+    const std::size_t total =
+        ReadInPieces(length, [&](int64_t begin, int64_t end) { return ReadPiece(stream, bytes, start, begin, end); });
     // Also puts the handle's own position there, which reads at offsets
     // through it moved.
     SeekFile(file, start + static_cast<int64_t>(total), SEEK_SET);
