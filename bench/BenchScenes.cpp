@@ -104,25 +104,34 @@ void AddRoom(BenchMesh& mesh, int cells)
 // placed by a hash of the cell's absolute index, so the room round the walk is
 // the same at every size. With pieces, every box goes into an object of its
 // own after the floor and walls, which stay in the mesh.
-void MakeClutter(BenchMesh& mesh, int cells, std::vector<BenchMesh>* pieces = nullptr)
+// Each cell of the room but those by the start, which stay clear: its index
+// and its lower corner.
+template <class Fill>
+void ForEachCellAwayFromStart(int cells, Fill&& fill)
 {
     const float cell = 8.0f;
     const int first = -(cells / 2);
-    AddRoom(mesh, cells);
     for (int j = first; j < first + cells; ++j)
         for (int i = first; i < first + cells; ++i) {
             const float x0 = i * cell;
             const float y0 = j * cell;
-            // Keep the start clear.
             if (std::fabs(x0 + 4.0f) < 12.0f && std::fabs(y0 + 4.0f) < 12.0f)
                 continue;
-            const uint32_t h = Hash(static_cast<uint32_t>(i) ^ Hash(static_cast<uint32_t>(j)));
-            const float bx = x0 + 0.5f + (h & 0xff) / 255.0f * 5.0f;
-            const float by = y0 + 0.5f + ((h >> 8) & 0xff) / 255.0f * 5.0f;
-            const float bz = 1.0f + ((h >> 24) & 0x3) * 1.0f;
-            BenchMesh& target = pieces != nullptr ? pieces->emplace_back() : mesh;
-            AddBox(target, bx, by, bx + 2.0f, by + 2.0f, bz);
+            fill(i, j, x0, y0);
         }
+}
+
+void MakeClutter(BenchMesh& mesh, int cells, std::vector<BenchMesh>* pieces = nullptr)
+{
+    AddRoom(mesh, cells);
+    ForEachCellAwayFromStart(cells, [&](int i, int j, float x0, float y0) {
+        const uint32_t h = Hash(static_cast<uint32_t>(i) ^ Hash(static_cast<uint32_t>(j)));
+        const float bx = x0 + 0.5f + (h & 0xff) / 255.0f * 5.0f;
+        const float by = y0 + 0.5f + ((h >> 8) & 0xff) / 255.0f * 5.0f;
+        const float bz = 1.0f + ((h >> 24) & 0x3) * 1.0f;
+        BenchMesh& target = pieces != nullptr ? pieces->emplace_back() : mesh;
+        AddBox(target, bx, by, bx + 2.0f, by + 2.0f, bz);
+    });
 }
 
 // The other layout: the same room; in every cell but those by the start a
@@ -130,37 +139,29 @@ void MakeClutter(BenchMesh& mesh, int cells, std::vector<BenchMesh>* pieces = nu
 // one-sided quad 16 high and 6 long, along x or y, facing one way.
 void MakeWalls(BenchMesh& mesh, int cells)
 {
-    const float cell = 8.0f;
-    const int first = -(cells / 2);
     AddRoom(mesh, cells);
-    for (int j = first; j < first + cells; ++j)
-        for (int i = first; i < first + cells; ++i) {
-            const float x0 = i * cell;
-            const float y0 = j * cell;
-            if (std::fabs(x0 + 4.0f) < 12.0f && std::fabs(y0 + 4.0f) < 12.0f)
-                continue;
-            const uint32_t h =
-                Hash(static_cast<uint32_t>(i) * 0x9e3779b9U ^ Hash(static_cast<uint32_t>(j) + 0x632be5abU));
-            const uint32_t g = Hash(h);
-            const float w = 1.5f + (g & 0xf) / 15.0f * 1.5f;
-            const float d = 1.5f + ((g >> 4) & 0xf) / 15.0f * 1.5f;
-            const float bx = x0 + 0.5f + (h & 0xff) / 255.0f * (7.0f - w);
-            const float by = y0 + 0.5f + ((h >> 8) & 0xff) / 255.0f * (7.0f - d);
-            const float bz = 1.0f + ((h >> 24) & 0x3) * 1.0f;
-            AddBox(mesh, bx, by, bx + w, by + d, bz);
-            if ((g >> 8) & 1) {
-                const float at = 1.0f + ((g >> 9) & 0xff) / 255.0f * 6.0f;
-                const bool alongX = (g >> 17) & 1;
-                const float p0[3] = {alongX ? x0 + 1.0f : x0 + at, alongX ? y0 + at : y0 + 1.0f, 0.0f};
-                const float p1[3] = {alongX ? x0 + 7.0f : x0 + at, alongX ? y0 + at : y0 + 7.0f, 0.0f};
-                const float p2[3] = {p1[0], p1[1], 16.0f};
-                const float p3[3] = {p0[0], p0[1], 16.0f};
-                if ((g >> 18) & 1)
-                    AddQuad(mesh, p0, p1, p2, p3);
-                else
-                    AddQuad(mesh, p1, p0, p3, p2);
-            }
+    ForEachCellAwayFromStart(cells, [&](int i, int j, float x0, float y0) {
+        const uint32_t h = Hash(static_cast<uint32_t>(i) * 0x9e3779b9U ^ Hash(static_cast<uint32_t>(j) + 0x632be5abU));
+        const uint32_t g = Hash(h);
+        const float w = 1.5f + (g & 0xf) / 15.0f * 1.5f;
+        const float d = 1.5f + ((g >> 4) & 0xf) / 15.0f * 1.5f;
+        const float bx = x0 + 0.5f + (h & 0xff) / 255.0f * (7.0f - w);
+        const float by = y0 + 0.5f + ((h >> 8) & 0xff) / 255.0f * (7.0f - d);
+        const float bz = 1.0f + ((h >> 24) & 0x3) * 1.0f;
+        AddBox(mesh, bx, by, bx + w, by + d, bz);
+        if ((g >> 8) & 1) {
+            const float at = 1.0f + ((g >> 9) & 0xff) / 255.0f * 6.0f;
+            const bool alongX = (g >> 17) & 1;
+            const float p0[3] = {alongX ? x0 + 1.0f : x0 + at, alongX ? y0 + at : y0 + 1.0f, 0.0f};
+            const float p1[3] = {alongX ? x0 + 7.0f : x0 + at, alongX ? y0 + at : y0 + 7.0f, 0.0f};
+            const float p2[3] = {p1[0], p1[1], 16.0f};
+            const float p3[3] = {p0[0], p0[1], 16.0f};
+            if ((g >> 18) & 1)
+                AddQuad(mesh, p0, p1, p2, p3);
+            else
+                AddQuad(mesh, p1, p0, p3, p2);
         }
+    });
 }
 
 }  // namespace
