@@ -241,6 +241,8 @@ void Checker::CheckAttributes(const TextFile& file, const std::string& geometryN
         return true;
     };
 
+    const KeywordList inObjectBlocks = KeywordsReadIn(kInObjectBlock);
+    const KeywordList readElsewhere = KeywordsReadIn(kInGlobalBlock | kInSettings);
     std::vector<std::string> objectNames;
     for (int32_t o = first; o < last; ++o) {
         const std::string name = scene.objects[o].name;
@@ -255,8 +257,7 @@ void Checker::CheckAttributes(const TextFile& file, const std::string& geometryN
         }
         notes[o].blockLine = line;
         const std::vector<Entry> entries =
-            ReadEntries(block, KeywordsReadIn(kInObjectBlock), KeywordsReadIn(kInGlobalBlock | kInSettings),
-                        "it belongs in GLOBALS (*LIGHT) or in settings.atr");
+            ReadEntries(block, inObjectBlocks, readElsewhere, "it belongs in GLOBALS (*LIGHT) or in settings.atr");
         CheckObjectEntries(entries, file, o);
     }
 
