@@ -108,13 +108,10 @@ void RimPoint(double x, double y, Vector3 radii, int k, double& rimX, double& ri
 
 bool FootprintHeld(const std::vector<FitTriangle>& triangles, double x, double y, double floorZ, Vector3 radii)
 {
-    for (int k = 0; k < kRimPoints; ++k) {
-        double rimX, rimY, rim;
-        RimPoint(x, y, radii, k, rimX, rimY);
-        if (!FloorUnder(triangles, rimX, rimY, floorZ + kLevelTolerance, rim) || rim < floorZ - kLevelTolerance)
-            return false;
-    }
-    return true;
+    const auto floorUnder = [&](double px, double py, double below, double& z) {
+        return FloorUnder(triangles, px, py, below, z);
+    };
+    return FootprintHeldOver(floorUnder, x, y, floorZ, radii);
 }
 
 double ObstacleReach(Vector3 radii) { return std::fmax(radii.x, std::fmax(radii.y, radii.z)) + kNear; }
@@ -137,15 +134,15 @@ bool Obstructs(const FitTriangle& t, Vector3 centre, Vector3 radii, double reach
 BodyFit FitBody(const std::vector<FitTriangle>& triangles, double x, double y, double below, Vector3 radii, double gap,
                 Vector3& centre)
 {
-    double floor;
-    if (!FloorUnder(triangles, x, y, below, floor))
-        return BodyFit::NoFloor;
-    centre = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(floor + radii.z + gap));
-    if (!FootprintHeld(triangles, x, y, floor, radii))
-        return BodyFit::TooNarrow;
+    const auto floorUnder = [&](double px, double py, double floorBelow, double& z) {
+        return FloorUnder(triangles, px, py, floorBelow, z);
+    };
     const double reach = ObstacleReach(radii);
-    for (const FitTriangle& t : triangles)
-        if (Obstructs(t, centre, radii, reach))
-            return BodyFit::Obstructed;
-    return BodyFit::Fits;
+    const auto obstructed = [&](Vector3 at) {
+        for (const FitTriangle& t : triangles)
+            if (Obstructs(t, at, radii, reach))
+                return true;
+        return false;
+    };
+    return FitBodyOver(floorUnder, obstructed, x, y, below, radii, gap, centre);
 }

@@ -57,6 +57,35 @@ double ObstacleReach(Vector3 radii);
 // triangle's corners' span first.
 bool Obstructs(const FitTriangle& t, Vector3 centre, Vector3 radii, double reach);
 
+// The steps of the footprint test and of a fit over any way of finding the
+// floor under a point, floorUnder(x, y, below, z), and whether a centre is
+// obstructed, obstructed(centre): the plain loops below and BodyFitIndex
+// both take them.
+template <class FloorUnderAt>
+bool FootprintHeldOver(FloorUnderAt&& floorUnder, double x, double y, double floorZ, Vector3 radii)
+{
+    for (int k = 0; k < kRimPoints; ++k) {
+        double rimX, rimY, rim;
+        RimPoint(x, y, radii, k, rimX, rimY);
+        if (!floorUnder(rimX, rimY, floorZ + kLevelTolerance, rim) || rim < floorZ - kLevelTolerance)
+            return false;
+    }
+    return true;
+}
+
+template <class FloorUnderAt, class ObstructedAt>
+BodyFit FitBodyOver(FloorUnderAt&& floorUnder, ObstructedAt&& obstructed, double x, double y, double below,
+                    Vector3 radii, double gap, Vector3& centre)
+{
+    double floor;
+    if (!floorUnder(x, y, below, floor))
+        return BodyFit::NoFloor;
+    centre = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(floor + radii.z + gap));
+    if (!FootprintHeldOver(floorUnder, x, y, floor, radii))
+        return BodyFit::TooNarrow;
+    return obstructed(centre) ? BodyFit::Obstructed : BodyFit::Fits;
+}
+
 // The highest surface facing up under (x, y) that lies at or below `below`.
 bool FloorUnder(const std::vector<FitTriangle>& triangles, double x, double y, double below, double& z);
 

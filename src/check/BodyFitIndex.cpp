@@ -215,13 +215,10 @@ bool BodyFitIndex::FloorUnder(double x, double y, double below, double& z) const
 
 bool BodyFitIndex::FootprintHeld(double x, double y, double floorZ, Vector3 radii) const
 {
-    for (int k = 0; k < kRimPoints; ++k) {
-        double rimX, rimY, rim;
-        RimPoint(x, y, radii, k, rimX, rimY);
-        if (!FloorUnder(rimX, rimY, floorZ + kLevelTolerance, rim) || rim < floorZ - kLevelTolerance)
-            return false;
-    }
-    return true;
+    const auto floorUnder = [this](double px, double py, double below, double& z) {
+        return FloorUnder(px, py, below, z);
+    };
+    return FootprintHeldOver(floorUnder, x, y, floorZ, radii);
 }
 
 bool BodyFitIndex::Obstructed(Vector3 centre, Vector3 radii) const
@@ -273,11 +270,9 @@ bool BodyFitIndex::Obstructed(Vector3 centre, Vector3 radii) const
 
 BodyFit BodyFitIndex::FitBody(double x, double y, double below, Vector3 radii, double gap, Vector3& centre) const
 {
-    double floor;
-    if (!FloorUnder(x, y, below, floor))
-        return BodyFit::NoFloor;
-    centre = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(floor + radii.z + gap));
-    if (!FootprintHeld(x, y, floor, radii))
-        return BodyFit::TooNarrow;
-    return Obstructed(centre, radii) ? BodyFit::Obstructed : BodyFit::Fits;
+    const auto floorUnder = [this](double px, double py, double floorBelow, double& z) {
+        return FloorUnder(px, py, floorBelow, z);
+    };
+    const auto obstructed = [&](Vector3 at) { return Obstructed(at, radii); };
+    return FitBodyOver(floorUnder, obstructed, x, y, below, radii, gap, centre);
 }
