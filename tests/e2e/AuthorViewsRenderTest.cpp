@@ -12,12 +12,6 @@ namespace {
 
 using namespace e2e;
 
-#define REQUIRE_TOOL()                                         \
-    do {                                                       \
-        if (!HaveKorvelRender())                               \
-            GTEST_SKIP() << "this build has no korvel-render"; \
-    } while (0)
-
 // Eight frames walking forward, with the extra arguments.
 RenderRun Walk(const TempDir& dir, const std::string& extra)
 {

@@ -26,12 +26,6 @@ namespace {
 
 using namespace e2e;
 
-#define REQUIRE_TOOL()                                         \
-    do {                                                       \
-        if (!HaveKorvelRender())                               \
-            GTEST_SKIP() << "this build has no korvel-render"; \
-    } while (0)
-
 // The same scene loaded in this process and stepped the way the frame loop
 // steps it: keyboard controllers of every player, then the physics step.
 struct SceneTwin {

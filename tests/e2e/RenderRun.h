@@ -22,6 +22,13 @@
 
 inline bool HaveKorvelRender() { return KORVEL_RENDER[0] != '\0'; }
 
+// Skips the test where the build has no korvel-render.
+#define REQUIRE_TOOL()                                         \
+    do {                                                       \
+        if (!HaveKorvelRender())                               \
+            GTEST_SKIP() << "this build has no korvel-render"; \
+    } while (0)
+
 struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;  // top row first
